@@ -1,0 +1,156 @@
+#include "driver/driver.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "driver/title.h"
+#include "io/fatal.h"
+#include "io/reader.h"
+
+namespace pyrald {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pyrald                      (asks for the file names)\n"
+    "       pyrald DECK REPORT [PLOT]\n"
+    "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
+    "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
+    "(asked for at that point when not given). Exit status: 0 normal stop,\n"
+    "2 an error that stopped the run (reported on stderr).\n";
+
+void read_answer(RunState& st, std::string& into, std::string_view prompt_for) {
+  if (!read_name(*st.units.console_in, into))
+    fail("console input", 0, "end of input at the prompt", {}, prompt_for);
+}
+
+void start_of_run(RunState& st, const std::vector<std::string>& args) {
+  st.units.console_out = std::make_unique<OutputUnit>(stdout, "console output", false, false);
+  st.units.console_in = std::make_unique<InputUnit>(stdin, "console input", false);
+  st.units.scratch = ScratchFile::create();
+
+  if (args.empty()) {
+    st.write(kConsoleOut, "(A)", "PLEASE ENTER THE INPUT FILE NAME : ");
+    read_answer(st, st.PLTNAM, "input file name");
+  } else {
+    st.PLTNAM = args[0];
+  }
+  st.units.deck = InputUnit::open_old(st.PLTNAM, "input deck");
+
+  if (args.empty()) {
+    st.write(kConsoleOut, "(A)", "PLEASE ENTER THE OUTPUT FILE NAME : ");
+    read_answer(st, st.PLTNAM, "output file name");
+  } else {
+    st.PLTNAM = args[1];
+  }
+  st.units.report = OutputUnit::create_new(st.PLTNAM, true, "report file");
+
+  if (args.size() > 2) st.plot_path_arg = args[2];
+  st.PLTNAM = kNoPlotFile;
+  st.cc.LUSCR = kScratchUnit;
+  st.cc.LUOUT = kReportUnit;
+  st.cc.LUPLT = kPlotUnit;
+}
+
+// Copies the case's records up to its END record to the scratch file and
+// echoes them, numbered, to the report. False at the end of the deck.
+bool copy_case(RunState& st) {
+  InputUnit& deck = *st.units.deck;
+  st.units.scratch.rewind_for_writing();
+  const long first_record = deck.record_number() + 1;
+  int32_t NREC = 0;
+  char INREC[80];
+  for (;;) {
+    if (!read_words(deck, INREC)) return false;
+    if (NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
+    ++NREC;
+    st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
+    if (std::memcmp(INREC, "END ", 4) == 0) break;
+    st.write(st.cc.LUSCR, "(20A4)", words(INREC));
+  }
+  st.units.scratch.rewind_for_reading();
+  // A read error in the copy names the deck record it came from.
+  st.units.scratch.in->set_origin(deck.name(), first_record - 1);
+  return true;
+}
+
+// Runs one case from its scratch copy. False when a title record is missing,
+// which ends the run.
+bool run_case(RunState& st) {
+  clear_case_state(st);
+  InputUnit& scratch = st.units.in(st.cc.LUSCR);
+  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  TITLE(st, st.econ.y.ECTITL);
+  // The reservoir and economic steps are called from here as they are built.
+  if (st.cc.IECON <= 0) return true;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  return true;
+}
+
+void close_quietly(OutputUnit* u) {
+  try {
+    if (u) u->close();
+  } catch (const FatalError&) {
+    // the first error is the one reported
+  }
+}
+
+void close_all(RunState& st) {
+  close_quietly(st.units.plot.get());
+  if (st.units.deck) st.units.deck->close();
+  close_quietly(st.units.report.get());
+  st.units.scratch.close();
+}
+
+}  // namespace
+
+void run_cases(RunState& st) {
+  while (copy_case(st) && run_case(st)) {
+  }
+}
+
+int run_program(const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return kExitNormal;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::fputs("pyrald 1.4.0\n", stdout);
+    return kExitNormal;
+  }
+  if (!(args.empty() || args.size() == 2 || args.size() == 3)) {
+    std::fputs("pyrald: wrong number of arguments\n", stderr);
+    std::fputs(kUsage, stderr);
+    return kExitFatal;
+  }
+  // A file-size limit must show as a write error, not kill the run unreported.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  auto st = std::make_unique<RunState>();
+  try {
+    start_of_run(*st, args);
+    run_cases(*st);
+    st->write(st->cc.LUOUT, "(1H1)");
+    if (st->units.plot) st->units.plot->close();
+    st->units.deck->close();
+    st->units.report->close();
+    st->units.scratch.close();
+  } catch (const FatalError& e) {
+    close_all(*st);
+    std::fputs(e.what(), stderr);
+    return kExitFatal;
+  } catch (const std::logic_error& e) {
+    close_all(*st);
+    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
+    return kExitInternal;
+  } catch (const std::bad_alloc&) {
+    close_all(*st);
+    std::fputs("pyrald: out of memory\n", stderr);
+    return kExitFatal;
+  }
+  std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
+  return kExitNormal;
+}
+
+}  // namespace pyrald

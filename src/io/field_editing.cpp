@@ -1,0 +1,128 @@
+// Iw, Fw.d and Aw editing of single values.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "io/writer.h"
+
+namespace pyrald {
+namespace {
+
+using u128 = unsigned __int128;
+
+std::string right_justify(const std::string& s, int w) {
+  if (static_cast<int>(s.size()) > w) return std::string(w, '*');
+  return std::string(w - s.size(), ' ') + s;
+}
+
+std::string decimal(u128 v) {
+  if (v == 0) return "0";
+  char buf[48];
+  int n = 0;
+  while (v) {
+    buf[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  }
+  std::string s(n, '0');
+  for (int k = 0; k < n; ++k) s[k] = buf[n - 1 - k];
+  return s;
+}
+
+// Digits of magnitude * 10^d rounded to a whole number; an exact half is
+// dropped, so ties round toward zero.
+std::string scaled_digits(float magnitude, int d) {
+  int exp2 = 0;
+  float frac = std::frexp(magnitude, &exp2);  // magnitude = frac * 2^exp2, frac in [0.5, 1)
+  // magnitude = M * 2^E with M a 24-bit integer
+  u128 M = static_cast<u128>(std::ldexp(frac, 24));
+  int E = exp2 - 24;
+  if (magnitude == 0) return "0";
+  if (d <= 31) {
+    u128 p10 = 1;
+    for (int k = 0; k < d; ++k) p10 *= 10;
+    if (E >= 0) return decimal(M << E) + std::string(d, '0');  // an integer: nothing to round
+    u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
+    int k = -E;
+    u128 q, rem;
+    if (k >= 128) {
+      q = 0;
+      rem = num;
+    } else {
+      q = num >> k;
+      rem = num - (q << k);
+    }
+    // compare rem with half = 2^(k-1)
+    bool above_half;
+    if (k - 1 >= 128) above_half = false;
+    else above_half = rem > (static_cast<u128>(1) << (k - 1));
+    if (above_half) ++q;
+    return decimal(q);
+  }
+  // Wider fractions than any report uses: round the exact expansion by hand.
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.160f", static_cast<double>(magnitude));
+  std::string s(buf);
+  std::size_t point = s.find('.');
+  std::string digits = s.substr(0, point) + s.substr(point + 1, d);
+  std::string dropped = s.substr(point + 1 + d);
+  bool above_half = false;
+  if (!dropped.empty() && dropped[0] > '5') above_half = true;
+  else if (!dropped.empty() && dropped[0] == '5')
+    above_half = dropped.find_first_not_of('0', 1) != std::string::npos;
+  if (above_half) {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (k < 0) digits.insert(digits.begin(), '1');
+    else ++digits[k];
+  }
+  std::size_t nz = digits.find_first_not_of('0');
+  return nz == std::string::npos ? "0" : digits.substr(nz);
+}
+
+std::string edit_non_finite(float value, int w) {
+  if (std::isnan(value)) return w >= 3 ? right_justify("NaN", w) : std::string(w, '*');
+  if (value > 0) {
+    if (w >= 8) return right_justify("Infinity", w);
+    return w >= 3 ? right_justify("Inf", w) : std::string(w, '*');
+  }
+  if (w >= 9) return right_justify("-Infinity", w);
+  return w >= 4 ? right_justify("-Inf", w) : std::string(w, '*');
+}
+
+}  // namespace
+
+std::string edit_integer(int32_t value, int w) { return right_justify(std::to_string(value), w); }
+
+std::string edit_real(float value, int w, int d) {
+  if (!std::isfinite(value)) return edit_non_finite(value, w);
+  const bool negative = value < 0;  // -0.0 edits as zero
+  std::string n = scaled_digits(std::fabs(value), d);
+  const bool all_zero = n == "0";
+  std::string int_part, frac_part;
+  if (static_cast<int>(n.size()) > d) {
+    int_part = n.substr(0, n.size() - d);
+    frac_part = n.substr(n.size() - d);
+  } else {
+    frac_part = std::string(d - n.size(), '0') + n;
+  }
+  if (int_part.empty() || int_part == "0") {
+    int_part.clear();
+    // A leading 0 only where it fits beside a column kept for the sign.
+    if (w >= 1 + d + 1 + (negative ? 1 : 0)) int_part = "0";
+  }
+  std::string field;
+  if (negative && !all_zero) field = "-";
+  field += int_part;
+  field += '.';
+  field += frac_part;
+  return right_justify(field, w);
+}
+
+std::string edit_text(std::string_view s, int w) {
+  if (w < 0) return std::string(s);
+  if (static_cast<std::size_t>(w) <= s.size()) return std::string(s.substr(0, w));
+  return std::string(w - s.size(), ' ') + std::string(s);
+}
+
+}  // namespace pyrald

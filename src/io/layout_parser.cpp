@@ -1,0 +1,193 @@
+// Layout texts: descriptors nHtext, 'text', nX, /, Iw, Fw.d, A, Aw, repeat
+// counts before I, F and A, and repeated groups r(...). Anything else is a
+// coding error in the program's own texts and is refused loudly.
+#include <cctype>
+#include <stdexcept>
+
+#include "io/layout.h"
+#include "io/writer.h"
+
+namespace pyrald {
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::string_view s) : s_(s) {}
+
+  std::shared_ptr<const Layout> parse() {
+    auto layout = std::make_shared<Layout>();
+    layout->source.assign(s_);
+    skip_blanks();
+    if (!eat('(')) error("a layout text starts with '('");
+    std::size_t last_top_group = std::string::npos;
+    parse_list(layout->ops, 0, &last_top_group);
+    skip_blanks();
+    if (i_ != s_.size()) error("text after the closing parenthesis");
+    if (last_top_group != std::string::npos) layout->reversion = last_top_group;
+    for (const LayoutOp& op : layout->ops) layout->has_data |= op.is_data();
+    return layout;
+  }
+
+ private:
+  // Parses up to and including the ')' that closes the current list.
+  void parse_list(std::vector<LayoutOp>& ops, int depth, std::size_t* last_top_group) {
+    bool expect_item = true;  // after '(' or ','
+    bool after_slash = false;
+    for (;;) {
+      skip_blanks();
+      if (i_ >= s_.size()) error("missing ')'");
+      char c = s_[i_];
+      if (c == ')') {
+        ++i_;
+        return;
+      }
+      if (c == ',') {
+        if (expect_item && !after_slash) error("empty descriptor");
+        ++i_;
+        expect_item = true;
+        after_slash = false;
+        continue;
+      }
+      if (c == '/') {  // separates as a comma does
+        ++i_;
+        ops.push_back({LayoutOp::Code::Slash, {}});
+        expect_item = true;
+        after_slash = true;
+        continue;
+      }
+      after_slash = false;
+      if (!expect_item) error("',' expected between descriptors");
+      parse_descriptor(ops, depth, last_top_group);
+      expect_item = false;
+    }
+  }
+
+  void parse_descriptor(std::vector<LayoutOp>& ops, int depth, std::size_t* last_top_group) {
+    if (s_[i_] == '\'') {
+      ops.push_back({LayoutOp::Code::Text, quoted()});
+      return;
+    }
+    int count = -1;
+    if (std::isdigit(static_cast<unsigned char>(s_[i_]))) count = number();
+    skip_blanks();
+    if (i_ >= s_.size()) error("descriptor expected");
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_])));
+    if (c == 'H') {
+      if (count <= 0) error("H needs a character count");
+      ++i_;
+      if (i_ + static_cast<std::size_t>(count) > s_.size()) error("H text runs past the end");
+      ops.push_back({LayoutOp::Code::Text, std::string(s_.substr(i_, count))});
+      i_ += count;
+      return;
+    }
+    if (c == 'X') {
+      ++i_;
+      LayoutOp op{LayoutOp::Code::Skip, {}};
+      op.w = count < 0 ? 1 : count;
+      ops.push_back(op);
+      return;
+    }
+    if (c == '(') {
+      if (depth >= 1) error("groups nest one level at most");
+      ++i_;
+      std::size_t begin = ops.size();
+      LayoutOp op{LayoutOp::Code::GroupBegin, {}};
+      op.repeat = count < 0 ? 1 : count;
+      if (op.repeat <= 0) error("a group repeat count must be positive");
+      ops.push_back(op);
+      parse_list(ops, depth + 1, nullptr);
+      if (ops.size() == begin + 1) error("empty group");
+      LayoutOp end{LayoutOp::Code::GroupEnd, {}};
+      end.match = begin;
+      ops[begin].match = ops.size();
+      ops.push_back(end);
+      if (last_top_group) *last_top_group = begin;
+      return;
+    }
+    int repeat = count < 0 ? 1 : count;
+    if (repeat <= 0) error("a repeat count must be positive");
+    LayoutOp op{LayoutOp::Code::Text, {}};
+    ++i_;
+    if (c == 'I') {
+      op.code = LayoutOp::Code::Integer;
+      op.w = width();
+    } else if (c == 'F') {
+      op.code = LayoutOp::Code::Real;
+      op.w = width();
+      skip_blanks();
+      if (!eat('.')) error("F needs w.d");
+      skip_blanks();
+      if (i_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[i_]))) error("F needs w.d");
+      op.d = number();
+      if (op.d >= op.w) error("F width too small for its decimals");
+    } else if (c == 'A') {
+      op.code = LayoutOp::Code::Chars;
+      skip_blanks();
+      op.w = (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ? width() : -1;
+    } else {
+      --i_;
+      error("unsupported descriptor");
+    }
+    for (int k = 0; k < repeat; ++k) ops.push_back(op);
+  }
+
+  int width() {
+    skip_blanks();
+    if (i_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[i_]))) error("width expected");
+    int w = number();
+    if (w <= 0) error("width must be positive");
+    return w;
+  }
+
+  int number() {
+    long v = 0;
+    while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == ' ')) {
+      if (s_[i_] != ' ') v = v * 10 + (s_[i_] - '0');
+      if (v > 10000) error("count or width too large");
+      ++i_;
+    }
+    return static_cast<int>(v);
+  }
+
+  std::string quoted() {
+    std::string out;
+    ++i_;
+    for (;;) {
+      if (i_ >= s_.size()) error("unterminated quoted text");
+      if (s_[i_] == '\'') {
+        if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') {
+          out.push_back('\'');
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        return out;
+      }
+      out.push_back(s_[i_++]);
+    }
+  }
+
+  void skip_blanks() {
+    while (i_ < s_.size() && s_[i_] == ' ') ++i_;
+  }
+  bool eat(char c) {
+    if (i_ < s_.size() && s_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  [[noreturn]] void error(const char* why) {
+    throw std::logic_error("bad layout text \"" + std::string(s_) + "\" at column " +
+                           std::to_string(i_ + 1) + ": " + why);
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const Layout> parse_layout(std::string_view text) { return Parser(text).parse(); }
+
+}  // namespace pyrald

@@ -1,0 +1,191 @@
+// Free-format (list-directed) reading of value records.
+//
+// Values are separated by blanks, tabs, a comma (with optional blanks around
+// it), a slash or the end of a record; a read goes on over as many records as
+// it needs and skips the rest of the last one. "r*c" is r copies of c, "r*"
+// is r null values; a null value (a comma with no value since the previous
+// separator) leaves its target as it was, and a slash leaves all the targets
+// not yet filled as they were.
+#include "io/reader.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optionally signed integer constant.
+bool parse_integer(std::string_view s, int32_t& out) {
+  std::size_t k = 0;
+  bool neg = false;
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) neg = s[k++] == '-';
+  if (k == s.size()) return false;
+  long long v = 0;
+  for (; k < s.size(); ++k) {
+    if (!is_digit(s[k])) return false;
+    v = v * 10 + (s[k] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (neg) v = -v;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+// An optionally signed integer or real constant: digits with an optional
+// decimal point, then an optional exponent written as E or D (either case)
+// with an optionally signed integer, or as a bare signed integer ("2.5+3").
+bool parse_real(std::string_view s, float& out) {
+  std::string norm;
+  std::size_t k = 0;
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) norm.push_back(s[k++]);
+  std::size_t digits = 0;
+  while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++digits;
+  if (k < s.size() && s[k] == '.') {
+    norm.push_back(s[k++]);
+    while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++digits;
+  }
+  if (digits == 0) return false;
+  if (k < s.size()) {
+    char c = s[k];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      ++k;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    norm.push_back('e');
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) norm.push_back(s[k++]);
+    std::size_t exp_digits = 0;
+    while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++exp_digits;
+    if (exp_digits == 0 || k != s.size()) return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  float v = std::strtof(norm.c_str(), &end);
+  if (end != norm.c_str() + norm.size()) return false;
+  if (std::isinf(v)) return false;  // beyond single precision
+  out = v;
+  return true;
+}
+
+class FreeReader {
+ public:
+  FreeReader(InputUnit& in, std::string_view what) : in_(in), what_(what) {}
+
+  void read(std::span<const Target> targets) {
+    next_record_or_fail();
+    std::size_t t = 0;
+    while (t < targets.size()) {
+      Token tok = next_token();
+      if (tok.slash) return;
+      long count = 1;
+      std::string_view value = tok.text;
+      bool null = tok.null;
+      if (!null) split_repeat(value, count, null);
+      for (long r = 0; r < count && t < targets.size(); ++r, ++t)
+        if (!null) store(targets[t], value);
+    }
+  }
+
+ private:
+  struct Token {
+    bool null = false;
+    bool slash = false;
+    std::string_view text;
+  };
+
+  void next_record_or_fail() {
+    if (!in_.next_record(rec_)) {
+      fail(in_.name(), in_.reported_record() + 1, "end of file before all values were read", {},
+           what_);
+    }
+    col_ = 0;
+  }
+
+  Token next_token() {
+    for (;;) {
+      while (col_ < rec_.size() && is_blank(rec_[col_])) ++col_;
+      if (col_ >= rec_.size()) {
+        next_record_or_fail();  // the end of a record acts as a blank
+        continue;
+      }
+      char c = rec_[col_];
+      if (c == ',') {
+        ++col_;
+        if (after_value_) {  // the comma of the separator that follows a value
+          after_value_ = false;
+          continue;
+        }
+        return Token{true, false, {}};
+      }
+      if (c == '/') return Token{false, true, {}};
+      std::size_t start = col_;
+      while (col_ < rec_.size() && !ends_value(rec_[col_])) ++col_;
+      after_value_ = true;
+      return Token{false, false, std::string_view(rec_).substr(start, col_ - start)};
+    }
+  }
+
+  void split_repeat(std::string_view& value, long& count, bool& null) {
+    std::size_t star = value.find('*');
+    if (star == std::string_view::npos) return;
+    std::string_view r = value.substr(0, star);
+    count = 0;
+    bool ok = !r.empty();
+    for (char c : r) {
+      if (!is_digit(c)) ok = false;
+      else if (count < 100000000) count = count * 10 + (c - '0');
+    }
+    if (!ok || count == 0) malformed(value, "bad repeat count");
+    value = value.substr(star + 1);
+    if (value.empty()) null = true;
+  }
+
+  void store(const Target& t, std::string_view value) {
+    if (t.kind == Target::Kind::Integer) {
+      if (!parse_integer(value, *static_cast<int32_t*>(t.p))) malformed(value, "malformed integer");
+    } else {
+      if (!parse_real(value, *static_cast<float*>(t.p))) malformed(value, "malformed number");
+    }
+  }
+
+  [[noreturn]] void malformed(std::string_view value, const char* problem) {
+    fail(in_.name(), in_.reported_record(), problem, value, what_);
+  }
+
+  InputUnit& in_;
+  std::string_view what_;
+  std::string rec_;
+  std::size_t col_ = 0;
+  bool after_value_ = false;
+};
+
+}  // namespace
+
+void read_free(InputUnit& in, std::string_view what, std::span<const Target> targets) {
+  FreeReader(in, what).read(targets);
+}
+
+bool read_words(InputUnit& in, char (&buf)[80]) {
+  std::string rec;
+  if (!in.next_record(rec)) return false;
+  for (std::size_t k = 0; k < 80; ++k) buf[k] = k < rec.size() ? rec[k] : ' ';
+  return true;
+}
+
+bool read_name(InputUnit& in, std::string& name) {
+  if (!in.next_record(name)) return false;
+  std::size_t end = name.find_last_not_of(' ');
+  name.resize(end == std::string::npos ? 0 : end + 1);
+  return true;
+}
+
+}  // namespace pyrald

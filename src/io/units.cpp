@@ -1,0 +1,242 @@
+#include "io/units.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+
+// ---------------------------------------------------------------- output
+
+OutputUnit::OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file)
+    : file_(f), name_(std::move(name)), carriage_control_(carriage_control), owns_file_(owns_file) {}
+
+OutputUnit::~OutputUnit() {
+  // Normal and fatal ends close explicitly; this only releases what is left.
+  if (file_ && owns_file_) std::fclose(file_);
+  std::free(mem_buf_);
+}
+
+std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool carriage_control,
+                                                   std::string_view role) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
+    fail_errno(path, 0, "cannot create", errno, role);
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    int err = errno;
+    ::close(fd);
+    fail_errno(path, 0, "cannot create", err, role);
+  }
+  return std::make_unique<OutputUnit>(f, path, carriage_control, true);
+}
+
+std::unique_ptr<OutputUnit> OutputUnit::in_memory(std::string name, bool carriage_control) {
+  auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), carriage_control, true);
+  u->file_ = ::open_memstream(&u->mem_buf_, &u->mem_len_);
+  if (!u->file_) throw std::bad_alloc();
+  return u;
+}
+
+std::string OutputUnit::contents() {
+  if (file_) std::fflush(file_);
+  return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
+}
+
+void OutputUnit::put_bytes(std::string_view bytes) {
+  if (!file_) throw std::logic_error("write to a closed unit: " + name_);
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    fail_errno(name_, records_, "write failed", errno);
+}
+
+void OutputUnit::put_record(std::string_view record) {
+  ++records_;
+  if (!carriage_control_) {
+    put_bytes(record);
+    put_bytes("\r\n");
+    if (!owns_file_ && file_ == stdout && std::fflush(file_) != 0)
+      fail_errno(name_, records_, "write failed", errno);
+    return;
+  }
+  // Column 1 says what comes before the line; the previous line is ended by it.
+  if (record.empty()) {
+    put_bytes("\r\n");
+    return;
+  }
+  switch (record[0]) {
+    case '1': put_bytes("\f\r"); break;
+    case '0': put_bytes("\r\n\r\n"); break;
+    case '+': put_bytes("\r"); break;
+    default: put_bytes("\r\n"); break;
+  }
+  put_bytes(record.substr(1));
+}
+
+void OutputUnit::close() {
+  if (!file_) return;
+  if (carriage_control_) put_bytes("\r\n");  // ends the last line
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (!owns_file_) {
+    if (std::fflush(f) != 0) fail_errno(name_, records_, "write failed", errno);
+    return;
+  }
+  bool flushed = std::fflush(f) == 0;
+  int err = errno;
+  bool closed = std::fclose(f) == 0;  // a memory stream keeps its buffer
+  if (!closed && flushed) err = errno;
+  if (!flushed || !closed) fail_errno(name_, records_, "write failed", err);
+}
+
+// ---------------------------------------------------------------- input
+
+InputUnit::InputUnit(std::FILE* f, std::string name, bool owns_file)
+    : file_(f), name_(std::move(name)), owns_file_(owns_file) {}
+
+InputUnit::~InputUnit() {
+  if (file_ && owns_file_) std::fclose(file_);
+}
+
+std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::string_view role) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) fail_errno(path, 0, "cannot open", errno, role);
+  struct stat sb;
+  if (::fstat(::fileno(f), &sb) == 0 && S_ISDIR(sb.st_mode)) {
+    std::fclose(f);
+    fail(path, 0, "is a directory, not a file", {}, role);
+  }
+  return std::make_unique<InputUnit>(f, path, true);
+}
+
+std::unique_ptr<InputUnit> InputUnit::from_string(std::string name, std::string_view text) {
+  auto u = std::make_unique<InputUnit>(nullptr, std::move(name), false);
+  u->mem_.assign(text);
+  u->from_memory_ = true;
+  return u;
+}
+
+int InputUnit::get() {
+  if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
+  int c = getc_unlocked(file_);
+  if (c == EOF && std::ferror(file_)) fail_errno(name_, reported_record() + 1, "read failed", errno);
+  return c;
+}
+
+void InputUnit::unget(int c) {
+  if (from_memory_) {
+    --mem_pos_;
+    return;
+  }
+  ungetc(c, file_);
+}
+
+bool InputUnit::next_record(std::string& rec) {
+  rec.clear();
+  if (at_eof_ || (!from_memory_ && !file_)) return false;
+  int c = get();
+  if (c == EOF || c == 26) {
+    at_eof_ = true;
+    return false;
+  }
+  while (c != EOF && c != '\n' && c != '\r') {
+    rec.push_back(static_cast<char>(c));
+    c = get();
+  }
+  if (c == '\r') {
+    int next = get();
+    if (next != '\n' && next != EOF) unget(next);
+  }
+  ++record_;
+  return true;
+}
+
+void InputUnit::rewind() {
+  record_ = 0;
+  at_eof_ = false;
+  if (from_memory_) {
+    mem_pos_ = 0;
+    return;
+  }
+  if (file_) {
+    std::fflush(file_);
+    std::rewind(file_);
+  }
+}
+
+void InputUnit::close() {
+  if (file_ && owns_file_) std::fclose(file_);
+  file_ = nullptr;
+  at_eof_ = true;
+}
+
+// ---------------------------------------------------------------- scratch
+
+ScratchFile ScratchFile::create() {
+  ScratchFile s;
+  // tmpfile() gives a file without a name that goes away when closed or when
+  // the process ends, however it ends.
+  s.file = std::tmpfile();
+  if (!s.file) fail_errno("scratch file", 0, "cannot create", errno);
+  s.out = std::make_unique<OutputUnit>(s.file, "scratch file", false, false);
+  s.in = std::make_unique<InputUnit>(s.file, "scratch file", false);
+  return s;
+}
+
+void ScratchFile::rewind_for_writing() {
+  if (!file) return;
+  std::rewind(file);
+  if (::ftruncate(::fileno(file), 0) != 0) fail_errno("scratch file", 0, "cannot rewrite", errno);
+  in->rewind();
+}
+
+void ScratchFile::rewind_for_reading() {
+  if (!file) return;
+  if (std::fflush(file) != 0) fail_errno("scratch file", out->records(), "write failed", errno);
+  in->rewind();
+}
+
+void ScratchFile::close() {
+  if (!file) return;
+  out.reset();
+  in.reset();
+  std::fclose(file);
+  file = nullptr;
+}
+
+// ---------------------------------------------------------------- units
+
+OutputUnit& Units::out(int unit) {
+  OutputUnit* u = nullptr;
+  switch (unit) {
+    case kConsoleOut: u = console_out.get(); break;
+    case kReportUnit: u = report.get(); break;
+    case kScratchUnit: u = scratch.out.get(); break;
+    case kPlotUnit: u = plot.get(); break;
+    default: break;
+  }
+  if (!u || !u->is_open()) throw std::logic_error("write to unit " + std::to_string(unit) + ", which is not open");
+  return *u;
+}
+
+InputUnit& Units::in(int unit) {
+  InputUnit* u = nullptr;
+  switch (unit) {
+    case kConsoleIn: u = console_in.get(); break;
+    case kDeckUnit: u = deck.get(); break;
+    case kScratchUnit: u = scratch.in.get(); break;
+    default: break;
+  }
+  if (!u) throw std::logic_error("read from unit " + std::to_string(unit) + ", which is not open");
+  return *u;
+}
+
+}  // namespace pyrald

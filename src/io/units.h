@@ -1,0 +1,114 @@
+// The open files of a run, addressed by their unit numbers.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pyrald {
+
+inline constexpr int kConsoleOut = 3;
+inline constexpr int kConsoleIn = 4;
+inline constexpr int kDeckUnit = 5;
+inline constexpr int kReportUnit = 6;
+inline constexpr int kScratchUnit = 7;
+inline constexpr int kPlotUnit = 15;
+
+// A sequential text file written record by record. The report unit uses the
+// carriage-control column; every other unit writes the record and CR LF.
+class OutputUnit {
+ public:
+  OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file);
+  ~OutputUnit();
+  OutputUnit(const OutputUnit&) = delete;
+  OutputUnit& operator=(const OutputUnit&) = delete;
+
+  // Opens a file that must not exist yet (status "NEW"): an existing file is
+  // refused, never truncated. Fatal on failure; role names it in the report.
+  static std::unique_ptr<OutputUnit> create_new(const std::string& path, bool carriage_control,
+                                                std::string_view role);
+  // An in-memory unit for tests and tools; contents() shows the bytes.
+  static std::unique_ptr<OutputUnit> in_memory(std::string name, bool carriage_control);
+
+  void put_record(std::string_view record);
+  // The report's last line is ended by a final CR LF when it is closed.
+  void close();
+  bool is_open() const { return file_ != nullptr; }
+  long records() const { return records_; }
+  const std::string& name() const { return name_; }
+  std::string contents();  // in-memory units only
+
+ private:
+  void put_bytes(std::string_view bytes);
+  std::FILE* file_;
+  std::string name_;
+  bool carriage_control_;
+  bool owns_file_;
+  long records_ = 0;
+  char* mem_buf_ = nullptr;
+  std::size_t mem_len_ = 0;
+};
+
+// A sequential text file read record by record. CR LF, a lone LF and a lone
+// CR each end a record; a last line without terminator is a record; a record
+// beginning with character code 26 is the end of the file.
+class InputUnit {
+ public:
+  InputUnit(std::FILE* f, std::string name, bool owns_file);
+  ~InputUnit();
+  InputUnit(const InputUnit&) = delete;
+  InputUnit& operator=(const InputUnit&) = delete;
+
+  static std::unique_ptr<InputUnit> open_old(const std::string& path, std::string_view role);
+  static std::unique_ptr<InputUnit> from_string(std::string name, std::string_view text);
+
+  // Next record into rec (terminator removed); false at end of file.
+  bool next_record(std::string& rec);
+  void rewind();
+  void close();
+  // Errors name this file and (record_number() + record_offset()), so that a
+  // record of the scratch copy is reported by its place in the deck.
+  const std::string& name() const { return name_; }
+  long record_number() const { return record_; }
+  void set_origin(std::string name, long offset) { name_ = std::move(name); offset_ = offset; }
+  long reported_record() const { return record_ + offset_; }
+
+ private:
+  std::FILE* file_;
+  std::string name_;
+  bool owns_file_;
+  long record_ = 0;
+  long offset_ = 0;
+  bool at_eof_ = false;
+  int get();
+  void unget(int c);
+  bool from_memory_ = false;
+  std::string mem_;  // backing store of from_string units
+  std::size_t mem_pos_ = 0;
+};
+
+// The scratch file: a private temporary file, gone as soon as it is closed
+// (and never visible under a name). Written through out, read through in.
+struct ScratchFile {
+  std::FILE* file = nullptr;
+  std::unique_ptr<OutputUnit> out;
+  std::unique_ptr<InputUnit> in;
+  static ScratchFile create();
+  void rewind_for_reading();
+  void rewind_for_writing();
+  void close();
+};
+
+struct Units {
+  std::unique_ptr<OutputUnit> console_out;  // unit 3
+  std::unique_ptr<InputUnit> console_in;    // unit 4
+  std::unique_ptr<InputUnit> deck;          // unit 5
+  std::unique_ptr<OutputUnit> report;       // unit 6
+  ScratchFile scratch;                      // unit 7
+  std::unique_ptr<OutputUnit> plot;         // unit 15
+
+  OutputUnit& out(int unit);  // fatal when the unit is not open for writing
+  InputUnit& in(int unit);    // fatal when the unit is not open for reading
+};
+
+}  // namespace pyrald
