@@ -84,6 +84,7 @@ class Parser {
       ++i_;
       LayoutOp op{LayoutOp::Code::Skip, {}};
       op.w = count < 0 ? 1 : count;
+      if (op.w == 0) error("X needs a positive count");
       ops.push_back(op);
       return;
     }

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "io/writer.h"
+#include "support/reference_editing.h"
+
+namespace pyrald {
+namespace {
+
+Item I(int32_t v) { return {Item::Kind::Integer, v, 0, {}}; }
+Item F(float v) { return {Item::Kind::Real, 0, v, {}}; }
+Item A(std::string_view s) { return {Item::Kind::Text, 0, 0, s}; }
+
+std::vector<std::string> recs(std::string_view layout, std::vector<Item> items = {}) {
+  return format_records(layout, items);
+}
+
+struct RealCase {
+  float value;
+  int w, d;
+  const char* field;
+};
+
+TEST(WriterRealEditing, RoundingSignAndLeadingZero) {
+  const RealCase cases[] = {
+      {0.125f, 6, 2, "  0.12"},  // exact tie: toward zero
+      {2.5f, 8, 0, "      2."},
+      {0.375f, 6, 2, "  0.37"},
+      {1234.4f, 10, 0, "     1234."},
+      {0.5f, 8, 2, "    0.50"},
+      {-0.5f, 8, 2, "   -0.50"},
+      {0.5f, 3, 2, ".50"},
+      {-0.001f, 6, 2, "  0.00"},
+      {-0.04f, 10, 1, "       0.0"},
+      {-0.25f, 10, 1, "      -0.2"},
+      {-0.06f, 10, 1, "      -0.1"},
+      {999.96f, 5, 1, "*****"},
+      {0.5f, 4, 2, "0.50"},
+      {-0.5f, 4, 2, "-.50"},
+      {-0.5f, 3, 2, "***"},
+      {-0.001f, 4, 2, " .00"},
+      {0.001f, 4, 2, "0.00"},
+      {0.4f, 8, 0, "      0."},
+      {0.6f, 8, 0, "      1."},
+      {-0.4f, 8, 0, "      0."},
+      {-0.0f, 6, 2, "  0.00"},
+      {100000.0f, 10, 1, "  100000.0"},
+      {1000000.0f, 10, 1, " 1000000.0"},
+      {99999999.0f, 10, 1, "**********"},  // 1e8 in single precision
+      {1241.2693f, 10, 1, "    1241.3"},
+      {3.0f, 10, 1, "       3.0"},
+      {1e30f, 15, 2, "***************"},
+      {1e-30f, 10, 4, "    0.0000"},
+  };
+  for (const RealCase& c : cases)
+    EXPECT_EQ(edit_real(c.value, c.w, c.d), c.field) << c.value << " F" << c.w << "." << c.d;
+}
+
+TEST(WriterRealEditing, NonFiniteValues) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(edit_real(nan, 10, 1), "       NaN");
+  EXPECT_EQ(edit_real(nan, 3, 1), "NaN");
+  EXPECT_EQ(edit_real(nan, 2, 0), "**");
+  EXPECT_EQ(edit_real(inf, 10, 1), "  Infinity");
+  EXPECT_EQ(edit_real(inf, 8, 1), "Infinity");
+  EXPECT_EQ(edit_real(inf, 7, 1), "    Inf");
+  EXPECT_EQ(edit_real(-inf, 9, 1), "-Infinity");
+  EXPECT_EQ(edit_real(-inf, 8, 1), "    -Inf");
+  EXPECT_EQ(edit_real(-inf, 3, 1), "***");
+}
+
+// Every width and decimals the reports use, over random bit patterns and over
+// values that sit on exact ties.
+TEST(WriterRealEditing, AgreesWithExactDecimalExpansion) {
+  const std::pair<int, int> fields[] = {{7, 2}, {8, 0}, {8, 1}, {8, 2}, {9, 0}, {9, 1}, {9, 4},
+                                        {10, 0}, {10, 1}, {10, 2}, {10, 3}, {10, 4}, {11, 0},
+                                        {11, 2}, {11, 3}, {15, 2}, {3, 2}, {4, 2}, {5, 1}};
+  std::mt19937 rng(12345);
+  for (int n = 0; n < 200000; ++n) {
+    uint32_t bits = rng();
+    float v;
+    if (n % 2) {
+      // a small magnitude, where the rounding matters
+      std::memcpy(&v, &bits, 4);
+      v = std::ldexp(static_cast<float>(bits % 2000000) / 1000.0f, -(int)(bits % 12)) *
+          ((bits & 0x80000000u) ? -1.0f : 1.0f);
+    } else {
+      std::memcpy(&v, &bits, 4);
+    }
+    if (!std::isfinite(v)) continue;
+    auto [w, d] = fields[n % std::size(fields)];
+    ASSERT_EQ(edit_real(v, w, d), testing::reference_edit_real(v, w, d))
+        << v << " F" << w << "." << d;
+  }
+  for (int k = 0; k < 4096; ++k) {  // halves of the last kept digit
+    float v = (static_cast<float>(k) + 0.5f) / 4.0f;
+    for (int d = 0; d <= 2; ++d)
+      ASSERT_EQ(edit_real(v, 10, d), testing::reference_edit_real(v, 10, d)) << v;
+  }
+}
+
+TEST(WriterIntegerEditing, WidthSignAndOverflow) {
+  EXPECT_EQ(edit_integer(7, 4), "   7");
+  EXPECT_EQ(edit_integer(0, 3), "  0");
+  EXPECT_EQ(edit_integer(-12, 3), "-12");
+  EXPECT_EQ(edit_integer(-123, 3), "***");
+  EXPECT_EQ(edit_integer(12345, 4), "****");
+  EXPECT_EQ(edit_integer(INT32_MIN, 11), "-2147483648");
+}
+
+TEST(WriterLayout, EchoLineAndTextWidths) {
+  std::string title(80, 'x');
+  std::vector<Item> items{I(7)};
+  for (int k = 0; k < 20; ++k) items.push_back(A(std::string_view(title).substr(4 * k, 4)));
+  auto r = recs("(1X,I4,2X,20A4)", items);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0], "    7  " + title);
+  EXPECT_EQ(r[0].size(), 87u);
+
+  EXPECT_EQ(recs("(A3)", {A("ABCD")}), std::vector<std::string>{"ABC"});
+  EXPECT_EQ(recs("(A6)", {A("ABCD")}), std::vector<std::string>{"  ABCD"});
+  EXPECT_EQ(recs("(A)", {A("ABCD")}), std::vector<std::string>{"ABCD"});
+  EXPECT_EQ(recs("('it''s',2X,3HA,B)"), std::vector<std::string>{"it's  A,B"});
+}
+
+TEST(WriterLayout, RecordsSlashesAndHighWaterMark) {
+  EXPECT_EQ(recs("(1H1)"), std::vector<std::string>{"1"});
+  EXPECT_EQ(recs("(1X,3X)"), std::vector<std::string>{"    "});  // X moves the end of the record
+  EXPECT_EQ(recs("(//2X,2HAB/)"), (std::vector<std::string>{"", "", "  AB", ""}));
+  EXPECT_EQ(recs("(2X,5(1H-))"), std::vector<std::string>{"  -----"});
+  EXPECT_EQ(recs("(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))"),
+            (std::vector<std::string>{"1", "          INPUT DECK ECHO", "          ---------------"}));
+}
+
+TEST(WriterLayout, WriteEndsAtFirstUnusedDataDescriptor) {
+  // Text after the last used descriptor is written; text after an unused one is not.
+  EXPECT_EQ(recs("(3X,2HAB,F10.1,6H  FEET/3X,2HCD,F10.1,6H  PSIA)", {F(1000.0f)}),
+            (std::vector<std::string>{"   AB    1000.0  FEET", "   CD"}));
+  // The trailing 2X before an unused field stays in the record.
+  EXPECT_EQ(recs("(1X,I3,F9.1,2X,F9.1,2X,F9.1)", std::vector<Item>{I(1), F(2.0f), F(3.0f)}),
+            std::vector<std::string>{"   1      2.0        3.0  "});
+}
+
+TEST(WriterLayout, ReversionTakesLastGroupOrWholeText) {
+  EXPECT_EQ(recs("(1X,I2,I2)", {I(1), I(2), I(3)}), (std::vector<std::string>{"  1 2", "  3"}));
+  EXPECT_EQ(recs("(1HA,2(I2),1HB,I2)", {I(1), I(2), I(3), I(4), I(5)}),
+            (std::vector<std::string>{"A 1 2B 3", " 4 5B"}));
+}
+
+TEST(WriterLayout, CodingErrorsFailLoudly) {
+  for (const char* bad : {"(E10.3)", "(I4", "I4)", "(F10)", "(1X,,I2)", "(2(3(I2)))", "(5HABC)",
+                          "(0X)", "(F3.3)", "(I0)", "(2())"}) {
+    EXPECT_THROW(parse_layout(bad), std::logic_error) << bad;
+  }
+  EXPECT_THROW(recs("(1HA)", {I(1)}), std::logic_error);     // items but no data descriptor
+  EXPECT_THROW(recs("(I4)", {F(1.0f)}), std::logic_error);   // kind mismatch
+  EXPECT_THROW(recs("(I2,3(1H-))", {I(1), I(2)}), std::logic_error);  // reverted part has no data
+}
+
+}  // namespace
+}  // namespace pyrald
