@@ -11,19 +11,23 @@ namespace {
 
 using u128 = unsigned __int128;
 
-std::string right_justify(const std::string& s, int w) {
+std::string right_justify(std::string_view s, int w) {
   if (static_cast<int>(s.size()) > w) return std::string(w, '*');
-  return std::string(w - s.size(), ' ') + s;
+  std::string out(w, ' ');
+  out.replace(w - s.size(), s.size(), s);
+  return out;
 }
 
 std::string decimal(u128 v) {
   if (v == 0) return "0";
   char buf[48];
   int n = 0;
-  while (v) {
+  while (v > UINT64_MAX) {  // least significant digits first
     buf[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
     v /= 10;
   }
+  // 64-bit division is several times cheaper than 128-bit
+  for (uint64_t u = static_cast<uint64_t>(v); u; u /= 10) buf[n++] = static_cast<char>('0' + u % 10);
   std::string s(n, '0');
   for (int k = 0; k < n; ++k) s[k] = buf[n - 1 - k];
   return s;
@@ -41,7 +45,7 @@ std::string scaled_digits(float magnitude, int d) {
   if (d <= 31) {
     u128 p10 = 1;
     for (int k = 0; k < d; ++k) p10 *= 10;
-    if (E >= 0) return decimal(M << E) + std::string(d, '0');  // an integer: nothing to round
+    if (E >= 0) return decimal(M << E).append(d, '0');  // an integer: nothing to round
     u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
     int k = -E;
     u128 q, rem;
@@ -107,22 +111,21 @@ std::string edit_real(float value, int w, int d) {
     frac_part = std::string(d - n.size(), '0') + n;
   }
   if (int_part.empty() || int_part == "0") {
-    int_part.clear();
     // A leading 0 only where it fits beside a column kept for the sign.
-    if (w >= 1 + d + 1 + (negative ? 1 : 0)) int_part = "0";
+    int_part.assign(w >= 1 + d + 1 + (negative ? 1 : 0) ? 1 : 0, '0');
   }
   std::string field;
-  if (negative && !all_zero) field = "-";
-  field += int_part;
-  field += '.';
-  field += frac_part;
+  field.reserve(int_part.size() + frac_part.size() + 2);
+  if (negative && !all_zero) field.push_back('-');
+  field.append(int_part).push_back('.');
+  field.append(frac_part);
   return right_justify(field, w);
 }
 
 std::string edit_text(std::string_view s, int w) {
   if (w < 0) return std::string(s);
   if (static_cast<std::size_t>(w) <= s.size()) return std::string(s.substr(0, w));
-  return std::string(w - s.size(), ' ') + std::string(s);
+  return right_justify(s, w);
 }
 
 }  // namespace pyrald
