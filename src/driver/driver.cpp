@@ -5,9 +5,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "combustion/pattern_report.h"
+#include "combustion/pattern_sizing.h"
 #include "driver/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "reservoir/reservoir_input.h"
 
 namespace pyrald {
 namespace {
@@ -82,8 +85,11 @@ bool run_case(RunState& st) {
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
   TITLE(st, st.econ.y.ECTITL);
-  // The reservoir and economic steps are called from here as they are built.
+  INPUT(st);
+  if (st.cc.IERR <= 0) RESV(st);
+  OUTR(st);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return true;
+  // The economic steps follow the economic title as they are built.
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
   return true;
 }

@@ -104,7 +104,7 @@ class FreeReader {
 
   void next_record_or_fail() {
     if (!in_.next_record(rec_)) {
-      fail(in_.name(), in_.reported_record() + 1, "end of file before all values were read", {},
+      fail(in_.name(), in_.reported_record() + 1, "end of case, values missing", {},
            what_);
     }
     col_ = 0;

@@ -1,0 +1,62 @@
+#include "combustion/pattern_sizing.h"
+
+#include <cmath>
+
+#include "combustion/performance_schedule.h"
+#include "driver/run_state.h"
+
+namespace pyrald {
+
+void COEF1(ReservoirData& res, PatternScalars& pat) {
+  const float W = res.WELLS;
+  const float AT = res.DEVARE;
+  const float h = res.HBURN;
+  const float k = res.PERM;
+  const float mu = res.VISDO;
+  const float Pi = res.PINIT;
+
+  // Two producing wells per pattern.
+  pat.NPATS = (long double)W / 2.0f;
+  pat.PATARE = (long double)AT / pat.NPATS;
+  // A pattern holds at least 200 acre-feet of burn zone; smaller ones are
+  // widened, which leaves fewer of them in the developed area.
+  float V = (long double)pat.PATARE * h;
+  if (V < 200.0f) V = 200.0f;
+  pat.PATARE = (long double)V / h;
+  if (V <= 200.0f) pat.NPATS = (long double)AT / pat.PATARE;
+
+  // Wet combustion is the default only for viscous oil in permeable rock.
+  if (res.WAR < 0.0f) {
+    res.WAR = 0.0f;
+    if (mu >= 10.0f && k >= 100.0f) res.WAR = 1.0f;
+  }
+  const float AR = (long double)0.073f * log10l(mu) + 0.2f - (long double)0.1f * res.WAR;
+
+  // Small patterns are swept more completely.
+  if (res.EVMAX <= 0.0f) {
+    res.EVMAX = 0.4f;
+    if (pat.PATARE < 20.0f) res.EVMAX = 0.5f;
+    if (pat.PATARE < 5.0f) res.EVMAX = 0.6f;
+  }
+
+  // The air that burns the swept part of the burn zone in ten years of 365 days.
+  pat.AIRRAT = (long double)V * 43560.0f * res.EVMAX * AR / 365.0f / 10.0f;
+
+  // Steady radial injection. The power of ten is 1e-5 for a dry pattern and
+  // 1e-6 for a wet one with WAR = 1; it is a real power even when whole. A
+  // negative argument (only with a negative air requirement) gives NaN,
+  // which flows on into the schedule and the report.
+  pat.PINJ = sqrtl((long double)pat.AIRRAT * logl(626.0f * sqrtl((long double)pat.PATARE)) /
+                       (powl(10.0f, -((long double)res.WAR + 5.0f)) * 2.2f * k * h) +
+                   (long double)Pi * Pi);
+  if (pat.PINJ < Pi) pat.PINJ = (long double)Pi + 200.0f;
+}
+
+void RESV(RunState& st) {
+  COEF1(st.res, st.pat);
+  // The injection pressure stays the one of the sized rate.
+  if (st.res.QAIRIN > 0.0f) st.pat.AIRRAT = st.res.QAIRIN;
+  COMB(st);
+}
+
+}  // namespace pyrald

@@ -1,0 +1,20 @@
+// Required-value checks, defaults and derived values of the reservoir input.
+#pragma once
+
+#include <cstdint>
+
+namespace pyrald {
+
+struct RunState;
+
+// Reports each missing required value with its message line and substitute,
+// fills the defaults and correlations, splits the pay into burn zones and
+// derives the gravities, pore volume and oil in place of one burn zone.
+// Leaves IERR at 0, or at the code (3 to 9) of the last missing value.
+void CHEKR(RunState& st);
+
+// The number of burn zones for a pay split by zones of at most hbzmax feet:
+// the ratio rounded up, at least 1.
+int32_t burn_zone_count(float hburn, float hbzmax);
+
+}  // namespace pyrald

@@ -1,0 +1,86 @@
+#include "reservoir/correlations.h"
+
+#include <cmath>
+
+namespace pyrald {
+
+namespace {
+enum : int { kA = 0, kB = 1, kC1 = 2, kC2 = 3, kC3 = 4, kC4 = 5 };
+}
+
+float vcoef_nested(int set, float x) {
+  const float* c = VCOEF[set];
+  const long double xl = x;
+  return ((((c[kC4] / xl + c[kC3]) / xl + c[kC2]) / xl + c[kC1]) / xl) + (c[kA] * xl + c[kB]);
+}
+
+float vcoef_termwise(int set, float x) {
+  const float* c = VCOEF[set];
+  const long double xl = x;
+  // x^2 .. x^4 are integer powers: plain products, no pow.
+  return c[kA] * xl + c[kB] + c[kC1] / xl + c[kC2] / (xl * xl) + c[kC3] / (xl * xl * xl) +
+         c[kC4] / (xl * xl * xl * xl);
+}
+
+void dead_oil_viscosities(FluidProperties& fluid) {
+  if (fluid.APIGRV >= 10.0f) {
+    const float ln100 = vcoef_nested(0, fluid.APIGRV);
+    const float ln210 = vcoef_nested(1, fluid.APIGRV);
+    fluid.VIS100 = expl(ln100);
+    fluid.VIS210 = expl(ln210);
+  } else {
+    // Below 10 deg API the polynomial sets are out of their range; straight
+    // lines in log10 take over and meet them at 10.
+    fluid.VIS100 = powl(10.0f, (long double)8.35928f - (long double)0.37539f * fluid.APIGRV);
+    fluid.VIS210 = powl(10.0f, (long double)3.15424f - (long double)0.11862f * fluid.APIGRV);
+  }
+}
+
+void VISC(const FluidProperties& fluid, float& T, float& muo) {
+  if (T <= 0.0f) return;
+  float A = 1.0f;
+  float B = 1.0f;
+  if (fluid.VIS100 > 0.0f) {
+    // Log-log interpolation between the 100 and 210 deg F values.
+    const float mud = (long double)fluid.VIS100 *
+                      powl((long double)T / 100.0f,
+                           (long double)1.345f * logl((long double)fluid.VIS210 / fluid.VIS100));
+    const float Rs = fluid.RSOL;
+    A = 1.0L - (long double)0.0025f * Rs;
+    B = 1.0L - (long double)0.00175f * Rs;
+    if (Rs >= 20.0f) {
+      if (Rs < 100.0f) {
+        A = vcoef_nested(2, Rs);
+        B = vcoef_termwise(4, Rs);
+      } else {
+        A = vcoef_termwise(3, Rs);
+        B = vcoef_termwise(5, Rs);
+      }
+    }
+    muo = (long double)A * powl((long double)mud, (long double)B);
+  }
+  if (muo < 0.2f) muo = 0.2f;
+}
+
+void FVF(const FluidProperties& fluid, float& T, float& P, float& Bo, float& Bw) {
+  float C1, C2, C3;
+  if (fluid.APIGRV <= 30.0f) {
+    C1 = 0.0004677f;
+    C2 = 0.00001751f;
+    C3 = -0.00000001811f;
+  } else {
+    C1 = 0.000467f;
+    C2 = 0.000011f;
+    C3 = 0.000000001337f;
+  }
+  if (T < 60.0f) T = 60.0f;
+  const float Rs = fluid.RSOL;
+  Bo = 1.0L + (long double)C1 * Rs +
+       ((long double)C2 + (long double)C3 * Rs) * ((long double)T - 60.0f) *
+           ((long double)fluid.APIGRV / fluid.SGGAS);
+  const long double dT = (long double)T - 60.0f;
+  Bw = 1.0L + (long double)0.00012f * dT + (long double)0.000001f * (dT * dT) -
+       (long double)0.00000333f * P;
+}
+
+}  // namespace pyrald

@@ -1,0 +1,61 @@
+#include "reservoir/reservoir_input.h"
+
+#include <string>
+
+#include "driver/run_state.h"
+#include "io/fatal.h"
+#include "io/reader.h"
+#include "reservoir/checks.h"
+#include "reservoir/input_summary.h"
+
+namespace pyrald {
+
+namespace {
+
+// The plot file is opened once per run, by the first case that asks for plots;
+// later plotting cases write to the same file.
+void open_plot_file_if_first(RunState& st) {
+  if (st.PLTNAM != kNoPlotFile || st.cc.IECON != 2) return;
+  std::string name = st.plot_path_arg;
+  if (name.empty()) {
+    st.write(kConsoleOut, "(A)", "PLEASE ENTER THE NAME FOR THE PLOT OUTPUT FILE");
+    if (!read_name(st.units.in(kConsoleIn), name))
+      fail("console input", 0, "end of input at the plot file prompt");
+  }
+  st.units.plot = OutputUnit::create_new(name, false, "plot file");
+  st.PLTNAM = name;
+}
+
+}  // namespace
+
+void INPUT(RunState& st) {
+  CaseControl& cc = st.cc;
+  ReservoirData& res = st.res;
+  FluidProperties& fluid = st.fluid;
+  InputUnit& in = st.units.in(cc.LUSCR);
+
+  read_values(in, "controls record", cc.IRES, cc.IPAT, cc.IWRIT, cc.IECON);
+  if (cc.IRES < 0) cc.IRES = 0;
+  if (cc.IPAT < 0) cc.IPAT = 0;
+
+  open_plot_file_if_first(st);
+
+  read_values(in, "depth record", res.DEPTH, res.PINIT, res.TINIT);
+  read_values(in, "thickness record", res.HBURN, res.PERM, res.PORO);
+  read_values(in, "saturation record", res.SOI, res.SGI, res.SWI);
+  read_values(in, "fluid record", fluid.APIGRV, res.VISDO, res.BOI, res.BWI);
+  read_values(in, "development record", res.DEVARE, res.WELLS, res.QAIRIN, res.WAR, res.EVMAX,
+              res.HBZMAX);
+
+  CHEKR(st);
+  OUT1(st);
+
+  if (cc.IERR <= 0) return;
+  st.write(cc.LUOUT,
+           "(1H0,46H   ***** REQUIRED INPUT PARAMETER(S) NOT FOUND,"
+           "/41H   ***** PREDICTION RUN TERMINATED, IERR=,I8)",
+           cc.IERR);
+  cc.IERR = 1;
+}
+
+}  // namespace pyrald
