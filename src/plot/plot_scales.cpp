@@ -1,0 +1,117 @@
+#include "plot/plot_scales.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/label_text.h"
+
+namespace pyrald {
+
+namespace {
+
+// 10 to an integer power by repeated multiplication: exact in long double up
+// to 10^27, so P rounds once, when it is stored.
+long double ten_to(int32_t n) {
+  long double p = 1.0L;
+  for (int32_t i = 0; i < (n < 0 ? -n : n); ++i) p *= 10.0L;
+  return n < 0 ? 1.0L / p : p;
+}
+
+bool usable_scale(float s) { return std::isfinite(s) && s > 0.0f; }
+
+}  // namespace
+
+float vertical_scale(float Y) {
+  constexpr float kUnscaled = 0.2f;
+  if (Y == 0.0f) return kUnscaled;
+  const float g = static_cast<float>(log10l(static_cast<long double>(kFrameHeight) / Y));
+  if (!std::isfinite(g)) return kUnscaled;
+  // |g| stays below 50 for any finite Y, so the conversion is in range.
+  int32_t n = static_cast<int32_t>(truncl(static_cast<long double>(g) - 0.5L));
+  if (g < 0.0f) --n;
+  const float P = static_cast<float>(ten_to(n));
+  float SY = kUnscaled;
+  bool found = false;
+  for (const long double factor : {1.0L, 2.0L, 5.0L, 10.0L, 20.0L, 50.0L, 100.0L}) {
+    const long double candidate = factor * P;
+    if (candidate * Y <= kFrameHeight && usable_scale(static_cast<float>(candidate))) {
+      SY = static_cast<float>(candidate);
+      found = true;
+    }
+  }
+  return found ? SY : kUnscaled;
+}
+
+int32_t vertical_label_decimals(float SY) {
+  if (1.0L / SY >= 1.0L) return 0;
+  // SY is always 1, 2 or 5 times a power of ten here, so its decade band
+  // decides. The bands follow the label step of two lines, 2/SY: a step of
+  // 0.1 (SY 20) already takes 2 decimals, while steps of 0.01, 0.001, 0.0001
+  // and 0.00001 (SY 200, 2000, 20000, 200000) keep the smaller count.
+  if (SY < 15.0f) return 1;
+  if (SY < 300.0f) return 2;
+  if (SY < 3000.0f) return 3;
+  if (SY < 30000.0f) return 4;
+  if (SY < 300000.0f) return 5;
+  return 6;
+}
+
+double vertical_label_value(float SY, int32_t m) {
+  const int32_t decimals = vertical_label_decimals(SY);
+  if (decimals == 0) {
+    // Kept in floating point: a tiny SY gives a step beyond any integer type.
+    const long double step = truncl(1.0L / SY + 0.5L);
+    return static_cast<double>(m * step);
+  }
+  const long double shift = ten_to(decimals);
+  const float value = static_cast<float>(roundl(static_cast<long double>(m) / SY * shift) / shift);
+  return value;
+}
+
+float horizontal_scale(float XMAX, int32_t W) {
+  constexpr float kUnscaled = 1.0f;
+  if (!(XMAX > 0.0f) || !std::isfinite(XMAX)) return kUnscaled;
+  // W / XMAX lies between about 1e-37 and 1e47, so p is in range.
+  int32_t p = static_cast<int32_t>(truncl(log10l(static_cast<long double>(W) / XMAX)));
+  // The first pass is the rule; the later ones only run for XMAX above W (or a
+  // power of ten beyond float), each with the next lower power.
+  for (int32_t pass = 0; pass < 100; ++pass, --p) {
+    const float P = static_cast<float>(ten_to(p));
+    float SX = 0.0f;
+    for (const long double factor : {1.0L, 2.0L, 4.0L, 5.0L, 10.0L}) {
+      const long double candidate = factor * P;
+      if (candidate * XMAX <= W && usable_scale(static_cast<float>(candidate)))
+        SX = static_cast<float>(candidate);
+    }
+    if (SX > 0.0f) return SX;
+  }
+  return kUnscaled;
+}
+
+float largest_x_step(std::span<const float> x) {
+  float DX = 1e-6f;
+  for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+    const float step = static_cast<float>(static_cast<long double>(x[i + 1]) - x[i]);
+    if (step > DX) DX = step;
+  }
+  return DX;
+}
+
+long double horizontal_label_interval(float DX, float SX, int32_t W) {
+  if (!(DX >= 1e-6f)) DX = 1e-6f;  // the sum below must reach 1
+  float sum = 0.0f;
+  while (sum < 1.0f) sum = static_cast<float>(static_cast<long double>(sum) + DX);
+  // Beyond a billion columns M is 1 anyway; the cap keeps the sums finite.
+  const long double C = std::min(roundl(static_cast<long double>(sum) * SX), 1e9L);
+
+  char widest[kLabelWidth];
+  CONVERT(widest, static_cast<double>(truncl(static_cast<long double>(SX) * W)), 0);
+  const long double LEN = LENGTH8(widest);
+
+  // The smallest M from 1 up with C * M - 1 > LEN.
+  long double M = C >= 1.0L ? floorl((LEN + 1.0L) / C) + 1.0L : 1.0L;
+  if (SX < 1.0f) M = std::max(M, floorl((LEN + 1.0L) / SX) + 1.0L);
+  return M;
+}
+
+}  // namespace pyrald

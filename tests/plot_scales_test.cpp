@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "plot/plot_scales.h"
+
+namespace pyrald {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(PlotScale, VerticalScaleIsTheLargestStepThatKeepsThePeakInside) {
+  struct Case {
+    float Y;
+    float SY;
+  };
+  const Case cases[] = {
+      {0.0f, 0.2f},  {1.0f, 20.0f}, {100.0f, 0.2f}, {34.0f, 1.0f},   {17.0f, 2.0f},
+      {17.5f, 1.0f}, {50.0f, 0.5f}, {1.5f, 20.0f},  {0.015625f, 2000.0f},
+      {0.000030517578125f, 1e6f}, {1000.0f, 0.02f}, {1e7f, 2e-6f},
+      // The float nearest 1.7 lies above it, and 20 lines per unit would put
+      // it past the top border.
+      {1.7f, 10.0f},
+      // Beyond float on either side no candidate is usable.
+      {kInf, 0.2f}, {1e-45f, 0.2f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(vertical_scale(c.Y), c.SY) << "Y=" << c.Y;
+}
+
+TEST(PlotScale, VerticalLabelDecimalsFollowTheScale) {
+  struct Case {
+    float SY;
+    int32_t decimals;
+  };
+  const Case cases[] = {{0.2f, 0},    {0.5f, 0},    {1.0f, 0},    {2.0f, 1},      {5.0f, 1},
+                        {10.0f, 1},   {20.0f, 2},   {50.0f, 2},   {100.0f, 2},    {200.0f, 2},
+                        {500.0f, 3},  {1000.0f, 3}, {2000.0f, 3}, {5000.0f, 4},   {20000.0f, 4},
+                        {50000.0f, 5}, {200000.0f, 5}, {500000.0f, 6}, {1e7f, 6}};
+  for (const Case& c : cases) EXPECT_EQ(vertical_label_decimals(c.SY), c.decimals) << "SY=" << c.SY;
+}
+
+TEST(PlotScale, VerticalLabelValues) {
+  // Whole-number labels step by 1/SY per line, rounded.
+  EXPECT_EQ(vertical_label_value(vertical_scale(100.0f), 34), 170.0);
+  EXPECT_EQ(vertical_label_value(vertical_scale(100.0f), 2), 10.0);
+  EXPECT_EQ(vertical_label_value(0.05f, 34), 680.0);
+  EXPECT_EQ(vertical_label_value(1.0f, 0), 0.0);
+  // Decimal labels are m / SY, kept as floats.
+  EXPECT_EQ(vertical_label_value(20.0f, 34), static_cast<double>(1.7f));
+  EXPECT_EQ(vertical_label_value(20.0f, 2), static_cast<double>(0.1f));
+  EXPECT_EQ(vertical_label_value(2000.0f, 34), static_cast<double>(0.017f));
+}
+
+TEST(PlotScale, HorizontalScaleIsTheLargestStepThatKeepsTheLastXInside) {
+  struct Case {
+    float XMAX;
+    int32_t W;
+    float SX;
+  };
+  const Case cases[] = {
+      {50.0f, 55, 1.0f}, {50.0f, 110, 2.0f}, {20.0f, 55, 2.0f},  {12.0f, 55, 4.0f},
+      {10.0f, 55, 5.0f}, {5.0f, 55, 10.0f},  {1.0f, 55, 50.0f},  {55.0f, 55, 1.0f},
+      {0.5f, 55, 100.0f},
+      // The candidates run out above W: the next lower powers of ten are tried.
+      {100.0f, 55, 0.5f}, {1000.0f, 55, 0.05f},
+      // Nothing to scale by: one column per unit.
+      {0.0f, 55, 1.0f}, {-3.0f, 55, 1.0f}, {kNaN, 55, 1.0f}, {kInf, 55, 1.0f}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(horizontal_scale(c.XMAX, c.W), c.SX) << "XMAX=" << c.XMAX << " W=" << c.W;
+}
+
+TEST(PlotScale, LargestXStepHasAFloor) {
+  EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{1, 2, 4, 5}), 2.0f);
+  EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{5, 4, 3}), 1e-6f);
+  EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{7}), 1e-6f);
+  EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{1, kNaN, 3}), 1e-6f);
+}
+
+TEST(PlotScale, HorizontalLabelsClearTheWidestLabel) {
+  struct Case {
+    float DX, SX;
+    int32_t W;
+    long double M;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f, 55, 4},   // C 1, LEN 2 ("55")
+      {2.0f, 1.0f, 55, 2},   // C 2
+      {0.3f, 2.0f, 55, 3},   // sum 1.2, C 2 (2.4 rounded), LEN 3 ("110")
+      {0.25f, 1.0f, 55, 4},  // four steps reach exactly 1
+      {1.0f, 50.0f, 55, 1},  // C 50, LEN 4 ("2750")
+      {1e-6f, 1.0f, 55, 4},  // a million steps to reach 1
+      {0.0f, 1.0f, 55, 4},   // held at the floor, so the sum still ends
+      {kInf, 1.0f, 55, 1},
+      {1.0f, 0.5f, 55, 7},   // below one column per unit: 7 * 0.5 - 1 > 2
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(horizontal_label_interval(c.DX, c.SX, c.W), c.M) << "DX=" << c.DX << " SX=" << c.SX;
+}
+
+}  // namespace
+}  // namespace pyrald
