@@ -170,6 +170,25 @@ TEST(DriverErrors, FilesThatCannotBeUsed) {
   }
 }
 
+TEST(DriverErrors, MalformedNumberStopsTheRunAndKeepsTheReport) {
+  TempDir dir;
+  write_file(dir / "deck.dat", reservoir_case("GOOD") + "END\nBAD\n0 0 0 0\n5OO 500 0\n20 500 .3\nEND\n");
+  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "pyrald: deck.dat record 11: malformed number '5OO' (depth record)\n");
+  std::string report = read_file(dir / "report.txt");
+  EXPECT_NE(report.find("PATTERN PRODUCTION/INJECTION REPORT"), std::string::npos);  // the first case in full
+  EXPECT_NE(report.find("\r\n" + pad80("BAD")), std::string::npos);  // the second case's title
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+  EXPECT_EQ(report.find("\f\r\r\n", report.size() - 4), std::string::npos);  // no final page eject
+
+  TempDir short_dir;
+  write_file(short_dir / "deck.dat", "SHORT\n0 0 0 0\n1000 500 0\nEND\n");
+  auto s = run_pyrald(short_dir.path(), {"deck.dat", "report.txt"});
+  EXPECT_EQ(s.status, 2);
+  EXPECT_EQ(s.err, "pyrald: deck.dat record 4: end of case, values missing (thickness record)\n");
+}
+
 TEST(DriverErrors, FullDiskKeepsWhatWasWritten) {
   TempDir dir;
   std::string deck = reservoir_case("A");
