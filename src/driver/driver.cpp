@@ -130,8 +130,10 @@ int run_program(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return kExitFatal;
   }
-  // A file-size limit must show as a write error, not kill the run unreported.
+  // A file-size limit or a closed console pipe must show as a write error,
+  // not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 
   auto st = std::make_unique<RunState>();
   try {
