@@ -234,6 +234,37 @@ TEST(PlotPageLayout, FullWidthFrameScalesTwoColumnsPerYear) {
   EXPECT_EQ(at(p, 55, 110), 'O');  // x = 50, y = 100 at 0.2 lines per unit
 }
 
+TEST(PlotPageLayout, LastXOutsideTheFrameLeavesTheAxisBare) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float step, last;  // x = step * i, except the last point's
+  };
+  const Case cases[] = {{"beyond W", 10.0f, 200.0f}, {"100 widths", 1.0f, 11000.0f},
+                        {"last at 0", 1.0f, 0.0f},   {"last below 0", 1.0f, -5.0f},
+                        {"infinite", 1.0f, kInf},    {"not a number", 1.0f, kNaN}};
+  for (const Case& c : cases) {
+    PlotInput in(20, 1);
+    for (int32_t i = 1; i <= 20; ++i) {
+      in.at(1, i) = static_cast<float>(i);
+      in.at(2, i) = i == 20 ? c.last : c.step * static_cast<float>(i);
+    }
+    in.at(2, 3) = kInf;  // even an infinite x has a column without a scale
+    in.symbol = "O";
+    in.add_frame(2, "TIME", "Y");
+    const PlotPage p = in.page(20);
+    // A single frame, L 10, T 41, W 110: plain borders, no labels below them.
+    const std::string plain = "+" + std::string(109, '-') + "+";
+    EXPECT_EQ(span(p, 41, 10, 120), plain) << c.what;
+    EXPECT_EQ(span(p, 76, 1, 132), std::string(132, ' ')) << c.what;
+    // Peak 20, SY 1: point i i lines up, all of them in column L.
+    for (int32_t i = 1; i <= 20; ++i) EXPECT_EQ(at(p, 75 - i, 10), 'O') << c.what << " point " << i;
+    EXPECT_EQ(span(p, 75, 10, 120), plain) << c.what;
+    EXPECT_EQ(count(p, 41, 75, 11, 132, 'O'), 0) << c.what;
+  }
+}
+
 TEST(PlotPageLayout, AwkwardInputStaysOnThePage) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -244,14 +275,18 @@ TEST(PlotPageLayout, AwkwardInputStaysOnThePage) {
     in.at(3, i) = i == 100 ? kNaN : static_cast<float>(i);  // x runs past W
   }
   in.symbol = "AB";
-  // Three frames (the second leaves the page), a mask without any curve of
-  // the page, and curve bits past the last curve.
+  // Three frames (the second leaves the page), then five and six (frames 3
+  // onward overlap in the lower half), a mask without any curve of the page,
+  // and curve bits past the last curve.
   in.add_frame(2, "X", "Y");
   in.add_frame(4, "X", "Y");
   in.add_frame(1 + 64, "X", "Y");
-  for (int32_t npoint : {200, 500, 0, -3, 1}) {
-    const PlotPage p = in.page(npoint);
-    for (const std::string& line : p) ASSERT_EQ(line.size(), 132u);
+  for (const int32_t more : {0, 2, 1}) {
+    for (int32_t j = 0; j < more; ++j) in.add_frame(2 + 4, "X", "Y");
+    for (int32_t npoint : {200, 500, 0, -3, 1, 50}) {
+      const PlotPage p = in.page(npoint);
+      for (const std::string& line : p) ASSERT_EQ(line.size(), 132u);
+    }
   }
   // More curves than rows (the second is then the x row itself) and a single
   // point at x = 0.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "plot/plot_scales.h"
@@ -24,6 +25,10 @@ TEST(PlotScale, VerticalScaleIsTheLargestStepThatKeepsThePeakInside) {
       // The float nearest 1.7 lies above it, and 20 lines per unit would put
       // it past the top border.
       {1.7f, 10.0f},
+      // Candidates are tried as stored: 5 times the float 0.1 rounds to
+      // exactly 0.5, which holds 68, and 2 times the float 1e-7 lies above
+      // 2e-7, which then misses 1.7e8.
+      {68.0f, 0.5f}, {1.7e8f, 1e-7f},
       // Beyond float on either side no candidate is usable.
       {kInf, 0.2f}, {1e-45f, 0.2f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(vertical_scale(c.Y), c.SY) << "Y=" << c.Y;
@@ -63,12 +68,25 @@ TEST(PlotScale, HorizontalScaleIsTheLargestStepThatKeepsTheLastXInside) {
       {50.0f, 55, 1.0f}, {50.0f, 110, 2.0f}, {20.0f, 55, 2.0f},  {12.0f, 55, 4.0f},
       {10.0f, 55, 5.0f}, {5.0f, 55, 10.0f},  {1.0f, 55, 50.0f},  {55.0f, 55, 1.0f},
       {0.5f, 55, 100.0f},
-      // The candidates run out above W: the next lower powers of ten are tried.
-      {100.0f, 55, 0.5f}, {1000.0f, 55, 0.05f},
-      // Nothing to scale by: one column per unit.
-      {0.0f, 55, 1.0f}, {-3.0f, 55, 1.0f}, {kNaN, 55, 1.0f}, {kInf, 55, 1.0f}};
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(horizontal_scale(c.XMAX, c.W), c.SX) << "XMAX=" << c.XMAX << " W=" << c.W;
+      // 5 times the float 1e11 rounds below 5e11 and fits, so 5 is the last
+      // candidate tried against the unrounded product, 4 the last that fits
+      // as stored.
+      {1.1e-10f, 55, 4e11f}};
+  for (const Case& c : cases) {
+    const std::optional<float> SX = horizontal_scale(c.XMAX, c.W);
+    ASSERT_TRUE(SX.has_value()) << "XMAX=" << c.XMAX << " W=" << c.W;
+    EXPECT_FLOAT_EQ(*SX, c.SX) << "XMAX=" << c.XMAX << " W=" << c.W;
+  }
+}
+
+TEST(PlotScale, NoHorizontalScaleOutsideTheFrame) {
+  // Beyond W nothing fits, including 5500 in 55 columns, which the float 0.01
+  // (just below 0.01) would otherwise squeeze in; at 0 or below, or without a
+  // number, there is nothing to scale by.
+  for (const float XMAX : {55.001f, 56.0f, 100.0f, 550.0f, 5500.0f, 1e30f, kInf, 0.0f, -3.0f, kNaN})
+    EXPECT_FALSE(horizontal_scale(XMAX, 55).has_value()) << "XMAX=" << XMAX;
+  EXPECT_FALSE(horizontal_scale(11000.0f, 110).has_value());
+  EXPECT_TRUE(horizontal_scale(110.0f, 110).has_value());
 }
 
 TEST(PlotScale, LargestXStepHasAFloor) {
@@ -82,7 +100,7 @@ TEST(PlotScale, HorizontalLabelsClearTheWidestLabel) {
   struct Case {
     float DX, SX;
     int32_t W;
-    long double M;
+    int32_t M;
   };
   const Case cases[] = {
       {1.0f, 1.0f, 55, 4},   // C 1, LEN 2 ("55")
@@ -93,7 +111,7 @@ TEST(PlotScale, HorizontalLabelsClearTheWidestLabel) {
       {1e-6f, 1.0f, 55, 4},  // a million steps to reach 1
       {0.0f, 1.0f, 55, 4},   // held at the floor, so the sum still ends
       {kInf, 1.0f, 55, 1},
-      {1.0f, 0.5f, 55, 7},   // below one column per unit: 7 * 0.5 - 1 > 2
+      {1.0f, 2e38f, 55, 1},  // the widest label overflows into 8 asterisks
   };
   for (const Case& c : cases)
     EXPECT_EQ(horizontal_label_interval(c.DX, c.SX, c.W), c.M) << "DX=" << c.DX << " SX=" << c.SX;

@@ -25,9 +25,10 @@ bool VALVAR(int32_t N, int32_t K);
 void ADDIT(int32_t N, int32_t MINW, int32_t NDEC, char (&TEXT)[kLabelWidth]);
 
 // TEXT receives X in decimal form, left-justified: up to 4 significant
-// decimals when NDEC is 0, exactly NDEC decimals otherwise. A number whose text
-// would not fit in 8 columns (or an infinity or NaN) becomes 8 asterisks. A negative X gets
-// no sign and no digits for its whole part; no caller passes one.
+// decimals when NDEC is 0 (or below), exactly NDEC decimals otherwise. A
+// number whose text would not fit in 8 columns (or an infinity or NaN) becomes
+// 8 asterisks. A negative X gets no sign and no digits for its whole part; no
+// caller passes one.
 void CONVERT(char (&TEXT)[kLabelWidth], double X, int32_t NDEC);
 
 }  // namespace pyrald

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "plot/plot_scales.h"
@@ -64,7 +65,7 @@ class PlotData {
 
 struct FrameScales {
   float SY;
-  float SX;
+  std::optional<float> SX;  // none: no horizontal labels, every point in column L
 };
 
 struct Frame {
@@ -113,17 +114,13 @@ void draw_vertical_labels(PageCanvas& page, const FrameGeometry& g, float SY) {
 }
 
 void draw_horizontal_labels(PageCanvas& page, const FrameGeometry& g, float SX, float DX) {
-  const long double M = horizontal_label_interval(DX, SX, g.W);
-  const long double last = truncl(static_cast<long double>(g.W) / SX);
-  // No frame holds more than W + 1 labels, so the count bounds the walk.
-  for (int32_t n = 0; n <= g.W; ++n) {
-    const long double v = n * M;
-    if (!(v <= last)) break;
+  const int32_t M = horizontal_label_interval(DX, SX, g.W);
+  // A scale of 1 or more keeps the last label within the frame's W columns.
+  const int32_t last = static_cast<int32_t>(truncl(static_cast<long double>(g.W) / SX));
+  for (int32_t v = 0; v <= last; v += M) {
     char text[kLabelWidth];
-    CONVERT(text, static_cast<double>(v), 0);
-    int64_t c = 0;
-    if (!page_offset(truncl(v * SX), c)) break;
-    const int64_t column = g.L + c;
+    CONVERT(text, v, 0);
+    const int32_t column = g.L + static_cast<int32_t>(truncl(static_cast<long double>(v) * SX));
     if (LENGTH8(text) == 1) {
       page.put(g.T + kFrameHeight + 1, column, text[0]);
     } else {
@@ -147,8 +144,9 @@ void draw_points(PageCanvas& page, const Frame& f, const FrameScales& s, const P
                  const char* SYMBOL) {
   const FrameGeometry& g = f.at;
   for (int32_t i = 1; i <= data.points(); ++i) {
+    // Without a scale even an infinite x stays in column L (0 * inf would not).
     int64_t across = 0;
-    if (!page_offset(static_cast<long double>(s.SX) * data.x(i), across)) continue;
+    if (s.SX && !page_offset(static_cast<long double>(*s.SX) * data.x(i), across)) continue;
     for (int32_t k = 1; k <= data.curves(); ++k) {
       const float y = data.y(k, i);
       if (!VALVAR(f.mask, k) || !(y >= 0.0f)) continue;
@@ -192,7 +190,7 @@ PlotPage build_plot_page(int32_t NCOLS, int32_t NPOINT, int32_t NFRAME, int32_t 
     // Later marks overwrite earlier ones: border, labels, titles, then points.
     draw_border(page, f.at);
     draw_vertical_labels(page, f.at, s.SY);
-    draw_horizontal_labels(page, f.at, s.SX, DX);
+    if (s.SX) draw_horizontal_labels(page, f.at, *s.SX, DX);
     draw_titles(page, f);
     draw_points(page, f, s, data, SYMBOL);
   }

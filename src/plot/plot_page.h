@@ -26,8 +26,10 @@ FrameGeometry frame_geometry(int32_t NFRAME, int32_t J);
 // The page of NEWPLOT, with its arguments (PDATA column by column, element
 // (row k, column i) at PDATA[(k-1) + (i-1)*NROWS]). Characters that would fall
 // outside the page (frame counts other than 1, 2 and 4, points beyond a
-// frame) are dropped. Points beyond the NCOLS declared columns and curves
-// beyond the NROWS rows do not exist and are not read.
+// frame) are dropped. A last x above the frame width, or not above 0, leaves
+// a frame without horizontal scale: no labels and ticks on its x axis, and
+// all its points in its left column. Points beyond the NCOLS declared columns
+// and curves beyond the NROWS rows do not exist and are not read.
 PlotPage build_plot_page(int32_t NCOLS, int32_t NPOINT, int32_t NFRAME, int32_t NCURVE,
                          int32_t NROWS, const char (*XTITLE)[kTitleWidth],
                          const char (*YTITLE)[kTitleWidth], const int32_t* MASK,

@@ -1,6 +1,5 @@
 #include "plot/plot_scales.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "plot/label_text.h"
@@ -17,8 +16,6 @@ long double ten_to(int32_t n) {
   return n < 0 ? 1.0L / p : p;
 }
 
-bool usable_scale(float s) { return std::isfinite(s) && s > 0.0f; }
-
 }  // namespace
 
 float vertical_scale(float Y) {
@@ -30,16 +27,13 @@ float vertical_scale(float Y) {
   int32_t n = static_cast<int32_t>(truncl(static_cast<long double>(g) - 0.5L));
   if (g < 0.0f) --n;
   const float P = static_cast<float>(ten_to(n));
+  // A candidate beyond float is infinite and fails the test, as Y > 0 here.
   float SY = kUnscaled;
-  bool found = false;
-  for (const long double factor : {1.0L, 2.0L, 5.0L, 10.0L, 20.0L, 50.0L, 100.0L}) {
-    const long double candidate = factor * P;
-    if (candidate * Y <= kFrameHeight && usable_scale(static_cast<float>(candidate))) {
-      SY = static_cast<float>(candidate);
-      found = true;
-    }
+  for (const int32_t factor : {1, 2, 5, 10, 20, 50, 100}) {
+    const float candidate = static_cast<float>(factor * static_cast<long double>(P));
+    if (static_cast<long double>(candidate) * Y <= kFrameHeight) SY = candidate;
   }
-  return found ? SY : kUnscaled;
+  return SY;
 }
 
 int32_t vertical_label_decimals(float SY) {
@@ -68,24 +62,20 @@ double vertical_label_value(float SY, int32_t m) {
   return value;
 }
 
-float horizontal_scale(float XMAX, int32_t W) {
-  constexpr float kUnscaled = 1.0f;
-  if (!(XMAX > 0.0f) || !std::isfinite(XMAX)) return kUnscaled;
-  // W / XMAX lies between about 1e-37 and 1e47, so p is in range.
-  int32_t p = static_cast<int32_t>(truncl(log10l(static_cast<long double>(W) / XMAX)));
-  // The first pass is the rule; the later ones only run for XMAX above W (or a
-  // power of ten beyond float), each with the next lower power.
-  for (int32_t pass = 0; pass < 100; ++pass, --p) {
-    const float P = static_cast<float>(ten_to(p));
-    float SX = 0.0f;
-    for (const long double factor : {1.0L, 2.0L, 4.0L, 5.0L, 10.0L}) {
-      const long double candidate = factor * P;
-      if (candidate * XMAX <= W && usable_scale(static_cast<float>(candidate)))
-        SX = static_cast<float>(candidate);
-    }
-    if (SX > 0.0f) return SX;
+std::optional<float> horizontal_scale(float XMAX, int32_t W) {
+  // Tested before the candidates: a power of ten stored just below its
+  // decimal value (0.01 as a float, say) would let a last x of 100 frame
+  // widths fit at 0.01 columns per unit.
+  if (!(XMAX > 0.0f) || !(XMAX <= static_cast<float>(W))) return std::nullopt;
+  // W / XMAX lies between 1 and about 1e47, so p is in range and P at least 1.
+  const int32_t p = static_cast<int32_t>(truncl(log10l(static_cast<long double>(W) / XMAX)));
+  const float P = static_cast<float>(ten_to(p));
+  std::optional<float> SX;
+  for (const int32_t factor : {1, 2, 4, 5, 10}) {
+    const float candidate = static_cast<float>(factor * static_cast<long double>(P));
+    if (static_cast<long double>(candidate) * XMAX <= W) SX = candidate;
   }
-  return kUnscaled;
+  return SX;
 }
 
 float largest_x_step(std::span<const float> x) {
@@ -97,21 +87,21 @@ float largest_x_step(std::span<const float> x) {
   return DX;
 }
 
-long double horizontal_label_interval(float DX, float SX, int32_t W) {
+int32_t horizontal_label_interval(float DX, float SX, int32_t W) {
   if (!(DX >= 1e-6f)) DX = 1e-6f;  // the sum below must reach 1
   float sum = 0.0f;
   while (sum < 1.0f) sum = static_cast<float>(static_cast<long double>(sum) + DX);
-  // Beyond a billion columns M is 1 anyway; the cap keeps the sums finite.
-  const long double C = std::min(roundl(static_cast<long double>(sum) * SX), 1e9L);
+  long double C = roundl(static_cast<long double>(sum) * SX);
+  // A sum of 1 or more and a scale of 1 or more make C at least 1; the floor
+  // only keeps a smaller scale from leaving no M at all.
+  if (!(C >= 1.0L)) C = 1.0L;
 
   char widest[kLabelWidth];
   CONVERT(widest, static_cast<double>(truncl(static_cast<long double>(SX) * W)), 0);
-  const long double LEN = LENGTH8(widest);
+  const int32_t LEN = LENGTH8(widest);
 
-  // The smallest M from 1 up with C * M - 1 > LEN.
-  long double M = C >= 1.0L ? floorl((LEN + 1.0L) / C) + 1.0L : 1.0L;
-  if (SX < 1.0f) M = std::max(M, floorl((LEN + 1.0L) / SX) + 1.0L);
-  return M;
+  // The smallest M from 1 up with C * M - 1 > LEN: at most LEN + 2.
+  return static_cast<int32_t>(floorl((LEN + 1) / C)) + 1;
 }
 
 }  // namespace pyrald
