@@ -164,7 +164,12 @@ TEST(DriverErrors, FilesThatCannotBeUsed) {
 
   auto dir_deck = run_pyrald(dir.path(), {".", "report2.txt"});
   EXPECT_EQ(dir_deck.status, 2);
-  for (const auto& r : {missing, existing, dev_full, no_dir, dir_deck}) {
+
+  // A typed name with a NUL in it would otherwise open the file named by its first part.
+  auto nul = run_pyrald(dir.path(), {}, std::string("deck.dat\0.x\nreport3.txt\n", 21));
+  EXPECT_EQ(nul.status, 2);
+  EXPECT_NE(nul.err.find("NUL"), std::string::npos) << nul.err;
+  for (const auto& r : {missing, existing, dev_full, no_dir, dir_deck, nul}) {
     EXPECT_EQ(r.err.find("NORMAL STOP"), std::string::npos);
     EXPECT_LE(r.err.find('\n'), 80u) << r.err;
   }

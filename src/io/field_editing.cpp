@@ -64,10 +64,13 @@ std::string scaled_digits(float magnitude, int d) {
     return decimal(q);
   }
   // Wider fractions than any report uses: round the exact expansion by hand.
+  // A float's expansion ends within 149 places after the point; the places
+  // asked for beyond the 160 printed are zeros.
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.160f", static_cast<double>(magnitude));
   std::string s(buf);
   std::size_t point = s.find('.');
+  if (s.size() - point - 1 < static_cast<std::size_t>(d)) s.append(point + 1 + d - s.size(), '0');
   std::string digits = s.substr(0, point) + s.substr(point + 1, d);
   std::string dropped = s.substr(point + 1 + d);
   bool above_half = false;

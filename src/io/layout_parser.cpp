@@ -33,11 +33,13 @@ class Parser {
   void parse_list(std::vector<LayoutOp>& ops, int depth, std::size_t* last_top_group) {
     bool expect_item = true;  // after '(' or ','
     bool after_slash = false;
+    bool after_comma = false;
     for (;;) {
       skip_blanks();
       if (i_ >= s_.size()) error("missing ')'");
       char c = s_[i_];
       if (c == ')') {
+        if (after_comma) error("empty descriptor");
         ++i_;
         return;
       }
@@ -46,8 +48,10 @@ class Parser {
         ++i_;
         expect_item = true;
         after_slash = false;
+        after_comma = true;
         continue;
       }
+      after_comma = false;
       if (c == '/') {  // separates as a comma does
         ++i_;
         ops.push_back({LayoutOp::Code::Slash, {}});

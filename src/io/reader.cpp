@@ -86,11 +86,11 @@ class FreeReader {
     while (t < targets.size()) {
       Token tok = next_token();
       if (tok.slash) return;
-      long count = 1;
+      long long count = 1;
       std::string_view value = tok.text;
       bool null = tok.null;
       if (!null) split_repeat(value, count, null);
-      for (long r = 0; r < count && t < targets.size(); ++r, ++t)
+      for (long long r = 0; r < count && t < targets.size(); ++r, ++t)
         if (!null) store(targets[t], value);
     }
   }
@@ -134,17 +134,18 @@ class FreeReader {
     }
   }
 
-  void split_repeat(std::string_view& value, long& count, bool& null) {
+  void split_repeat(std::string_view& value, long long& count, bool& null) {
     std::size_t star = value.find('*');
     if (star == std::string_view::npos) return;
     std::string_view r = value.substr(0, star);
     count = 0;
     bool ok = !r.empty();
+    // A count is an integer constant like any other: beyond 32 bits it is malformed.
     for (char c : r) {
       if (!is_digit(c)) ok = false;
-      else if (count < 100000000) count = count * 10 + (c - '0');
+      else if (count <= std::numeric_limits<int32_t>::max()) count = count * 10 + (c - '0');
     }
-    if (!ok || count == 0) malformed(value, "bad repeat count");
+    if (!ok || count == 0 || count > std::numeric_limits<int32_t>::max()) malformed(value, "bad repeat count");
     value = value.substr(star + 1);
     if (value.empty()) null = true;
   }
@@ -176,7 +177,7 @@ void read_free(InputUnit& in, std::string_view what, std::span<const Target> tar
 
 bool read_words(InputUnit& in, char (&buf)[80]) {
   std::string rec;
-  if (!in.next_record(rec)) return false;
+  if (!in.next_record(rec, 80)) return false;
   for (std::size_t k = 0; k < 80; ++k) buf[k] = k < rec.size() ? rec[k] : ' ';
   return true;
 }

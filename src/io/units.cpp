@@ -23,8 +23,14 @@ OutputUnit::~OutputUnit() {
   std::free(mem_buf_);
 }
 
+// A NUL inside a typed name would quietly open the file named by its first part.
+static void refuse_nul(const std::string& path, std::string_view role) {
+  if (path.find('\0') != std::string::npos) fail(path, 0, "file name holds a NUL character", {}, role);
+}
+
 std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool carriage_control,
                                                    std::string_view role) {
+  refuse_nul(path, role);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
@@ -107,6 +113,7 @@ InputUnit::~InputUnit() {
 }
 
 std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::string_view role) {
+  refuse_nul(path, role);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) fail_errno(path, 0, "cannot open", errno, role);
   struct stat sb;
@@ -139,7 +146,7 @@ void InputUnit::unget(int c) {
   ungetc(c, file_);
 }
 
-bool InputUnit::next_record(std::string& rec) {
+bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   rec.clear();
   if (at_eof_ || (!from_memory_ && !file_)) return false;
   int c = get();
@@ -148,7 +155,7 @@ bool InputUnit::next_record(std::string& rec) {
     return false;
   }
   while (c != EOF && c != '\n' && c != '\r') {
-    rec.push_back(static_cast<char>(c));
+    if (rec.size() < keep) rec.push_back(static_cast<char>(c));
     c = get();
   }
   if (c == '\r') {

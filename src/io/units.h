@@ -62,8 +62,10 @@ class InputUnit {
   static std::unique_ptr<InputUnit> open_old(const std::string& path, std::string_view role);
   static std::unique_ptr<InputUnit> from_string(std::string name, std::string_view text);
 
-  // Next record into rec (terminator removed); false at end of file.
-  bool next_record(std::string& rec);
+  // Next record into rec (terminator removed); false at end of file. Only the
+  // first 'keep' characters are stored, so that a deck of one endless line
+  // (a binary file given by mistake) is read in bounded memory.
+  bool next_record(std::string& rec, std::size_t keep = std::string::npos);
   void rewind();
   void close();
   // Errors name this file and (record_number() + record_offset()), so that a

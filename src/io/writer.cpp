@@ -10,7 +10,19 @@ namespace pyrald {
 Statement::Statement(std::shared_ptr<const Layout> layout, Emit emit)
     : layout_(std::move(layout)), emit_(std::move(emit)) {}
 
+// The widest record the program writes is a plot line of 132 columns; a layout
+// that builds one many times wider is a coding error, and one that would fill
+// the memory with blanks must not get that far.
+constexpr std::size_t kMaxRecordColumns = 1024;
+
+void Statement::check_width(std::size_t end) const {
+  if (end > kMaxRecordColumns)
+    throw std::logic_error("layout text \"" + layout_->source + "\" builds a record wider than " +
+                           std::to_string(kMaxRecordColumns) + " columns");
+}
+
 void Statement::put_chars(std::string_view s) {
+  check_width(pos_ + s.size());
   if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
   rec_.replace(pos_, s.size(), s);
   pos_ += s.size();
@@ -35,6 +47,7 @@ void Statement::run_until_data_or_end() {
     switch (op.code) {
       case LayoutOp::Code::Text: put_chars(op.text); ++pc; break;
       case LayoutOp::Code::Skip:
+        check_width(pos_ + static_cast<std::size_t>(op.w));
         pos_ += static_cast<std::size_t>(op.w);
         hwm_ = std::max(hwm_, pos_);
         ++pc;

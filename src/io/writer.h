@@ -53,6 +53,7 @@ class Statement {
   void run_until_data_or_end();  // acts on text, X and / up to the next data descriptor
   void end_record();
   void put_chars(std::string_view s);
+  void check_width(std::size_t end) const;  // a coding error beyond the widest record
   std::shared_ptr<const Layout> layout_;
   Emit emit_;
   std::string rec_;

@@ -1,0 +1,128 @@
+// Whole decks run through the case loop: the deck and the plot file in a
+// private temporary directory, the report and the console in memory.
+//
+// Input: the deck's bytes. The only accepted outcomes are a normal end of the
+// deck and a fatal error (FatalError) whose report names the deck and the
+// record and fits its first line in 80 columns; a second run of the same deck
+// must give the same output. An internal error (std::logic_error), any other
+// exception or a sanitizer report is a finding.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "driver/driver.h"
+#include "driver/run_state.h"
+#include "io/fatal.h"
+#include "io/units.h"
+
+namespace {
+
+[[noreturn]] void finding(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "deck_fuzz: %s\n%s\n", what, detail.c_str());
+  std::abort();
+}
+
+// The deck is read from a file, as the program reads it. A case that asks for
+// plots creates its plot file under the name typed on the console: the harness
+// types a path beside the deck, in a directory made once for the process and
+// removed at its end.
+struct WorkDirectory {
+  std::string dir, deck, plot;
+  WorkDirectory() {
+    dir = (std::filesystem::temp_directory_path() / "pyrald-deck-fuzz-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) finding("cannot make a temporary directory", dir);
+    deck = dir + "/deck.dat";
+    plot = dir + "/plot.out";
+  }
+  ~WorkDirectory() {
+    ::unlink(deck.c_str());
+    ::unlink(plot.c_str());
+    ::rmdir(dir.c_str());
+  }
+};
+
+const WorkDirectory& work() {
+  static const WorkDirectory w;
+  return w;
+}
+
+void write_deck(std::string_view bytes) {
+  std::FILE* f = std::fopen(work().deck.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+    finding("cannot write the deck file", work().deck);
+}
+
+void check_fatal_report(const std::string& report) {
+  std::size_t nl = report.find('\n');
+  if (nl == std::string::npos || nl > 80) finding("first report line missing or wider than 80", report);
+  if (report.rfind("pyrald: ", 0) != 0) finding("error report without the program's name", report);
+  std::string first = report.substr(0, nl);
+  // Every fatal error here is a read of one of the deck's records.
+  if (first.find("deck.dat record ") == std::string::npos) finding("error report names no deck record", report);
+}
+
+struct Outcome {
+  std::string report, console, plot, error;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string file_contents(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+Outcome run_deck() {
+  auto st = std::make_unique<pyrald::RunState>();
+  st->units.deck = pyrald::InputUnit::open_old(work().deck, "input deck");
+  st->units.report = pyrald::OutputUnit::in_memory("report", true);
+  st->units.scratch = pyrald::ScratchFile::create();
+  st->units.console_out = pyrald::OutputUnit::in_memory("console output", false);
+  st->units.console_in = pyrald::InputUnit::from_string("console input", work().plot + "\n");
+  st->cc.LUSCR = pyrald::kScratchUnit;
+  st->cc.LUOUT = pyrald::kReportUnit;
+  st->cc.LUPLT = pyrald::kPlotUnit;
+
+  Outcome out;
+  try {
+    pyrald::run_cases(*st);
+    st->write(st->cc.LUOUT, "(1H1)");
+  } catch (const pyrald::FatalError& e) {
+    out.error = e.what();
+    check_fatal_report(out.error);
+  }
+  if (st->units.plot) st->units.plot->close();
+  st->units.deck->close();
+  st->units.report->close();
+  st->units.scratch.close();
+  out.report = st->units.report->contents();
+  out.console = st->units.console_out->contents();
+  out.plot = file_contents(work().plot);
+  ::unlink(work().plot.c_str());
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  write_deck(std::string_view(reinterpret_cast<const char*>(data), size));
+  const Outcome first = run_deck();
+  // Every report begins with a page eject, the deck echo's or the final one:
+  // a fatal error comes only after a case was echoed.
+  if (first.report.rfind("\f\r", 0) != 0) finding("report does not begin with a page eject", first.report.substr(0, 80));
+  // A run depends on its deck alone: state kept from an earlier run in the
+  // same process (a static left in a routine) would show here.
+  if (!(run_deck() == first)) finding("a second run of the same deck gives other output", first.error);
+  return 0;
+}
