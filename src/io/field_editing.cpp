@@ -1,4 +1,5 @@
 // Iw, Fw.d and Aw editing of single values.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -104,25 +105,29 @@ std::string edit_integer(int32_t value, int w) { return right_justify(std::to_st
 std::string edit_real(float value, int w, int d) {
   if (!std::isfinite(value)) return edit_non_finite(value, w);
   const bool negative = value < 0;  // -0.0 edits as zero
-  std::string n = scaled_digits(std::fabs(value), d);
+  const std::string n = scaled_digits(std::fabs(value), d);
   const bool all_zero = n == "0";
-  std::string int_part, frac_part;
-  if (static_cast<int>(n.size()) > d) {
-    int_part = n.substr(0, n.size() - d);
-    frac_part = n.substr(n.size() - d);
-  } else {
-    frac_part = std::string(d - n.size(), '0') + n;
+  const std::size_t nd = n.size(), fd = static_cast<std::size_t>(d);
+  std::size_t int_digits = nd > fd ? nd - fd : 0;
+  if (all_zero) int_digits = 0;
+  // A leading 0 only where it fits beside a column kept for the sign.
+  const bool leading_zero = int_digits == 0 && w >= d + 2 + (negative ? 1 : 0);
+  const bool sign = negative && !all_zero;
+  const std::size_t len = sign + leading_zero + int_digits + 1 + fd;
+  if (len > static_cast<std::size_t>(w)) return std::string(w, '*');
+  std::string out(w, ' ');
+  char* p = out.data() + (w - len);
+  if (sign) *p++ = '-';
+  if (leading_zero) *p++ = '0';
+  p = std::copy_n(n.data(), int_digits, p);
+  *p++ = '.';
+  if (nd >= fd) {
+    std::copy_n(n.data() + (nd - fd), fd, p);
+  } else {  // fewer digits than decimals: zeros after the point first
+    p = std::fill_n(p, fd - nd, '0');
+    std::copy_n(n.data(), nd, p);
   }
-  if (int_part.empty() || int_part == "0") {
-    // A leading 0 only where it fits beside a column kept for the sign.
-    int_part.assign(w >= 1 + d + 1 + (negative ? 1 : 0) ? 1 : 0, '0');
-  }
-  std::string field;
-  field.reserve(int_part.size() + frac_part.size() + 2);
-  if (negative && !all_zero) field.push_back('-');
-  field.append(int_part).push_back('.');
-  field.append(frac_part);
-  return right_justify(field, w);
+  return out;
 }
 
 std::string edit_text(std::string_view s, int w) {
