@@ -187,9 +187,9 @@ class RefReader {
   std::abort();
 }
 
-std::vector<Value> initial_values(std::string_view spec) {
+std::vector<Value> initial_values(std::string_view kinds) {
   std::vector<Value> vals;
-  for (char c : spec) {
+  for (char c : kinds) {
     if (vals.size() == 24) break;
     int n = static_cast<int>(vals.size());
     if (c == 'I' || c == 'i') vals.push_back({true, -1000 - n, 0});
@@ -213,10 +213,10 @@ void check_report(const std::string& report, long record) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t nl = input.find('\n');
-  std::string_view spec = input.substr(0, nl);
+  std::string_view kinds = input.substr(0, nl);
   std::string_view deck = nl == std::string_view::npos ? std::string_view() : input.substr(nl + 1);
 
-  const std::vector<Value> start = initial_values(spec);
+  const std::vector<Value> start = initial_values(kinds);
   std::vector<Value> mine = start, ref = start;
   auto unit = pyrald::InputUnit::from_string("deck.dat", deck);
   RefReader reference(deck);
