@@ -29,9 +29,10 @@ inline std::string reference_edit_real(float value, int w, int d) {
   int_digits.erase(0, int_digits.find_first_not_of('0'));
   bool zero = int_digits.empty() && frac.find_first_not_of('0') == std::string::npos;
   bool negative = value < 0;
-  std::string field = (negative && !zero) ? "-" : "";
-  if (int_digits.empty() && w >= d + 2 + (negative ? 1 : 0)) int_digits = "0";
-  field += int_digits + "." + frac;
+  std::string field;
+  if (negative && !zero) field.push_back('-');
+  if (int_digits.empty() && w >= d + 2 + (negative ? 1 : 0)) int_digits.push_back('0');
+  field.append(int_digits).append(1, '.').append(frac);
   if (static_cast<int>(field.size()) > w) return std::string(w, '*');
   return std::string(w - field.size(), ' ') + field;
 }
