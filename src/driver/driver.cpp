@@ -94,18 +94,21 @@ bool run_case(RunState& st) {
   return true;
 }
 
-void close_quietly(OutputUnit* u) {
-  try {
-    if (u) u->close();
-  } catch (const FatalError&) {
-    // the first error is the one reported
-  }
-}
-
-void close_all(RunState& st) {
-  close_quietly(st.units.plot.get());
+// Closes the files in the order of a normal end; closing the report writes
+// its final CR LF. After a fatal error a second failure is not reported: the
+// first one is.
+void close_files(RunState& st, bool quietly) {
+  auto close = [quietly](OutputUnit* u) {
+    if (!u) return;
+    try {
+      u->close();
+    } catch (const FatalError&) {
+      if (!quietly) throw;
+    }
+  };
+  close(st.units.plot.get());
   if (st.units.deck) st.units.deck->close();
-  close_quietly(st.units.report.get());
+  close(st.units.report.get());
   st.units.scratch.close();
 }
 
@@ -140,20 +143,17 @@ int run_program(const std::vector<std::string>& args) {
     start_of_run(*st, args);
     run_cases(*st);
     st->write(st->cc.LUOUT, "(1H1)");
-    if (st->units.plot) st->units.plot->close();
-    st->units.deck->close();
-    st->units.report->close();
-    st->units.scratch.close();
+    close_files(*st, false);
   } catch (const FatalError& e) {
-    close_all(*st);
+    close_files(*st, true);
     std::fputs(e.what(), stderr);
     return kExitFatal;
   } catch (const std::logic_error& e) {
-    close_all(*st);
+    close_files(*st, true);
     std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
     return kExitInternal;
   } catch (const std::bad_alloc&) {
-    close_all(*st);
+    close_files(*st, true);
     std::fputs("pyrald: out of memory\n", stderr);
     return kExitFatal;
   }
