@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/run_state.h"
+#include "records/run_state.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "driver/driver.h"
-#include "driver/run_state.h"
+#include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/units.h"
 

@@ -3,7 +3,7 @@
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {
@@ -56,12 +56,12 @@ constexpr std::string_view kProductionHeading =
 
 TEST(Outr, NoScheduleGivesHeadingsOnly) {
   auto st = make_state();
-  OUTR(*st);
+  testing::run_outr(*st);
   EXPECT_EQ(report(*st), std::string(kEmptySummary) + "\r\n" + std::string(kProductionHeading));
 
   auto with_table = make_state();
   with_table->cc.IWRIT = 1;
-  OUTR(*with_table);
+  testing::run_outr(*with_table);
   EXPECT_EQ(report(*with_table), std::string(kEmptySummary) + std::string(kRecoveryHeading) +
                                      "\f\r\r\n" + std::string(kProductionHeading));
 }
@@ -70,8 +70,8 @@ TEST(Outr, WorkedExampleTables) {
   auto st = make_state();
   set_worked_example(*st);
   st->cc.IWRIT = 1;
-  RESV(*st);
-  OUTR(*st);
+  testing::run_resv(*st);
+  testing::run_outr(*st);
   const std::string r = report(*st);
   EXPECT_NE(r.find("\r\n  OIL RECOVERY ......................    0.3309  FRACTN\r\n"), std::string::npos);
   EXPECT_NE(r.find("\r\n  WATER / AIR RATIO .................       1.0  STB/MSCF\r\n"), std::string::npos);
@@ -98,8 +98,8 @@ TEST(Outr, PrintControlZeroOrNegativeSkipsTheRecoveryTable) {
     auto st = make_state();
     set_worked_example(*st);
     st->cc.IWRIT = iwrit;
-    RESV(*st);
-    OUTR(*st);
+    testing::run_resv(*st);
+    testing::run_outr(*st);
     const std::string r = report(*st);
     EXPECT_EQ(r.find("RECOVERY REPORT"), std::string::npos);
     EXPECT_EQ(count(r, "\f\r"), 1u);

@@ -5,7 +5,7 @@
 
 #include "combustion/pattern_sizing.h"
 #include "combustion/performance_schedule.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {
@@ -17,7 +17,7 @@ using testing::set_worked_example;
 std::unique_ptr<RunState> worked_example_run() {
   auto st = make_state();
   set_worked_example(*st);
-  RESV(*st);
+  testing::run_resv(*st);
   return st;
 }
 
@@ -57,7 +57,7 @@ TEST(Comb, OneTenthAirRateRunsAllEntries) {
   auto st = make_state();
   set_worked_example(*st);
   st->res.QAIRIN = sized->pat.AIRRAT / 10;
-  RESV(*st);
+  testing::run_resv(*st);
   EXPECT_EQ(st->cc.NPTS, 200);
   EXPECT_EQ(st->sched.TIMYRS[199], 98.5f);
   EXPECT_LT(st->sched.FVBURN[199], st->res.EVMAX);
@@ -73,7 +73,7 @@ TEST(Comb, StopsWhereTheBurnedFractionReachesEvExactly) {
   set_worked_example(*probe);
   probe->res.QAIRIN = qa;
   probe->res.EVMAX = 100;
-  RESV(*probe);
+  testing::run_resv(*probe);
   ASSERT_EQ(probe->cc.NPTS, 200);
   const float at10 = probe->sched.FVBURN[9];
   for (auto [ev, npts] : {std::pair{at10, 10}, std::pair{std::nextafter(at10, 1.0f), 11}}) {
@@ -81,7 +81,7 @@ TEST(Comb, StopsWhereTheBurnedFractionReachesEvExactly) {
     set_worked_example(*st);
     st->res.QAIRIN = qa;
     st->res.EVMAX = ev;
-    RESV(*st);
+    testing::run_resv(*st);
     EXPECT_EQ(st->cc.NPTS, npts);
     EXPECT_EQ(st->sched.TIMYRS[10], npts == 10 ? 0.0f : 4.0f);  // nothing written past NPTS
   }
@@ -92,7 +92,7 @@ TEST(Comb, FirstStepCanEndTheSchedule) {
   set_worked_example(*st);
   st->res.QAIRIN = worked_example_run()->pat.AIRRAT;
   st->res.EVMAX = 0.001f;
-  RESV(*st);
+  testing::run_resv(*st);
   EXPECT_EQ(st->cc.NPTS, 2);
   EXPECT_EQ(st->sched.TIMYRS[2], 0.0f);
 }
@@ -101,7 +101,7 @@ TEST(Comb, DryCombustionProducesOnlyConnateAndDisplacedWater) {
   auto st = make_state();
   set_worked_example(*st);
   st->res.WAR = 0;
-  RESV(*st);
+  testing::run_resv(*st);
   const Schedule& s = st->sched;
   const int npts = st->cc.NPTS;
   ASSERT_GT(npts, 2);
@@ -121,7 +121,7 @@ TEST(Comb, CumulativeGasAndWaterNeverNegative) {
   st->res.PINIT = 30000;
   st->res.PORO = 0.4f;
   st->res.WAR = 0;
-  RESV(*st);
+  testing::run_resv(*st);
   const Schedule& s = st->sched;
   bool any_zero = false;
   for (int n = 1; n < st->cc.NPTS; ++n) {
@@ -142,7 +142,7 @@ TEST(Comb, EarlyOilMayBeNegative) {
   st->res.VISDO = 5000;
   st->res.SOI = 0.05f;
   st->res.WAR = 0;
-  RESV(*st);
+  testing::run_resv(*st);
   EXPECT_LT(st->sched.CUMOIL[1], 0.0f);
   EXPECT_LT(st->sched.RECFRC[1], 0.0f);
   EXPECT_EQ(st->sched.CUMAOR[1], 0.0f);
@@ -154,7 +154,7 @@ TEST(Comb, NegativePowerBaseFlowsOnAsNaN) {
   set_worked_example(*st);
   st->res.HBURN = 2000;
   st->res.DEVARE = 160;
-  RESV(*st);
+  testing::run_resv(*st);
   EXPECT_TRUE(std::isnan(st->sched.CUMOIL[1]));
   EXPECT_GE(st->cc.NPTS, 2);
 }

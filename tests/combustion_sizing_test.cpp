@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "combustion/pattern_sizing.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {
@@ -114,12 +114,12 @@ TEST(Coef1, NegativeSquareRootArgumentGivesNaN) {
 TEST(Resv, InputAirRateReplacesTheSizedRateButNotItsPressure) {
   auto sized = make_state();
   set_worked_example(*sized);
-  RESV(*sized);
+  testing::run_resv(*sized);
   for (float qin : {0.0f, -5.0f, 93.95f, 5000.0f}) {
     auto st = make_state();
     set_worked_example(*st);
     st->res.QAIRIN = qin;
-    RESV(*st);
+    testing::run_resv(*st);
     EXPECT_EQ(st->pat.AIRRAT, qin > 0 ? qin : sized->pat.AIRRAT) << qin;
     EXPECT_EQ(st->pat.PINJ, sized->pat.PINJ) << qin;
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "records/run_state.h"
 #include "plot/newplot.h"
 #include "plot/plot_page.h"
 
@@ -62,7 +62,7 @@ class PlotFileProductionPage : public ::testing::Test {
     std::memcpy(t, s, std::strlen(s));
   }
   std::string plot(int32_t npoint) {
-    NEWPLOT(st, kYears, kPlotUnit, npoint, 4, 4, kRows, xtitle, ytitle, mask, ptitle, symbol, pdata);
+    NEWPLOT(st.writer, kYears, kPlotUnit, npoint, 4, 4, kRows, xtitle, ytitle, mask, ptitle, symbol, pdata);
     return st.units.plot->contents();
   }
   PlotPage page(int32_t npoint) const {

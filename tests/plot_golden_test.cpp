@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "records/run_state.h"
 #include "plot/newplot.h"
 
 namespace pyrald {
@@ -41,7 +41,7 @@ class PageInput {
   std::string bytes() {
     RunState st;
     st.units.plot = OutputUnit::in_memory("plot", false);
-    NEWPLOT(st, npoint_, kPlotUnit, npoint_, static_cast<int32_t>(mask_.size()), ncurve_, nrows_,
+    NEWPLOT(st.writer, npoint_, kPlotUnit, npoint_, static_cast<int32_t>(mask_.size()), ncurve_, nrows_,
             reinterpret_cast<const char(*)[kTitleWidth]>(xtitle_.data()),
             reinterpret_cast<const char(*)[kTitleWidth]>(ytitle_.data()), mask_.data(), ptitle_,
             symbol_.data(), pdata_.data());

@@ -3,7 +3,7 @@
 
 #include "reservoir/checks.h"
 #include "reservoir/correlations.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {
@@ -39,7 +39,7 @@ TEST(Chekr, BurnZoneSplits) {
     auto st = complete_case();
     st->res.HBURN = c.net;
     st->res.HBZMAX = c.hbzmax;
-    CHEKR(*st);
+    testing::run_chekr(*st);
     EXPECT_EQ(st->cc.NBZ, c.nbz) << c.net << " / " << c.hbzmax;
     EXPECT_EQ(F(st->res.HBURN, 10, 2), c.hburn) << c.net << " / " << c.hbzmax;
     EXPECT_EQ(st->res.HBZMAX, c.hbzmax_after);
@@ -60,7 +60,7 @@ TEST(Chekr, DepthDerivedDefaults) {
   st->res.DEPTH = 2000;
   st->res.TINIT = 0;
   st->res.PINIT = -1;
-  CHEKR(*st);
+  testing::run_chekr(*st);
   EXPECT_EQ(F(st->res.TINIT, 10, 1), "      92.0");
   EXPECT_EQ(F(st->res.PINIT, 10, 1), "     447.7");
 }
@@ -80,7 +80,7 @@ TEST(Chekr, Saturations) {
     st->res.SOI = c.soi;
     st->res.SGI = c.sgi;
     st->res.SWI = c.swi;
-    CHEKR(*st);
+    testing::run_chekr(*st);
     EXPECT_FLOAT_EQ(st->res.SOI, c.soi_after);
     EXPECT_FLOAT_EQ(st->res.SWI, c.swi_after);
     EXPECT_EQ(st->res.SGI, 0.0f);
@@ -92,7 +92,7 @@ TEST(Chekr, MissingValuesInStepOrderLastCodeWins) {
   st->fluid.APIGRV = 0;
   st->res.DEVARE = 0;
   st->res.WELLS = -2;
-  CHEKR(*st);
+  testing::run_chekr(*st);
   EXPECT_EQ(st->cc.IERR, 9);
   EXPECT_EQ(report(*st),
             "\r\n    ***** REQUIRED OIL GRAVITY NOT INPUT *****"
@@ -121,7 +121,7 @@ TEST(Chekr, EveryRequiredValue) {
   for (const Case& c : cases) {
     auto st = complete_case();
     c.clear(*st);
-    CHEKR(*st);
+    testing::run_chekr(*st);
     EXPECT_EQ(st->cc.IERR, c.code) << c.what;
     EXPECT_EQ(report(*st),
               std::string("\r\n    ***** REQUIRED ") + c.message + " NOT INPUT *****")
@@ -133,7 +133,7 @@ TEST(Chekr, NegativeGravityAndPermeabilityPass) {
   auto st = complete_case();
   st->fluid.APIGRV = -5;
   st->res.PERM = -100;
-  CHEKR(*st);
+  testing::run_chekr(*st);
   EXPECT_EQ(st->cc.IERR, 0);
   EXPECT_EQ(st->fluid.APIGRV, -5.0f);
   EXPECT_EQ(st->res.PERM, -100.0f);
@@ -146,7 +146,7 @@ TEST(Chekr, ViscosityAndVolumeFactorsFromCorrelations) {
   st->res.VISDO = 0;
   st->res.BOI = 0;
   st->res.BWI = -1;
-  CHEKR(*st);
+  testing::run_chekr(*st);
   FluidProperties f = st->fluid;
   float T = 50, mu = 0;
   VISC(f, T, mu);
@@ -162,7 +162,7 @@ TEST(Chekr, ViscosityAndVolumeFactorsFromCorrelations) {
 
 TEST(Chekr, GivenViscosityAndFactorsAreKept) {
   auto st = complete_case();
-  CHEKR(*st);
+  testing::run_chekr(*st);
   EXPECT_EQ(st->res.VISDO, 100.0f);
   EXPECT_EQ(st->res.BOI, 1.05f);
   EXPECT_EQ(st->res.BWI, 1.0f);
@@ -171,7 +171,7 @@ TEST(Chekr, GivenViscosityAndFactorsAreKept) {
 TEST(Chekr, PoreVolumeAndOilInPlaceOfOneBurnZone) {
   auto st = complete_case();
   st->res.HBURN = 400;  // three zones of 133.33 ft
-  CHEKR(*st);
+  testing::run_chekr(*st);
   const double hburn = 400.0 / 3;
   const double pv = 160 * 43560 * hburn * 0.3 / 5.614 / 1e6;
   EXPECT_NEAR(st->res.PVBZ, pv, 1e-5 * pv);

@@ -9,7 +9,7 @@
 
 #include "io/fatal.h"
 #include "reservoir/reservoir_input.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {

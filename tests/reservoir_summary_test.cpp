@@ -3,7 +3,7 @@
 
 #include "reservoir/checks.h"
 #include "reservoir/input_summary.h"
-#include "reservoir_fixture.h"
+#include "support/reservoir_fixture.h"
 
 namespace pyrald {
 namespace {
@@ -22,8 +22,8 @@ TEST(Out1, WorkedExample) {
   set_worked_example(*st);
   st->fluid.APIGRV = 20;
   st->res.TINIT = 0;
-  CHEKR(*st);
-  OUT1(*st);
+  testing::run_chekr(*st);
+  testing::run_out1(*st);
   EXPECT_EQ(report(*st),
             "\r\n"
             "\r\n"
@@ -69,8 +69,8 @@ TEST(Out1, SubstitutesForAMissingDepth) {
   st->res.TINIT = 0;
   st->res.PINIT = 0;
   st->res.HBURN = 400;
-  CHEKR(*st);
-  OUT1(*st);
+  testing::run_chekr(*st);
+  testing::run_out1(*st);
   const std::string r = report(*st);
   EXPECT_TRUE(has_line(r, "  FORMATION DEPTH .....................  100000.0  FEET"));
   EXPECT_TRUE(has_line(r, "  INITIAL PRESSURE ....................   21664.7  PSIA"));
@@ -84,8 +84,8 @@ TEST(Out1, LowTemperatureShowsAsSixty) {
   set_worked_example(*st);
   st->fluid.APIGRV = 20;
   st->res.TINIT = 50;
-  CHEKR(*st);
-  OUT1(*st);
+  testing::run_chekr(*st);
+  testing::run_out1(*st);
   EXPECT_TRUE(has_line(report(*st), "  INITIAL TEMPERATURE .................      60.0  DEG.F   "));
 }
 
@@ -96,8 +96,8 @@ TEST(Out1, WideValuesOverflowTheirFields) {
   st->res.DEPTH = 1e8f;
   st->res.PINIT = 1e6f;  // a million still fits F10.1
   st->cc.IRES = 123456789;
-  CHEKR(*st);
-  OUT1(*st);
+  testing::run_chekr(*st);
+  testing::run_out1(*st);
   const std::string r = report(*st);
   EXPECT_TRUE(has_line(r, "  FORMATION DEPTH .....................**********  FEET"));
   EXPECT_TRUE(has_line(r, "  INITIAL PRESSURE .................... 1000000.0  PSIA"));

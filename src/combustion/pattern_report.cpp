@@ -1,16 +1,14 @@
 #include "combustion/pattern_report.h"
 
-#include "driver/run_state.h"
-
 namespace pyrald {
 
 namespace {
 
-void write_summary(RunState& st, int out) {
-  const PatternScalars& pat = st.pat;
-  const int32_t npts = st.cc.NPTS;
-  const float recovery = (npts >= 1 && npts <= kScheduleSize) ? st.sched.RECFRC[npts - 1] : 0.0f;
-  st.write(out,
+void write_summary(Writer& w, int out, const CaseControl& cc, const ReservoirData& res,
+                   const PatternScalars& pat, const Schedule& sched) {
+  const int32_t npts = cc.NPTS;
+  const float recovery = (npts >= 1 && npts <= kScheduleSize) ? sched.RECFRC[npts - 1] : 0.0f;
+  w.write(out,
            "(2X,14HPATTERN REPORT/2X,14(1H-)/"
            "3X,35HINJECTION PRESSURE ................,F10.1,10H  PSIA    /"
            "3X,35HAIR INJECTION RATE ................,F10.1,10H  MSCF/D  /"
@@ -23,14 +21,13 @@ void write_summary(RunState& st, int out) {
            "3X,35HINITIAL OIL IN PLACE/BURN ZONE ....,F10.1,10H  MSTB    /"
            "3X,35HPATTERN AREA ......................,F10.2,8H  ACRES /"
            "3X,35HOIL RECOVERY ......................,F10.4,8H  FRACTN//)",
-           pat.PINJ, pat.AIRRAT, pat.AIRREQ, pat.AFRAT, st.res.WAR, st.res.EVMAX, pat.PDISCH,
+           pat.PINJ, pat.AIRRAT, pat.AIRREQ, pat.AFRAT, res.WAR, res.EVMAX, pat.PDISCH,
            pat.HPCOMP, pat.OOIPBZ, pat.PATARE, recovery);
 }
 
-void write_recovery_table(RunState& st, int out, int32_t rows) {
-  const Schedule& s = st.sched;
-  st.write(out, "(25X,54HCOMBUSTION PATTERN RECOVERY REPORT (FOR ONE BURN ZONE)/25X,54(1H-))");
-  st.write(out,
+void write_recovery_table(Writer& w, int out, const Schedule& s, int32_t rows) {
+  w.write(out, "(25X,54HCOMBUSTION PATTERN RECOVERY REPORT (FOR ONE BURN ZONE)/25X,54(1H-))");
+  w.write(out,
            "(5X,110H  TIME  OIL RATE  CUM OIL  CUM WASTE CUM WATER  CUM AIR   CUM WATER  CUM RATIO  "
            "FRAC PAT   OIL RECV           /"
            "5X,110H YEARS    STB/D  PROD,MSTB GAS,MMSCF PROD,MSTB INJ,MMSCF   INJ,MSTB   AIR/OIL  "
@@ -39,17 +36,16 @@ void write_recovery_table(RunState& st, int out, int32_t rows) {
            "--------   --------           )");
   for (int32_t i = 1; i <= rows; ++i) {
     const int n = i - 1;
-    st.write(out, "(1X,I3,F7.2,F9.1,F10.0,1X,2F10.0,F9.0,1X,F10.0,F10.2,1X,F10.4,1X,F10.4)", i,
+    w.write(out, "(1X,I3,F7.2,F9.1,F10.0,1X,2F10.0,F9.0,1X,F10.0,F10.2,1X,F10.4,1X,F10.4)", i,
              s.TIMYRS[n], s.QOIL[n], s.CUMOIL[n], s.CUMGAS[n], s.CUMWTP[n], s.CUMAIR[n], s.CUMWTI[n],
              s.CUMAOR[n], s.FVBURN[n], s.RECFRC[n]);
   }
-  st.write(out, "(1H1)");
+  w.write(out, "(1H1)");
 }
 
-void write_production_table(RunState& st, int out, int32_t rows) {
-  const Schedule& s = st.sched;
-  st.write(out, "(15X,55HPATTERN PRODUCTION/INJECTION REPORT (FOR ONE BURN ZONE)/15X,55(1H-)/)");
-  st.write(out,
+void write_production_table(Writer& w, int out, const Schedule& s, int32_t rows) {
+  w.write(out, "(15X,55HPATTERN PRODUCTION/INJECTION REPORT (FOR ONE BURN ZONE)/15X,55(1H-)/)");
+  w.write(out,
            "(6X,80H  TIME    OIL    WASTE GAS  WATER PROD  AIR INJ  WAT INJ   CUM OIL   RECOVERY   /"
            "6X,80H YEARS   STB/D     MSCF/D     STB/D     MSCF/D    STB/D      MBBL    FRACTION   /"
            "6X,80H -----  -------  ---------  ---------  --------  -------  ---------  --------   )");
@@ -57,7 +53,7 @@ void write_production_table(RunState& st, int out, int32_t rows) {
   // ends at the first of them.
   for (int32_t i = 1; i <= rows; ++i) {
     const int n = i - 1;
-    st.write(out, "(1X,I3,F8.2,F9.1,F10.1,1X,2F10.1,F9.1,2X,F9.1,2X,F9.4,2X,F9.1,2X,F9.1)", i,
+    w.write(out, "(1X,I3,F8.2,F9.1,F10.1,1X,2F10.1,F9.1,2X,F9.1,2X,F9.4,2X,F9.1,2X,F9.1)", i,
              s.TIMYRS[n], s.QOIL[n], s.QGAS[n], s.QWTP[n], s.QAIR[n], s.QWTI[n], s.CUMOIL[n],
              s.RECFRC[n]);
   }
@@ -65,17 +61,18 @@ void write_production_table(RunState& st, int out, int32_t rows) {
 
 }  // namespace
 
-void OUTR(RunState& st) {
-  const int out = st.cc.LUOUT;
+void OUTR(Writer& w, const CaseControl& cc, const ReservoirData& res, const PatternScalars& pat,
+          const Schedule& sched) {
+  const int out = cc.LUOUT;
   // NPTS is 0 when the model did not run, else 2 to 200.
-  int32_t rows = st.cc.NPTS;
+  int32_t rows = cc.NPTS;
   if (rows < 0) rows = 0;
   if (rows > kScheduleSize) rows = kScheduleSize;
 
-  st.write(out, "(1H1)");
-  write_summary(st, out);
-  if (st.cc.IWRIT > 0) write_recovery_table(st, out, rows);
-  write_production_table(st, out, rows);
+  w.write(out, "(1H1)");
+  write_summary(w, out, cc, res, pat, sched);
+  if (cc.IWRIT > 0) write_recovery_table(w, out, sched, rows);
+  write_production_table(w, out, sched, rows);
 }
 
 }  // namespace pyrald

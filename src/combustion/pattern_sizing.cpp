@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "combustion/performance_schedule.h"
-#include "driver/run_state.h"
 
 namespace pyrald {
 
@@ -52,11 +51,11 @@ void COEF1(ReservoirData& res, PatternScalars& pat) {
   if (pat.PINJ < Pi) pat.PINJ = (long double)Pi + 200.0f;
 }
 
-void RESV(RunState& st) {
-  COEF1(st.res, st.pat);
+void RESV(CaseControl& cc, ReservoirData& res, PatternScalars& pat, Schedule& sched) {
+  COEF1(res, pat);
   // The injection pressure stays the one of the sized rate.
-  if (st.res.QAIRIN > 0.0f) st.pat.AIRRAT = st.res.QAIRIN;
-  COMB(st);
+  if (res.QAIRIN > 0.0f) pat.AIRRAT = res.QAIRIN;
+  COMB(res, pat, sched, cc.NPTS);
 }
 
 }  // namespace pyrald

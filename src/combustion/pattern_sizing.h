@@ -2,12 +2,10 @@
 // pressure) and the run step of the performance calculation.
 #pragma once
 
-#include "combustion/schedule_record.h"
-#include "reservoir/records.h"
+#include "records/schedule_record.h"
+#include "records/reservoir_records.h"
 
 namespace pyrald {
-
-struct RunState;
 
 // Sizes the pattern from the checked reservoir data into NPATS, PATARE,
 // AIRRAT and PINJ; writes the defaults of WAR and EVMAX back into res.
@@ -15,6 +13,6 @@ void COEF1(ReservoirData& res, PatternScalars& pat);
 
 // Sizes the pattern, lets an input air rate (QAIRIN > 0) replace the sized
 // one, and computes the performance schedule.
-void RESV(RunState& st);
+void RESV(CaseControl& cc, ReservoirData& res, PatternScalars& pat, Schedule& sched);
 
 }  // namespace pyrald

@@ -2,15 +2,10 @@
 
 #include <cmath>
 
-#include "driver/run_state.h"
 
 namespace pyrald {
 
-void COMB(RunState& st) {
-  const ReservoirData& res = st.res;
-  PatternScalars& pat = st.pat;
-  Schedule& s = st.sched;
-
+void COMB(const ReservoirData& res, PatternScalars& pat, Schedule& s, int32_t& NPTS) {
   const float D = res.DEPTH;
   const float h = res.HBURN;
   const float A = pat.PATARE;
@@ -87,7 +82,7 @@ void COMB(RunState& st) {
     // Only a fraction below the maximum swept goes on (a NaN stops too).
     if (!(FB < Ev) || i == kScheduleSize) break;
   }
-  st.cc.NPTS = i;
+  NPTS = i;
 }
 
 }  // namespace pyrald

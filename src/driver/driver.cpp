@@ -7,7 +7,7 @@
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
-#include "driver/title.h"
+#include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "reservoir/reservoir_input.h"
@@ -84,10 +84,10 @@ bool run_case(RunState& st) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
-  TITLE(st, st.econ.y.ECTITL);
+  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
   INPUT(st);
-  if (st.cc.IERR <= 0) RESV(st);
-  OUTR(st);  // also for a case whose input was incomplete
+  if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
+  OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return true;
   // The economic steps follow the economic title as they are built.
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "records/run_state.h"
 
 namespace pyrald {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "driver/run_state.h"
+#include "io/writer.h"
 #include "plot/label_text.h"
 
 namespace pyrald {
@@ -12,7 +12,7 @@ namespace pyrald {
 // column i), both from 1, at PDATA[(k-1) + (i-1)*NROWS]; rows 1 to NCURVE hold
 // the curves, row NROWS the x values. XTITLE, YTITLE and MASK have NFRAME
 // entries, SYMBOL has NCURVE characters, PTITLE 80.
-void NEWPLOT(RunState& st, int32_t NCOLS, int32_t IUNIT, int32_t NPOINT, int32_t NFRAME,
+void NEWPLOT(Writer& w, int32_t NCOLS, int32_t IUNIT, int32_t NPOINT, int32_t NFRAME,
              int32_t NCURVE, int32_t NROWS, const char (*XTITLE)[kTitleWidth],
              const char (*YTITLE)[kTitleWidth], const int32_t* MASK, const char* PTITLE,
              const char* SYMBOL, const float* PDATA);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/run_state.h"
 #include "reservoir/correlations.h"
 
 namespace pyrald {
@@ -12,10 +11,11 @@ namespace {
 
 // A required value is missing: report it, note its code and put in the
 // substitute so that the summary can still be printed.
-void missing(RunState& st, float& field, float substitute, int32_t code, std::string_view message) {
-  st.cc.IERR = code;
+void missing(Writer& w, CaseControl& cc, float& field, float substitute, int32_t code,
+             std::string_view message) {
+  cc.IERR = code;
   field = substitute;
-  st.write(st.cc.LUOUT, message);
+  w.write(cc.LUOUT, message);
 }
 
 // Truncation toward zero as the hardware does it: a value outside the 32-bit
@@ -36,40 +36,37 @@ int32_t burn_zone_count(float hburn, float hbzmax) {
   return nbz;
 }
 
-void CHEKR(RunState& st) {
-  ReservoirData& res = st.res;
-  FluidProperties& fluid = st.fluid;
-
+void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET) {
   if (fluid.APIGRV == 0.0f)
-    missing(st, fluid.APIGRV, 100000.0f, 3, "(5X,42H***** REQUIRED OIL GRAVITY NOT INPUT *****)");
+    missing(w, cc, fluid.APIGRV, 100000.0f, 3, "(5X,42H***** REQUIRED OIL GRAVITY NOT INPUT *****)");
   fluid.SGOIL = 141.5f / ((long double)fluid.APIGRV + 131.5f);
   fluid.SGWAT = 1.0f;
   fluid.SGGAS = 0.8f;
 
   if (res.DEPTH <= 0.0f)
-    missing(st, res.DEPTH, 100000.0f, 4, "(5X,46H***** REQUIRED FORMATION DEPTH NOT INPUT *****)");
+    missing(w, cc, res.DEPTH, 100000.0f, 4, "(5X,46H***** REQUIRED FORMATION DEPTH NOT INPUT *****)");
   if (res.TINIT <= 0.0f) res.TINIT = (long double)res.DEPTH * 0.011f + 70.0f;
   if (res.PINIT <= 0.0f) res.PINIT = (long double)res.DEPTH * 0.2165f + 14.7f;
 
   if (res.HBURN <= 0.0f)
-    missing(st, res.HBURN, 100000.0f, 5, "(5X,44H***** REQUIRED NET THICKNESS NOT INPUT *****)");
+    missing(w, cc, res.HBURN, 100000.0f, 5, "(5X,44H***** REQUIRED NET THICKNESS NOT INPUT *****)");
 
-  st.cc.NBZ = 1;
+  cc.NBZ = 1;
   if (res.HBZMAX >= 0.0f) {
     if (res.HBZMAX <= 1.0f) res.HBZMAX = 150.0f;
-    st.cc.NBZ = burn_zone_count(res.HBURN, res.HBZMAX);
+    cc.NBZ = burn_zone_count(res.HBURN, res.HBZMAX);
   }
-  st.HNET = res.HBURN;
-  res.HBURN = (long double)res.HBURN / (long double)st.cc.NBZ;
+  HNET = res.HBURN;
+  res.HBURN = (long double)res.HBURN / (long double)cc.NBZ;
 
   if (res.PERM == 0.0f)
-    missing(st, res.PERM, 100000.0f, 6, "(5X,43H***** REQUIRED PERMEABILITY NOT INPUT *****)");
+    missing(w, cc, res.PERM, 100000.0f, 6, "(5X,43H***** REQUIRED PERMEABILITY NOT INPUT *****)");
   if (res.PORO <= 0.0f)
-    missing(st, res.PORO, 100000.0f, 7, "(5X,39H***** REQUIRED POROSITY NOT INPUT *****)");
+    missing(w, cc, res.PORO, 100000.0f, 7, "(5X,39H***** REQUIRED POROSITY NOT INPUT *****)");
   if (res.DEVARE <= 0.0f)
-    missing(st, res.DEVARE, 100000.0f, 8, "(5X,45H***** REQUIRED DEVELOPED AREA NOT INPUT *****)");
+    missing(w, cc, res.DEVARE, 100000.0f, 8, "(5X,45H***** REQUIRED DEVELOPED AREA NOT INPUT *****)");
   if (res.WELLS <= 0.0f)
-    missing(st, res.WELLS, 1.0f, 9, "(5X,43H***** REQUIRED NO. OF WELLS NOT INPUT *****)");
+    missing(w, cc, res.WELLS, 1.0f, 9, "(5X,43H***** REQUIRED NO. OF WELLS NOT INPUT *****)");
 
   fluid.RSOL = 100.0f;
   dead_oil_viscosities(fluid);

@@ -3,15 +3,16 @@
 
 #include <cstdint>
 
-namespace pyrald {
+#include "io/writer.h"
+#include "records/reservoir_records.h"
 
-struct RunState;
+namespace pyrald {
 
 // Reports each missing required value with its message line and substitute,
 // fills the defaults and correlations, splits the pay into burn zones and
 // derives the gravities, pore volume and oil in place of one burn zone.
 // Leaves IERR at 0, or at the code (3 to 9) of the last missing value.
-void CHEKR(RunState& st);
+void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET);
 
 // The number of burn zones for a pay split by zones of at most hbzmax feet:
 // the ratio rounded up, at least 1.

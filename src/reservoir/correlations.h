@@ -2,7 +2,7 @@
 // reservoir oil viscosity and the oil and water formation volume factors.
 #pragma once
 
-#include "reservoir/records.h"
+#include "records/reservoir_records.h"
 
 namespace pyrald {
 

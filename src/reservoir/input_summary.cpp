@@ -1,36 +1,32 @@
 #include "reservoir/input_summary.h"
 
-#include "driver/run_state.h"
-
 namespace pyrald {
 
-void OUT1(RunState& st) {
-  const int out = st.cc.LUOUT;
-  const CaseControl& cc = st.cc;
-  const ReservoirData& res = st.res;
-  const FluidProperties& fluid = st.fluid;
+void OUT1(Writer& w, const CaseControl& cc, const ReservoirData& res, const FluidProperties& fluid,
+          float HNET) {
+  const int out = cc.LUOUT;
 
-  st.write(out, "(//2X,13HCASE CONTROLS/2X,13(1H-))");
-  st.write(out,
+  w.write(out, "(//2X,13HCASE CONTROLS/2X,13(1H-))");
+  w.write(out,
            "(3X,37HRECOVERY PREDICTION METHOD ..........,I8,8H  IRES  /"
            "3X,37HPATTERN CONTROL .....................,I8,8H  IPAT  /"
            "3X,37HPRINT CONTROL .......................,I8,8H  IWRIT /"
            "3X,37HECONOMIC ANALYSIS CONTROL ...........,I8,8H  IECON )",
            cc.IRES, cc.IPAT, cc.IWRIT, cc.IECON);
-  st.write(out, "(/2X,21HFORMATION PROPERITIES/2X,21(1H-))");
-  st.write(out,
+  w.write(out, "(/2X,21HFORMATION PROPERITIES/2X,21(1H-))");
+  w.write(out,
            "(3X,37HFORMATION DEPTH .....................,F10.1,6H  FEET/"
            "3X,37HINITIAL PRESSURE ....................,F10.1,6H  PSIA/"
            "3X,37HINITIAL TEMPERATURE .................,F10.1,10H  DEG.F   )",
            res.DEPTH, res.PINIT, res.TINIT);
-  st.write(out,
+  w.write(out,
            "(3X,37HFORMATION NET THICKNESS (PAY) .......,F10.1,10H  FEET    /"
            "3X,37HBURN ZONE THICKNESS (PAY) ...........,F10.1,10H  FEET    /"
            "3X,37HFORMATION PERMEABILITY ..............,F10.1,6H  MD  /"
            "3X,37HFORMATION POROSITY ..................,F10.4,10H  FRACTION)",
-           st.HNET, res.HBURN, res.PERM, res.PORO);
-  st.write(out, "(/2X,18HINITIAL CONDITIONS/2X,18(1H-))");
-  st.write(out,
+           HNET, res.HBURN, res.PERM, res.PORO);
+  w.write(out, "(/2X,18HINITIAL CONDITIONS/2X,18(1H-))");
+  w.write(out,
            "(3X,37HINITIAL OIL SATURATION ..............,F10.4,10H  FRACTION/"
            "3X,37HINITIAL GAS SATURATION ..............,F10.4,10H  FRACTION/"
            "3X,37HINITIAL WATER SATURATION ............,F10.4,10H  FRACTION/"
@@ -39,7 +35,7 @@ void OUT1(RunState& st) {
            "3X,37HOIL FORMATION VOLUME FACTOR .........,F10.4,10H  RB/STB  /"
            "3X,37HWATER FORMATION VOLUME FACTOR .......,F10.4,10H  RB/STB  /)",
            res.SOI, res.SGI, res.SWI, fluid.APIGRV, res.VISDO, res.BOI, res.BWI);
-  st.write(out,
+  w.write(out,
            "(3X,37HTOTAL DEVELOPED AREA ................,F10.2,10H  ACRES   /"
            "3X,37HNO. OF PRODUCING WELLS ..............,F10.2,10H  WELLSP  /"
            "3X,37HTOTAL INITIAL OIL IN PLACE/BURN ZONE.,F10.1,10H  MM.STB  /"

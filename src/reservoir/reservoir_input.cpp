@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/run_state.h"
+#include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "reservoir/checks.h"
@@ -47,8 +47,8 @@ void INPUT(RunState& st) {
   read_values(in, "development record", res.DEVARE, res.WELLS, res.QAIRIN, res.WAR, res.EVMAX,
               res.HBZMAX);
 
-  CHEKR(st);
-  OUT1(st);
+  CHEKR(st.writer, cc, res, fluid, st.HNET);
+  OUT1(st.writer, cc, res, fluid, st.HNET);
 
   if (cc.IERR <= 0) return;
   st.write(cc.LUOUT,

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "combustion/pattern_report.h"
+#include "combustion/pattern_sizing.h"
+#include "records/run_state.h"
+#include "reservoir/checks.h"
+#include "reservoir/input_summary.h"
 #include "io/writer.h"
 
 namespace pyrald::testing {
@@ -24,6 +28,12 @@ inline std::unique_ptr<RunState> make_state() {
 inline void set_deck(RunState& st, std::string_view records) {
   st.units.scratch.in = InputUnit::from_string("deck.dat", records);
 }
+
+// The stage routines over the records of a run state.
+inline void run_chekr(RunState& st) { CHEKR(st.writer, st.cc, st.res, st.fluid, st.HNET); }
+inline void run_out1(RunState& st) { OUT1(st.writer, st.cc, st.res, st.fluid, st.HNET); }
+inline void run_resv(RunState& st) { RESV(st.cc, st.res, st.pat, st.sched); }
+inline void run_outr(RunState& st) { OUTR(st.writer, st.cc, st.res, st.pat, st.sched); }
 
 inline std::string report(RunState& st) { return st.units.report->contents(); }
 

@@ -1,7 +1,7 @@
 // Results of the economic analysis: the yearly project streams, the yearly
 // cash-flow lines and the result scalars. Money in MM$ unless noted.
 #pragma once
-#include "econ_input/econ_data.h"
+#include "records/econ_data.h"
 
 namespace pyrald {
 

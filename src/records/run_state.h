@@ -3,12 +3,12 @@
 #pragma once
 #include <string>
 
-#include "combustion/schedule_record.h"
-#include "econ_analysis/econ_results.h"
-#include "econ_input/econ_data.h"
+#include "records/schedule_record.h"
+#include "records/econ_results.h"
+#include "records/econ_data.h"
 #include "io/units.h"
 #include "io/writer.h"
-#include "reservoir/records.h"
+#include "records/reservoir_records.h"
 
 namespace pyrald {
 
