@@ -10,6 +10,7 @@
 
 #include "records/run_state.h"
 #include "plot/newplot.h"
+#include "support/text_records.h"
 #include "plot/plot_page.h"
 
 namespace pyrald {
@@ -18,14 +19,7 @@ namespace {
 constexpr int32_t kYears = 50;
 constexpr int32_t kRows = 5;
 
-std::vector<std::string> records_of(const std::string& bytes) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    out.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
-  return out;
-}
+using testing::split_crlf_records;
 
 // The first page of a case's plots: yearly production over a 20-year economic
 // life, with 50 yearly columns declared and filled.
@@ -81,7 +75,7 @@ class PlotFileProductionPage : public ::testing::Test {
 TEST_F(PlotFileProductionPage, WritesTitlePageLinesAndFormFeed) {
   const std::string bytes = plot(20);
   EXPECT_EQ(bytes.size(), (80u + 2) + 77u * (132 + 2) + (4 + 2));
-  const std::vector<std::string> records = records_of(bytes);
+  const std::vector<std::string> records = split_crlf_records(bytes);
   ASSERT_EQ(records.size(), 79u);
   EXPECT_EQ(records[0], std::string(ptitle, 80));
   const PlotPage expected = page(20);
@@ -89,7 +83,7 @@ TEST_F(PlotFileProductionPage, WritesTitlePageLinesAndFormFeed) {
   EXPECT_EQ(records[78], "\f   ");
 
   // Every call adds one more page of 79 records.
-  EXPECT_EQ(records_of(plot(20)).size(), 2 * 79u);
+  EXPECT_EQ(split_crlf_records(plot(20)).size(), 2 * 79u);
 }
 
 TEST_F(PlotFileProductionPage, TwentyYearsOfFiftyColumns) {

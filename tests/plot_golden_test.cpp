@@ -15,6 +15,7 @@
 
 #include "records/run_state.h"
 #include "plot/newplot.h"
+#include "support/text_records.h"
 
 namespace pyrald {
 namespace {
@@ -31,13 +32,13 @@ class PageInput {
   float& x(int32_t i) { return y(nrows_, i); }
   void frame(int32_t mask, const char* xt, const char* yt) {
     mask_.push_back(mask);
-    xtitle_.push_back(padded(xt));
-    ytitle_.push_back(padded(yt));
+    xtitle_.push_back(testing::padded<kTitleWidth>(xt));
+    ytitle_.push_back(testing::padded<kTitleWidth>(yt));
   }
   void symbols(const char* s) { symbol_ = s; }
 
   // The plot file's records, without their CR LF.
-  std::vector<std::string> records() { return split(bytes()); }
+  std::vector<std::string> records() { return testing::split_crlf_records(bytes()); }
   std::string bytes() {
     RunState st;
     st.units.plot = OutputUnit::in_memory("plot", false);
@@ -50,20 +51,6 @@ class PageInput {
   std::vector<int32_t>& masks() { return mask_; }
 
  private:
-  static std::array<char, kTitleWidth> padded(const char* s) {
-    std::array<char, kTitleWidth> t;
-    t.fill(' ');
-    std::memcpy(t.data(), s, std::strlen(s));
-    return t;
-  }
-  static std::vector<std::string> split(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-      out.push_back(bytes.substr(start, end - start));
-    EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
-    return out;
-  }
 
   int32_t npoint_, ncurve_, nrows_;
   std::vector<float> pdata_;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "plot/label_text.h"
@@ -22,6 +23,25 @@ struct ConvertCase {
   int32_t ndec;
   const char* expected;  // left-justified, padded to 8 below
 };
+
+// Shown in failure messages and in the test names instead of the raw bytes.
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+  *os << "CONVERT(" << c.x << ", " << c.ndec << ") = \"" << c.expected << "\"";
+}
+
+// A stable test name from the case's expected text: letters and digits kept,
+// '.' as 'p', '*' as 'x', '-' as 'm'; the index keeps equal texts apart.
+std::string convert_case_name(const ::testing::TestParamInfo<ConvertCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* p = info.param.expected; *p; ++p) {
+    const char ch = *p;
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) name += ch;
+    else if (ch == '.') name += 'p';
+    else if (ch == '*') name += 'x';
+    else name += '_';
+  }
+  return name + "_ndec" + std::to_string(info.param.ndec);
+}
 
 class LabelConvert : public ::testing::TestWithParam<ConvertCase> {};
 
@@ -58,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{std::numeric_limits<double>::infinity(), 0, "********"},
         ConvertCase{std::numeric_limits<double>::quiet_NaN(), 0, "********"},
         // No sign, and no digits for a negative whole part.
-        ConvertCase{-2.5, 0, ".5"}, ConvertCase{-0.5, 0, "0.5"}));
+        ConvertCase{-2.5, 0, ".5"}, ConvertCase{-0.5, 0, "0.5"}),
+    convert_case_name);
 
 TEST(LabelAddit, AppendsPaddedDigitsAfterTheText) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/run_binary.h"
+#include "support/text_records.h"
 
 namespace pyrald {
 namespace {
@@ -22,16 +23,9 @@ void expect_report(const std::filesystem::path& deck, const std::filesystem::pat
   auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "\r\nExecution terminated : NORMAL STOP\r\n");
-  const std::string got = read_file(dir / "report.txt");
   const std::string want = read_file(golden);
   ASSERT_FALSE(want.empty()) << golden;
-  if (got == want) return;
-  std::size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  const std::size_t from = at < 200 ? 0 : at - 200;
-  ADD_FAILURE() << golden.filename() << ": first difference at byte " << at << "\n--- want:\n"
-                << want.substr(from, 300) << "\n--- got:\n"
-                << got.substr(from, 300);
+  testing::expect_same_bytes(read_file(dir / "report.txt"), want, golden.filename().string());
 }
 
 TEST(ReservoirGolden, ExampleDeck) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "combustion/air_requirement.h"
 #include "combustion/performance_schedule.h"
+#include "records/oilfield_constants.h"
 
 namespace pyrald {
 
@@ -29,7 +31,7 @@ void COEF1(ReservoirData& res, PatternScalars& pat) {
     res.WAR = 0.0f;
     if (mu >= 10.0f && k >= 100.0f) res.WAR = 1.0f;
   }
-  const float AR = (long double)0.073f * log10l(mu) + 0.2f - (long double)0.1f * res.WAR;
+  const float AR = air_requirement(mu, res.WAR);
 
   // Small patterns are swept more completely.
   if (res.EVMAX <= 0.0f) {
@@ -39,7 +41,7 @@ void COEF1(ReservoirData& res, PatternScalars& pat) {
   }
 
   // The air that burns the swept part of the burn zone in ten years of 365 days.
-  pat.AIRRAT = (long double)V * 43560.0f * res.EVMAX * AR / 365.0f / 10.0f;
+  pat.AIRRAT = (long double)V * kSqFtPerAcre * res.EVMAX * AR / kDaysPerYear / 10.0f;
 
   // Steady radial injection. The power of ten is 1e-5 for a dry pattern and
   // 1e-6 for a wet one with WAR = 1; it is a real power even when whole. A

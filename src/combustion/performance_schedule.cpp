@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "combustion/air_requirement.h"
+#include "records/oilfield_constants.h"
+
 
 namespace pyrald {
 
@@ -25,9 +28,9 @@ void COMB(const ReservoirData& res, PatternScalars& pat, Schedule& s, int32_t& N
   const float C1 = 2.196f / powl((long double)mu, (long double)0.25f) +
                    ((long double)0.427f * Soi - (long double)0.00135f * h);
   const float VAF = (long double)h * A;  // acre-feet
-  const float C2 = 0.95f / (((long double)VAF * 7758.0f / Bo) * (1.0L - phi));
-  pat.OOIPBZ = (long double)phi * 7758.0f * Soi * A * h / Bo / 1000.0f;
-  pat.AIRREQ = (long double)0.073f * log10l(mu) + 0.2f - (long double)0.1f * WAR;
+  const float C2 = 0.95f / (((long double)VAF * kBblPerAcreFt / Bo) * (1.0L - phi));
+  pat.OOIPBZ = (long double)phi * kBblPerAcreFt * Soi * A * h / Bo / 1000.0f;
+  pat.AIRREQ = air_requirement(mu, WAR);
   pat.AFRAT = 70.0f;
   const float OILMAX = (long double)0.64f * pat.OOIPBZ;
   const float CF = (long double)C1 * C2;
@@ -47,12 +50,12 @@ void COMB(const ReservoirData& res, PatternScalars& pat, Schedule& s, int32_t& N
     float q = qa;
     if (s.TIMYRS[n] < 1.0f) q = (long double)qa * s.TIMYRS[n];
 
-    s.CUMAIR[n] = (long double)s.CUMAIR[p] + (long double)dt * q * 365.25f / 1000.0f;
-    s.CUMWTI[n] = (long double)s.CUMWTI[p] + (long double)q * WF * dt * 365.25f / 1000.0f;
+    s.CUMAIR[n] = (long double)s.CUMAIR[p] + (long double)dt * q * kDaysPerMeanYear / 1000.0f;
+    s.CUMWTI[n] = (long double)s.CUMWTI[p] + (long double)q * WF * dt * kDaysPerMeanYear / 1000.0f;
     s.CUMINJ[n] = (long double)s.CUMAIR[n] + s.CUMWTI[n];
     s.CUMFUL[n] = (long double)s.CUMAIR[n] / 70.0f;
-    const float FB = (long double)s.CUMAIR[n] * 1000.0f / pat.AIRREQ / ((long double)VAF * 43560.0f);
-    const float dVb = ((long double)s.CUMAIR[n] - s.CUMAIR[p]) * 1000.0f / pat.AIRREQ / 43560.0f;
+    const float FB = (long double)s.CUMAIR[n] * 1000.0f / pat.AIRREQ / ((long double)VAF * kSqFtPerAcre);
+    const float dVb = ((long double)s.CUMAIR[n] - s.CUMAIR[p]) * 1000.0f / pat.AIRREQ / kSqFtPerAcre;
     // Oil displaced levels off toward OILMAX; the fuel burned comes off it,
     // so the early entries may be negative.
     s.CUMOIL[n] = atanl(0.581f * powl((long double)s.CUMINJ[n] * CF * 1000.0f, (long double)0.82f)) *
@@ -60,14 +63,14 @@ void COMB(const ReservoirData& res, PatternScalars& pat, Schedule& s, int32_t& N
                   s.CUMFUL[n];
 
     s.CUMGAS[n] = (long double)s.CUMGAS[p] +
-                  ((long double)0.93f * q * dt * 365.25f - (long double)WG * 1.93f * dVb * Pj * phi) / 1000.0f;
+                  ((long double)0.93f * q * dt * kDaysPerMeanYear - (long double)WG * 1.93f * dVb * Pj * phi) / 1000.0f;
     if (s.CUMGAS[n] < 0.0f) s.CUMGAS[n] = 0.0f;
     s.CUMWTP[n] = (long double)s.CUMWTP[p] +
-                  ((long double)WAR * q * dt * 365.25f - ((long double)Soi - WG) * dVb * 7758.0f * phi / Bw) /
+                  ((long double)WAR * q * dt * kDaysPerMeanYear - ((long double)Soi - WG) * dVb * kBblPerAcreFt * phi / Bw) /
                       1000.0f;
     if (s.CUMWTP[n] < 0.0f) s.CUMWTP[n] = 0.0f;
 
-    const float days = (long double)dt * 365.25f;
+    const float days = (long double)dt * kDaysPerMeanYear;
     s.QAIR[n] = ((long double)s.CUMAIR[n] - s.CUMAIR[p]) / days * 1000.0f;
     s.QWTI[n] = ((long double)s.CUMWTI[n] - s.CUMWTI[p]) / days * 1000.0f;
     s.QOIL[n] = ((long double)s.CUMOIL[n] - s.CUMOIL[p]) / days * 1000.0f;

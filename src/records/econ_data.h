@@ -9,6 +9,7 @@ namespace pyrald {
 inline constexpr int kYears = 50;
 using Yearly = float[kYears];
 
+// Kept from case to case: every case reads or sets each scalar again.
 struct EconScalars {
   int32_t NPRJYR = 0;  // number of project years
   int32_t NYRS = 0;    // loop bound; the analysis replaces it by the economic life
@@ -69,7 +70,8 @@ struct EconScalars {
   float ESCWPB = 0;    // windfall base price escalation
 };
 
-// The yearly arrays that the driver clears at the start of every case.
+// Cleared at the start of every case, OILPL through PATNEW (the title buffer
+// lies among them and is read after the clearing).
 struct EconYearly {
   Yearly OILPL = {}, OILPM = {}, OILPH = {};  // oil price, $/bbl
   Yearly GASPL = {}, GASPM = {}, GASPH = {};  // gas price, $/MCF
@@ -104,12 +106,15 @@ struct EconYearly {
   Yearly PATNEW = {};  // patterns started in the year, first burn zone
 };
 
+// The fields in storage order. Only `y` is cleared with the case; RELOIL and
+// SECOIL are cleared by the economic input reader, PATZON is not cleared at
+// all (the schedule builder overwrites what it uses).
 struct EconData {
-  EconScalars s;
-  Yearly RELOIL = {};  // released oil of the year, MB
-  Yearly SECOIL = {};  // pre-project oil of the year, MB
-  EconYearly y;
-  Yearly PATZON = {};  // patterns started in the year, later burn zones
+  EconScalars s;       // kept across cases
+  Yearly RELOIL = {};  // kept across cases: released oil of the year, MB
+  Yearly SECOIL = {};  // kept across cases: pre-project oil of the year, MB
+  EconYearly y;        // cleared per case
+  Yearly PATZON = {};  // kept across cases: patterns started in the year, later burn zones
 };
 
 }  // namespace pyrald

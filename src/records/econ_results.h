@@ -82,6 +82,7 @@ struct CashFlowTable {
   Yearly CUMBTD = {};  // cumulative discounted BTCF
 };
 
+// Kept from case to case: the economic steps set them again.
 struct ResultScalars {
   float TOTOIL = 0, PRJAOR = 0, PVTANC = 0, PVINTC = 0, TOTGRO = 0, TOTGAS = 0, PVWTRC = 0;
   float CWDRL = 0, CPREQ = 0, CUPSEC = 0, CCONV = 0, CUPOPS = 0;  // well costs, $
@@ -95,9 +96,9 @@ struct ResultScalars {
 };
 
 struct EconResults {
-  ProjectStreams p;
-  CashFlowTable c;
-  ResultScalars r;
+  ProjectStreams p;  // cleared per case
+  CashFlowTable c;   // cleared per case, CAPOV3 included
+  ResultScalars r;   // kept across cases
 };
 
 }  // namespace pyrald

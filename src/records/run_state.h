@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "records/extended_precision.h"
+
 #include "records/schedule_record.h"
 #include "records/econ_results.h"
 #include "records/econ_data.h"
@@ -16,15 +18,16 @@ namespace pyrald {
 inline const std::string kNoPlotFile = "..." + std::string(61, ' ');
 
 struct RunState {
-  // Shared records: all zero at the start of the run.
-  CaseControl cc;
-  ReservoirData res;
-  FluidProperties fluid;
-  float HNET = 0;  // formation net thickness as read, ft
-  PatternScalars pat;
-  Schedule sched;
-  EconData econ;
-  EconResults er;
+  // Shared records: all zero at the start of the run. What each case clears
+  // is done by clear_case_state, one assignment per cleared part.
+  CaseControl cc;         // kept across cases, but NPTS and IERR
+  ReservoirData res;      // kept across cases: a null value keeps the last one
+  FluidProperties fluid;  // kept across cases
+  float HNET = 0;         // kept across cases: formation net thickness as read, ft
+  PatternScalars pat;     // cleared per case
+  Schedule sched;         // cleared per case
+  EconData econ;          // econ.y cleared per case; see EconData
+  EconResults er;         // er.p and er.c cleared per case; er.r kept
 
   // Driver state.
   std::string PLTNAM = kNoPlotFile;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "records/oilfield_constants.h"
 #include "reservoir/correlations.h"
 
 namespace pyrald {
@@ -82,8 +83,7 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
   if (res.SWI <= 0.0f) res.SWI = 1.0L - res.SOI;
   if (res.SOI <= 0.0f) res.SOI = 1.0L - res.SWI;
 
-  // 5.614 cubic feet to the barrel: the factor this program has always used.
-  res.PVBZ = (long double)res.DEVARE * 43560.0f * res.HBURN * res.PORO / 5.614f / 1000.0f / 1000.0f;
+  res.PVBZ = (long double)res.DEVARE * kSqFtPerAcre * res.HBURN * res.PORO / kCuFtPerBbl / 1000.0f / 1000.0f;
   res.OOIPTZ = (long double)res.PVBZ * res.SOI / res.BOI;
 }
 
