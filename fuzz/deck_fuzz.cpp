@@ -96,7 +96,8 @@ Outcome run_deck() {
 
   Outcome out;
   try {
-    pyrald::run_cases(*st);
+    pyrald::DeckWarnings warnings;
+    pyrald::run_cases(*st, warnings);
     st->write(st->cc.LUOUT, "(1H1)");
   } catch (const pyrald::FatalError& e) {
     out.error = e.what();
