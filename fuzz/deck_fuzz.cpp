@@ -4,10 +4,13 @@
 // Input: the deck's bytes. The only accepted outcomes are a normal end of the
 // deck and a fatal error (FatalError) whose report names the deck and the
 // record and fits its first line in 80 columns; a second run of the same deck
-// must give the same output. An internal error (std::logic_error), any other
-// exception or a sanitizer report is a finding.
+// must give the same output. A run that ends normally without a warning of
+// deck records not run must have run every case of the deck that an END
+// record ends. An internal error (std::logic_error), any other exception or a
+// sanitizer report is a finding.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +72,8 @@ void check_fatal_report(const std::string& report) {
 }
 
 struct Outcome {
-  std::string report, console, plot, error;
+  std::string report, console, plot, error, warnings;
+  long not_run = 0;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -95,13 +99,16 @@ Outcome run_deck() {
   st->cc.LUPLT = pyrald::kPlotUnit;
 
   Outcome out;
+  pyrald::DeckWarnings warnings;
   try {
-    pyrald::run_cases(*st);
+    pyrald::run_cases(*st, warnings);
     st->write(st->cc.LUOUT, "(1H1)");
+    out.not_run = warnings.records_not_run();
   } catch (const pyrald::FatalError& e) {
     out.error = e.what();
     check_fatal_report(out.error);
   }
+  out.warnings = warnings.text("deck.dat");
   if (st->units.plot) st->units.plot->close();
   st->units.deck->close();
   st->units.report->close();
@@ -111,6 +118,37 @@ Outcome run_deck() {
   out.plot = file_contents(work().plot);
   ::unlink(work().plot.c_str());
   return out;
+}
+
+// The cases that END records end, counted on the deck's bytes apart from the
+// program's reader: records end at CR LF, LF or CR; a record beginning with
+// code 26 ends the deck; a record whose first four columns (blank-padded) are
+// "END " ends a case. An empty case ends the run, so counting stops there.
+long cases_ended(std::string_view deck) {
+  long cases = 0, records = 0;
+  for (std::size_t i = 0; i < deck.size() && deck[i] != 26;) {
+    std::size_t j = i;
+    while (j < deck.size() && deck[j] != '\n' && deck[j] != '\r') ++j;
+    std::string head(deck.substr(i, std::min<std::size_t>(4, j - i)));
+    head.resize(4, ' ');
+    if (head == "END ") {
+      if (records == 0) break;
+      ++cases;
+      records = 0;
+    } else {
+      ++records;
+    }
+    i = j + (j + 1 < deck.size() && deck[j] == '\r' && deck[j + 1] == '\n' ? 2 : 1);
+  }
+  return cases;
+}
+
+// Every case that runs starts its report under the banner.
+long banners(const std::string& report) {
+  const std::string line = "\r\n *      QUORVEL                           *\r\n";
+  long n = 0;
+  for (std::size_t p = report.find(line); p != std::string::npos; p = report.find(line, p + 1)) ++n;
+  return n;
 }
 
 }  // namespace
@@ -124,5 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A run depends on its deck alone: state kept from an earlier run in the
   // same process (a static left in a routine) would show here.
   if (!(run_deck() == first)) finding("a second run of the same deck gives other output", first.error);
+  // No case is lost without a word.
+  const std::string_view deck(reinterpret_cast<const char*>(data), size);
+  if (first.error.empty() && first.not_run == 0 && banners(first.report) < cases_ended(deck))
+    finding("a case ended by END was not run, and no warning says so", first.warnings);
   return 0;
 }

@@ -102,22 +102,23 @@ TEST(DriverRun, EndVariants) {
     std::string deck;
     std::vector<std::string> titles_run;
     int echo_pages;
+    int status;  // 1: deck records were not run (a warning says so)
   };
   const Case cases[] = {
       // Two END records in a row: the second case is empty and ends the run.
-      {"double END", reservoir_case("A") + "END\nEND\n" + reservoir_case("B") + "END\n", {"A"}, 2},
+      {"double END", reservoir_case("A") + "END\nEND\n" + reservoir_case("B") + "END\n", {"A"}, 2, 1},
       // A last case without END is echoed but not run.
-      {"no final END", reservoir_case("A") + "END\n" + reservoir_case("B"), {"A"}, 2},
+      {"no final END", reservoir_case("A") + "END\n" + reservoir_case("B"), {"A"}, 2, 1},
       // "END" followed by text after a blank still ends the case.
-      {"END with text", reservoir_case("A") + "END OF A\n" + reservoir_case("B") + "END\n", {"A", "B"}, 2},
+      {"END with text", reservoir_case("A") + "END OF A\n" + reservoir_case("B") + "END\n", {"A", "B"}, 2, 0},
       // "ENDS" does not.
-      {"ENDS", reservoir_case("A") + "ENDS\nEND\n", {"A"}, 1},
+      {"ENDS", reservoir_case("A") + "ENDS\nEND\n", {"A"}, 1, 0},
   };
   for (const Case& c : cases) {
     TempDir dir;
     write_file(dir / "deck.dat", c.deck);
     auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
-    ASSERT_EQ(r.status, 0) << c.name << r.err;
+    ASSERT_EQ(r.status, c.status) << c.name << r.err;
     std::string report = read_file(dir / "report.txt");
     std::size_t pages = 0;
     for (std::size_t p = report.find("INPUT DECK ECHO"); p != std::string::npos;

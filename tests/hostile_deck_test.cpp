@@ -44,8 +44,9 @@ std::string without_echo(std::string report) {
 struct FatalDeck {
   const char* name;
   std::string deck;
-  std::string error;       // first line on stderr
+  std::string error;       // first line of the error report on stderr
   std::string last_echo;   // the echo of the offending record, kept in the report
+  std::string warnings = "";  // lines on stderr before the error report
 };
 
 TEST(HostileDecks, FatalErrorsNameTheDeckRecordAndKeepTheReport) {
@@ -57,7 +58,8 @@ TEST(HostileDecks, FatalErrorsNameTheDeckRecordAndKeepTheReport) {
        "pyrald: deck.dat record 3: malformed number '1000?' (depth record)", std::string("1000\0 500 0", 11)},
       // The deck copy keeps 80 columns: an 80-digit number overflows.
       {"100,000-digit line", reservoir_case("T", nines) + "END\n",
-       "pyrald: deck.dat record 3: malformed number '9999999999999999...' (depth record)", nines.substr(0, 80)},
+       "pyrald: deck.dat record 3: malformed number '9999999999999999...' (depth record)", nines.substr(0, 80),
+       "pyrald: deck.dat record 3: warning: characters beyond column 80 are not read\n"},
       {"ends inside the depth record", "T\n0 0 0 0\n1000 500\nEND\n",
        "pyrald: deck.dat record 4: end of case, values missing (depth record)", "END"},
       // Records are numbered through the whole deck, not per case.
@@ -76,7 +78,9 @@ TEST(HostileDecks, FatalErrorsNameTheDeckRecordAndKeepTheReport) {
     std::string report;
     auto r = run_deck(c.deck, &report);
     EXPECT_EQ(r.status, 2) << c.name;
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error) << c.name;
+    EXPECT_EQ(r.err.substr(0, c.warnings.size()), c.warnings) << c.name;
+    const std::string report_lines = r.err.substr(c.warnings.size());
+    EXPECT_EQ(report_lines.substr(0, report_lines.find('\n')), c.error) << c.name;
     EXPECT_EQ(r.err.find("NORMAL STOP"), std::string::npos) << c.name;
     std::string echo = c.last_echo + std::string(80 - c.last_echo.size(), ' ');
     EXPECT_NE(report.find(echo), std::string::npos) << c.name;
@@ -88,6 +92,8 @@ struct LikeCleanDeck {
   const char* name;
   std::string deck, clean;
   bool same_echo;  // else only what follows the echo pages agrees
+  std::string warnings = "";  // lines on stderr before the stop message
+  int status = 0;             // 1 when deck records were not run
 };
 
 TEST(HostileDecks, OddButReadableDecksGiveTheCleanDecksReport) {
@@ -108,21 +114,23 @@ TEST(HostileDecks, OddButReadableDecksGiveTheCleanDecksReport) {
       {"tabs for blanks", tabs, kGood, false},
       {"CR-only line ends", cr_only, kGood, true},
       {"mixed line ends, no final terminator", mixed, kGood, true},
-      {"100,000-character line, values in 80 columns", reservoir_case("GOOD CASE", long_line) + "END\n", kGood, true},
+      {"100,000-character line, values in 80 columns", reservoir_case("GOOD CASE", long_line) + "END\n", kGood, true,
+       "pyrald: deck.dat record 3: warning: characters beyond column 80 are not read\n"},
       // Nulls and an early slash keep the previous case's values.
       {"nulls and slash keep the previous case", kGood + "NEXT\n,,,,/\n3*\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n160 8 0 -1 0 0\nEND\n",
        kGood + reservoir_case("NEXT") + "END\n", false},
       // A record beginning with Ctrl-Z ends the deck: the case it cuts is not run.
-      {"Ctrl-Z", kGood + "CUT\n0 0 0 0\n\x1a" "1000 500 0\nEND\n", kGood + "CUT\n0 0 0 0\n", true},
-      {"ends inside a record without END", kGood + "CUT\n0 0 0 0\n1000 500", kGood + "CUT\n0 0 0 0\n1000 500\n", true},
+      {"Ctrl-Z", kGood + "CUT\n0 0 0 0\n\x1a" "1000 500 0\nEND\n", kGood + "CUT\n0 0 0 0\n", true,
+       "pyrald: deck.dat record 9: warning: 4 non-blank records were not run (the last case has no END record)\n", 1},
+      {"ends inside a record without END", kGood + "CUT\n0 0 0 0\n1000 500", kGood + "CUT\n0 0 0 0\n1000 500\n", true,
+       "pyrald: deck.dat record 9: warning: 3 non-blank records were not run (the last case has no END record)\n", 1},
   };
   for (const LikeCleanDeck& c : cases) {
     std::string report, clean_report;
     auto r = run_deck(c.deck, &report);
     auto clean = run_deck(c.clean, &clean_report);
-    ASSERT_EQ(clean.status, 0) << c.name << clean.err;
-    EXPECT_EQ(r.status, 0) << c.name << r.err;
-    EXPECT_EQ(r.err, clean.err) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    EXPECT_EQ(r.err, c.warnings + "\r\nExecution terminated : NORMAL STOP\r\n") << c.name;
     if (c.same_echo) {
       EXPECT_EQ(report, clean_report) << c.name;
     } else {

@@ -29,11 +29,21 @@ else
 fi
 cmake --build "$dir" --parallel "$(nproc)" --target "${harnesses[@]}"
 
-# Decks and reads span several records; layout texts are short.
+# Decks and reads span several records; layout texts are short. A deck of
+# several full economic cases (schedules of 50 years and 50 capital records)
+# runs past 8 KB, and libFuzzer's slow growth of input lengths would hardly
+# reach it: deck_fuzz tries long inputs from the start.
 max_len() {
   case $1 in
     writer_fuzz) echo 2048 ;;
+    deck_fuzz) echo 32768 ;;
     *) echo 8192 ;;
+  esac
+}
+len_control() {
+  case $1 in
+    deck_fuzz) echo 0 ;;
+    *) echo 100 ;;
   esac
 }
 
@@ -47,7 +57,7 @@ run_one() {
   echo "fuzz: $h for ${secs}s (log: $log)"
   tmp=$(mktemp -d)  # the harness's own temporary files
   if ! (cd "$dir" && TMPDIR=$tmp "./$h" -max_total_time="$secs" -timeout=20 -rss_limit_mb=2048 \
-          -max_len="$(max_len "$h")" -print_final_stats=1 -artifact_prefix="findings/$h/" \
+          -max_len="$(max_len "$h")" -len_control="$(len_control "$h")" -print_final_stats=1 -artifact_prefix="findings/$h/" \
           "corpus/$h" "../fuzz/corpus/$h" >"$h.log" 2>&1); then
     result=FINDING
     grep -E 'ERROR|SUMMARY|_fuzz:|runtime error' "$log" | head -20 || true

@@ -1,12 +1,16 @@
 #include "driver/driver.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
+#include "driver/deck_warnings.h"
+#include "driver/standard_streams.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
@@ -20,8 +24,20 @@ constexpr const char* kUsage =
     "       pyrald DECK REPORT [PLOT]\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
-    "(asked for at that point when not given). Exit status: 0 normal stop,\n"
-    "2 an error that stopped the run (reported on stderr).\n";
+    "(asked for at that point when not given).\n"
+    "Exit status: 0 the whole deck was run; 1 the run ended before the end of\n"
+    "the deck and deck records were not run (a warning on stderr says which\n"
+    "and why); 2 an error stopped the run (reported on stderr); 3 an internal\n"
+    "error of the program.\n";
+
+// --help and --version: output that does not reach its reader is an error.
+int write_info(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "pyrald: standard output: write failed: %s\n", std::strerror(errno));
+    return kExitFatal;
+  }
+  return kExitNormal;
+}
 
 void read_answer(RunState& st, std::string& into, std::string_view prompt_for) {
   if (!read_name(*st.units.console_in, into))
@@ -58,14 +74,16 @@ void start_of_run(RunState& st, const std::vector<std::string>& args) {
 
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case(RunState& st) {
+bool copy_case(RunState& st, DeckWarnings& warnings) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
+  warnings.case_started();
   const long first_record = deck.record_number() + 1;
   int32_t NREC = 0;
   char INREC[80];
   for (;;) {
     if (!read_words(deck, INREC)) return false;
+    warnings.deck_record(deck, std::string_view(INREC, 80));
     if (NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
     ++NREC;
     st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
@@ -78,20 +96,20 @@ bool copy_case(RunState& st) {
   return true;
 }
 
-// Runs one case from its scratch copy. False when a title record is missing,
-// which ends the run.
-bool run_case(RunState& st) {
+// Runs one case from its scratch copy. A missing title record ends the run,
+// and so does a missing economic title: then the result says which.
+std::optional<RunEnd> run_case(RunState& st) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
-  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
   TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
-  if (st.cc.IECON <= 0) return true;
+  if (st.cc.IECON <= 0) return std::nullopt;
   // The economic steps follow the economic title as they are built.
-  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
-  return true;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  return std::nullopt;
 }
 
 // Closes the files in the order of a normal end; closing the report writes
@@ -114,20 +132,20 @@ void close_files(RunState& st, bool quietly) {
 
 }  // namespace
 
-void run_cases(RunState& st) {
-  while (copy_case(st) && run_case(st)) {
+void run_cases(RunState& st, DeckWarnings& warnings) {
+  for (;;) {
+    if (!copy_case(st, warnings)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    if (std::optional<RunEnd> end = run_case(st)) return warnings.run_ended(*st.units.deck, *end);
   }
 }
 
 int run_program(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return kExitNormal;
+  if (!open_closed_standard_streams()) {
+    std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
+    return kExitFatal;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::fputs("pyrald 1.4.0\n", stdout);
-    return kExitNormal;
-  }
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return write_info(kUsage);
+  if (args.size() == 1 && args[0] == "--version") return write_info("pyrald 1.4.0\n");
   if (!(args.empty() || args.size() == 2 || args.size() == 3)) {
     std::fputs("pyrald: wrong number of arguments\n", stderr);
     std::fputs(kUsage, stderr);
@@ -139,13 +157,18 @@ int run_program(const std::vector<std::string>& args) {
   std::signal(SIGPIPE, SIG_IGN);
 
   auto st = std::make_unique<RunState>();
+  DeckWarnings warnings;
+  auto put_warnings = [&] {
+    if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
+  };
   try {
     start_of_run(*st, args);
-    run_cases(*st);
+    run_cases(*st, warnings);
     st->write(st->cc.LUOUT, "(1H1)");
     close_files(*st, false);
   } catch (const FatalError& e) {
     close_files(*st, true);
+    put_warnings();
     std::fputs(e.what(), stderr);
     return kExitFatal;
   } catch (const std::logic_error& e) {
@@ -157,8 +180,9 @@ int run_program(const std::vector<std::string>& args) {
     std::fputs("pyrald: out of memory\n", stderr);
     return kExitFatal;
   }
+  put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
-  return kExitNormal;
+  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

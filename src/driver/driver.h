@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/deck_warnings.h"
 #include "records/run_state.h"
 
 namespace pyrald {
 
 // Exit statuses.
 inline constexpr int kExitNormal = 0;
+inline constexpr int kExitWarning = 1;  // the run ended early; deck records were not run
 inline constexpr int kExitFatal = 2;
 inline constexpr int kExitInternal = 3;
 
@@ -18,6 +20,7 @@ inline constexpr int kExitInternal = 3;
 int run_program(const std::vector<std::string>& args);
 
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
-void run_cases(RunState& st);
+// warnings learns of every deck record read and of deck text not run.
+void run_cases(RunState& st, DeckWarnings& warnings);
 
 }  // namespace pyrald

@@ -23,14 +23,16 @@ OutputUnit::~OutputUnit() {
   std::free(mem_buf_);
 }
 
-// A NUL inside a typed name would quietly open the file named by its first part.
-static void refuse_nul(const std::string& path, std::string_view role) {
+// A NUL inside a typed name would quietly open the file named by its first part;
+// an empty name would give a report naming no file at all.
+static void refuse_bad_name(const std::string& path, std::string_view role) {
+  if (path.empty()) fail(role, 0, "the file name is empty");
   if (path.find('\0') != std::string::npos) fail(path, 0, "file name holds a NUL character", {}, role);
 }
 
 std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool carriage_control,
                                                    std::string_view role) {
-  refuse_nul(path, role);
+  refuse_bad_name(path, role);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
@@ -113,7 +115,7 @@ InputUnit::~InputUnit() {
 }
 
 std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::string_view role) {
-  refuse_nul(path, role);
+  refuse_bad_name(path, role);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) fail_errno(path, 0, "cannot open", errno, role);
   struct stat sb;
@@ -148,14 +150,17 @@ void InputUnit::unget(int c) {
 
 bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   rec.clear();
+  dropped_text_ = false;
   if (at_eof_ || (!from_memory_ && !file_)) return false;
   int c = get();
   if (c == EOF || c == 26) {
     at_eof_ = true;
+    at_mark_ = c == 26;
     return false;
   }
   while (c != EOF && c != '\n' && c != '\r') {
     if (rec.size() < keep) rec.push_back(static_cast<char>(c));
+    else if (c != ' ' && c != '\t') dropped_text_ = true;
     c = get();
   }
   if (c == '\r') {
@@ -166,9 +171,16 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   return true;
 }
 
+bool InputUnit::resume_after_mark() {
+  if (!at_mark_) return false;
+  // The next record is the rest of the mark's line.
+  at_eof_ = at_mark_ = false;
+  return true;
+}
+
 void InputUnit::rewind() {
   record_ = 0;
-  at_eof_ = false;
+  at_eof_ = at_mark_ = false;
   if (from_memory_) {
     mem_pos_ = 0;
     return;
@@ -183,6 +195,7 @@ void InputUnit::close() {
   if (file_ && owns_file_) std::fclose(file_);
   file_ = nullptr;
   at_eof_ = true;
+  at_mark_ = false;
 }
 
 // ---------------------------------------------------------------- scratch

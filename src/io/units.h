@@ -66,6 +66,12 @@ class InputUnit {
   // first 'keep' characters are stored, so that a deck of one endless line
   // (a binary file given by mistake) is read in bounded memory.
   bool next_record(std::string& rec, std::size_t keep = std::string::npos);
+  // Whether the last record had a character other than blank or tab beyond
+  // the 'keep' characters stored.
+  bool dropped_text() const { return dropped_text_; }
+  // After an end of file met at a Ctrl-Z mark, reads on past it (the next
+  // record is the rest of the mark's line); false when there was no mark.
+  bool resume_after_mark();
   void rewind();
   void close();
   // Errors name this file and (record_number() + record_offset()), so that a
@@ -82,6 +88,8 @@ class InputUnit {
   long record_ = 0;
   long offset_ = 0;
   bool at_eof_ = false;
+  bool at_mark_ = false;
+  bool dropped_text_ = false;
   int get();
   void unget(int c);
   bool from_memory_ = false;

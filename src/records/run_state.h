@@ -1,6 +1,7 @@
 // Everything one run works on: the shared records of the case, the open files
 // and the writer. One object lives for the whole run and is passed by reference.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "records/extended_precision.h"
@@ -14,7 +15,8 @@
 
 namespace pyrald {
 
-// PLTNAM holds this mark until a plot file is open.
+// PLTNAM holds this mark until a plot file is open. Whether one is open is
+// told by units.plot, not by the name: any name can be a plot file's.
 inline const std::string kNoPlotFile = "..." + std::string(61, ' ');
 
 struct RunState {
@@ -31,7 +33,7 @@ struct RunState {
 
   // Driver state.
   std::string PLTNAM = kNoPlotFile;
-  std::string plot_path_arg;  // plot file named on the command line, if any
+  std::optional<std::string> plot_path_arg;  // plot file named on the command line, if any
 
   Units units;
   Writer writer{units};

@@ -15,9 +15,11 @@ namespace {
 // The plot file is opened once per run, by the first case that asks for plots;
 // later plotting cases write to the same file.
 void open_plot_file_if_first(RunState& st) {
-  if (st.PLTNAM != kNoPlotFile || st.cc.IECON != 2) return;
-  std::string name = st.plot_path_arg;
-  if (name.empty()) {
+  if (st.units.plot || st.cc.IECON != 2) return;
+  std::string name;
+  if (st.plot_path_arg) {
+    name = *st.plot_path_arg;
+  } else {
     st.write(kConsoleOut, "(A)", "PLEASE ENTER THE NAME FOR THE PLOT OUTPUT FILE");
     if (!read_name(st.units.in(kConsoleIn), name))
       fail("console input", 0, "end of input at the plot file prompt");

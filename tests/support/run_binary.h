@@ -51,21 +51,33 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// How the child's standard streams differ from the default (stdin from the
+// input text, stdout and stderr captured).
+struct Streams {
+  std::vector<int> closed;  // descriptors among 0, 1, 2 closed before the program starts
+  std::string stdout_to;    // a file (such as /dev/full) that stdout goes to instead
+};
+
 // Runs PYRALD_BINARY with args in dir, stdin from input; file_size_limit > 0
 // sets RLIMIT_FSIZE for the child (a disk that fills up).
 inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                            const std::string& input = "", long file_size_limit = 0) {
+                            const std::string& input = "", long file_size_limit = 0,
+                            const Streams& streams = {}) {
   const std::string in = (dir / ".stdin").string(), out = (dir / ".stdout").string(),
                     err = (dir / ".stderr").string();
   write_file(in, input);
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    int fi = ::open(in.c_str(), O_RDONLY), fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    const std::string out_to = streams.stdout_to.empty() ? out : streams.stdout_to;
+    int fi = ::open(in.c_str(), O_RDONLY), fo = ::open(out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fi, 0);
     ::dup2(fo, 1);
     ::dup2(fe, 2);
+    for (int fd : {fi, fo, fe})
+      if (fd > 2) ::close(fd);
+    for (int fd : streams.closed) ::close(fd);
     if (file_size_limit > 0) {
       struct rlimit rl = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &rl);
