@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "support/run_binary.h"
+#include "support/text_records.h"
 
 namespace pyrald {
 namespace {
@@ -16,11 +17,9 @@ using testing::write_file;
 const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
 
 // A complete reservoir case: title, the six reservoir records.
-std::string reservoir_case(const std::string& title) {
-  return title + "\n0 0 0 0\n1000 500 0\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n160 8 0 -1 0 0\n";
-}
+using testing::reservoir_case;
 
-std::string pad80(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+using testing::pad80;
 
 std::string echo_page(const std::vector<std::string>& records) {
   // Column 1 of every record is carriage control: 10X shows as 9 blanks.

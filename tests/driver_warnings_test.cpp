@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/run_binary.h"
+#include "support/text_records.h"
 
 namespace pyrald {
 namespace {
@@ -19,9 +20,7 @@ using testing::write_file;
 const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
 
 // Title and the six reservoir records: seven records.
-std::string reservoir_case(const std::string& title, const std::string& controls = "0 0 0 0") {
-  return title + "\n" + controls + "\n1000 500 0\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n160 8 0 -1 0 0\n";
-}
+using testing::reservoir_case;
 
 const std::string kA = reservoir_case("A") + "END\n";  // records 1 to 8
 const std::string kB = reservoir_case("B") + "END\n";

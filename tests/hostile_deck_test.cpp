@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/run_binary.h"
+#include "support/text_records.h"
 
 namespace pyrald {
 namespace {
@@ -15,9 +16,9 @@ using testing::run_pyrald;
 using testing::TempDir;
 using testing::write_file;
 
-// Title, controls, depth, thickness, saturation, fluid and development records.
+// The worked example with the recovery table; the depth record as given.
 std::string reservoir_case(const std::string& title, const std::string& depth = "1000 500 0") {
-  return title + "\n0 0 1 0\n" + depth + "\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n160 8 0 -1 0 0\n";
+  return testing::reservoir_case(title, "0 0 1 0", depth);
 }
 
 const std::string kGood = reservoir_case("GOOD CASE") + "END\n";

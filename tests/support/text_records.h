@@ -54,7 +54,7 @@ inline void expect_same_bytes(const std::string& got, const std::string& want, c
 // and the depth record as given.
 inline std::string reservoir_case(const std::string& title, const std::string& controls = "0 0 0 0",
                                   const std::string& depth = "1000 500 0") {
-  return title + "\n" + controls + "\n" + depth + "\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n160 8 0 -1 0 0\n";
+  return title + "\n" + controls + "\n" + depth + "\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n160 8 0 -1 0 0\n";
 }
 
 }  // namespace pyrald::testing
