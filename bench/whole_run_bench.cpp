@@ -49,7 +49,8 @@ RunFigures run_deck(const std::string& deck_path) {
   st->cc.LUSCR = pyrald::kScratchUnit;
   st->cc.LUOUT = pyrald::kReportUnit;
   st->cc.LUPLT = pyrald::kPlotUnit;
-  pyrald::run_cases(*st);
+  pyrald::DeckWarnings warnings;
+  pyrald::run_cases(*st, warnings);
   st->write(st->cc.LUOUT, "(1H1)");
   st->units.report->close();
   st->units.scratch.close();

@@ -11,6 +11,7 @@
 #include "combustion/pattern_sizing.h"
 #include "driver/deck_warnings.h"
 #include "driver/standard_streams.h"
+#include "econ_input/inec.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
@@ -107,8 +108,8 @@ std::optional<RunEnd> run_case(RunState& st) {
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return std::nullopt;
-  // The economic steps follow the economic title as they are built.
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  [[maybe_unused]] const CostLevelFactors factors = INEC(st, st.cc.NPTS);
   return std::nullopt;
 }
 
