@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
+#include "driver/options.h"
 #include "combustion/pattern_sizing.h"
 #include "io/title.h"
 #include "io/fatal.h"
@@ -14,14 +15,6 @@
 
 namespace pyrald {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: pyrald                      (asks for the file names)\n"
-    "       pyrald DECK REPORT [PLOT]\n"
-    "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
-    "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
-    "(asked for at that point when not given). Exit status: 0 normal stop,\n"
-    "2 an error that stopped the run (reported on stderr).\n";
 
 void read_answer(RunState& st, std::string& into, std::string_view prompt_for) {
   if (!read_name(*st.units.console_in, into))
@@ -120,18 +113,20 @@ void run_cases(RunState& st) {
 }
 
 int run_program(const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
+  RunOptions opts;
+  std::string error;
+  if (!parse_options(args, opts, error)) {
+    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+    std::fputs(usage_text(), stderr);
+    return kExitFatal;
+  }
+  if (opts.help) {
+    std::fputs(usage_text(), stdout);
     return kExitNormal;
   }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (opts.version) {
     std::fputs("pyrald 1.4.0\n", stdout);
     return kExitNormal;
-  }
-  if (!(args.empty() || args.size() == 2 || args.size() == 3)) {
-    std::fputs("pyrald: wrong number of arguments\n", stderr);
-    std::fputs(kUsage, stderr);
-    return kExitFatal;
   }
   // A file-size limit or a closed console pipe must show as a write error,
   // not kill the run unreported.
@@ -140,7 +135,7 @@ int run_program(const std::vector<std::string>& args) {
 
   auto st = std::make_unique<RunState>();
   try {
-    start_of_run(*st, args);
+    start_of_run(*st, opts.files);
     run_cases(*st);
     st->write(st->cc.LUOUT, "(1H1)");
     close_files(*st, false);
