@@ -58,5 +58,20 @@ TEST(DriverOptions, ArgumentsThatMakeNoRun) {
   EXPECT_TRUE(o.help);
 }
 
+TEST(DriverOptions, SvgDirectory) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_options({"d", "--svg", "plots", "r", "--csv=t"}, o, error)) << error;
+  EXPECT_EQ(o.svg_dir, "plots");
+  EXPECT_EQ(o.csv_dir, "t");
+  EXPECT_EQ(o.files, (std::vector<std::string>{"d", "r"}));
+  ASSERT_TRUE(parse_options({"--svg=a b", "d", "r"}, o, error)) << error;
+  EXPECT_EQ(o.svg_dir, "a b");
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"d", "r", "--svg"}, {"--svg=", "d", "r"}, {"--svg", "a", "--svg=b", "d", "r"}})
+    EXPECT_FALSE(parse_options(bad, o, error));
+  EXPECT_EQ(error, "option --svg given twice");
+}
+
 }  // namespace
 }  // namespace pyrald

@@ -7,10 +7,12 @@
 
 #include "combustion/pattern_report.h"
 #include "driver/options.h"
+#include "export/svg_export.h"
 #include "combustion/pattern_sizing.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "plot/plotit.h"
 #include "reservoir/reservoir_input.h"
 
 namespace pyrald {
@@ -71,10 +73,20 @@ bool copy_case(RunState& st) {
   return true;
 }
 
+// The plots of an economic case, after its economic reports: the plot file
+// pages when the case asks for them, and with --svg the same pages as SVG
+// files for every economic case.
+void plot_step(RunState& st) {
+  if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
+  if (!st.svg_dir.empty() && (st.cc.IECON == 1 || st.cc.IECON == 2))
+    write_case_svgs(st.svg_dir, st.case_number, st.econ);
+}
+
 // Runs one case from its scratch copy. False when a title record is missing,
 // which ends the run.
 bool run_case(RunState& st) {
   clear_case_state(st);
+  ++st.case_number;
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
   TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
@@ -135,6 +147,9 @@ int run_program(const std::vector<std::string>& args) {
 
   auto st = std::make_unique<RunState>();
   try {
+    // An SVG file in the way stops the run before any file is opened.
+    if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
+    st->svg_dir = opts.svg_dir;
     start_of_run(*st, opts.files);
     run_cases(*st);
     st->write(st->cc.LUOUT, "(1H1)");

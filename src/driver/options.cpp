@@ -18,6 +18,12 @@ constexpr const char* kUsage =
     "              project.csv, cashflow.csv, summary.csv) into DIR, which is\n"
     "              created when missing; CSV files already there are refused.\n"
     "                pyrald --csv results deck.dat report.txt\n"
+    "  --svg DIR   also draw the three plot pages of every economic case (IECON\n"
+    "              1 or 2) as SVG files case<N>-production.svg,\n"
+    "              case<N>-cumulative.svg and case<N>-injection.svg in DIR (N:\n"
+    "              the case's place in the deck). DIR is created when missing;\n"
+    "              such SVG files already there are refused.\n"
+    "                pyrald --svg plots deck.dat report.txt plot.txt\n"
     "  --quiet     no progress line (shown only when the error stream is a\n"
     "              terminal and the run takes longer than a second).\n"
     "                pyrald --quiet deck.dat report.txt\n"
@@ -76,6 +82,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       opts.quiet = true;
     } else if (is_option(a, "--csv")) {
       if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
+    } else if (is_option(a, "--svg")) {
+      if (!take_value(args, i, "--svg", opts.svg_dir, error)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
