@@ -9,6 +9,7 @@
 #include "driver/options.h"
 #include "export/svg_export.h"
 #include "combustion/pattern_sizing.h"
+#include "econ_input/inec.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
@@ -94,8 +95,8 @@ bool run_case(RunState& st) {
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return true;
-  // The economic steps follow the economic title as they are built.
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  [[maybe_unused]] const CostLevelFactors factors = INEC(st, st.cc.NPTS);
   return true;
 }
 
