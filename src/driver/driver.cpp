@@ -9,6 +9,8 @@
 #include "driver/options.h"
 #include "export/svg_export.h"
 #include "combustion/pattern_sizing.h"
+#include "econ_analysis/econ.h"
+#include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
 #include "io/title.h"
 #include "io/fatal.h"
@@ -96,7 +98,9 @@ bool run_case(RunState& st) {
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return true;
   if (!read_words(scratch, st.econ.y.ECTITL)) return false;
-  [[maybe_unused]] const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+  OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
   return true;
 }
 
