@@ -101,6 +101,7 @@ bool run_case(RunState& st) {
   const CostLevelFactors factors = INEC(st, st.cc.NPTS);
   ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
   OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
+  plot_step(st);
   return true;
 }
 
