@@ -194,7 +194,9 @@ TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
       EXPECT_EQ(doc.find("nan"), std::string::npos);
       EXPECT_EQ(doc.find("inf"), std::string::npos);
     }
-    if (nyrs <= 0) EXPECT_EQ(markers(plot_page_svg(s, 0, 1)).size(), 0u);
+    if (nyrs <= 0) {
+      EXPECT_EQ(markers(plot_page_svg(s, 0, 1)).size(), 0u);
+    }
   }
 }
 
