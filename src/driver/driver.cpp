@@ -14,6 +14,9 @@
 #include "driver/progress.h"
 #include "export/csv_export.h"
 #include "combustion/pattern_sizing.h"
+#include "econ_analysis/econ.h"
+#include "econ_analysis/econ_report.h"
+#include "econ_input/inec.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
@@ -91,8 +94,11 @@ CaseEnd run_case(RunState& st, CaseIdentity& id) {
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return CaseEnd::kNext;
-  // The economic steps follow the economic title as they are built.
   if (!read_words(scratch, st.econ.y.ECTITL)) return CaseEnd::kLastCase;
+  const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+  OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
+  id.economics = true;
   return CaseEnd::kNext;
 }
 

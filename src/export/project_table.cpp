@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "export/case_columns.h"
-#include "export/econ_figures.h"
+#include "export/report_units.h"
 
 namespace pyrald {
 namespace {

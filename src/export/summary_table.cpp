@@ -1,7 +1,7 @@
 #include "export/summary_table.h"
 
 #include "export/case_columns.h"
-#include "export/econ_figures.h"
+#include "econ_analysis/profitability.h"
 
 namespace pyrald {
 namespace {
@@ -41,11 +41,11 @@ const PatternColumn kPatternColumns[] = {
 // project profitability of the economic reports, in their order.
 struct EconColumn {
   std::string_view name;
-  float (*value)(const RunState&, const EconFigures&);
+  float (*value)(const RunState&, const ProfitabilityMeasures&);
 };
 
-#define R(field) [](const RunState& st, const EconFigures&) { return st.er.r.field; }
-#define FIG(field) [](const RunState&, const EconFigures& f) { return f.field; }
+#define R(field) [](const RunState& st, const ProfitabilityMeasures&) { return st.er.r.field; }
+#define FIG(field) [](const RunState&, const ProfitabilityMeasures& f) { return f.field; }
 
 const EconColumn kEconColumns[] = {
     {"economic_life_yr", R(ECLIFE)},
@@ -98,20 +98,20 @@ const EconColumn kEconColumns[] = {
     {"pv_interest_expense_mmusd", R(PVDINT)},
     {"pv_project_expense_mmusd", FIG(pv_project_expense)},
     {"pv_loan_principal_repayment_mmusd", R(PVPRIN)},
-    {"disc_cost_per_disc_net_oil_usd_bbl", FIG(cost_per_disc_net_oil)},
+    {"disc_cost_per_disc_net_oil_usd_bbl", FIG(cost_per_disc_net_bbl)},
     {"dcf_before_tax_mmusd", R(DCFBT)},
     {"discount_rate_pct",
-     [](const RunState& st, const EconFigures&) {
+     [](const RunState& st, const ProfitabilityMeasures&) {
        return static_cast<float>((long double)st.econ.s.DISCNT * 100);
      }},
-    {"dcf_90_pct_confidence_mmusd", FIG(dcf_90_pct_confidence)},
+    {"dcf_90_pct_confidence_mmusd", FIG(confidence_90)},
     {"mean_dcf_mmusd", R(DCFAT)},
-    {"dcf_10_pct_confidence_mmusd", FIG(dcf_10_pct_confidence)},
+    {"dcf_10_pct_confidence_mmusd", FIG(confidence_10)},
     {"dcf_std_dev_mmusd", R(DCFSD)},
     {"payout_yr", R(PAYOUT)},
     {"profit_to_investment_ratio", FIG(profit_to_investment)},
     {"profit_to_expense_ratio", FIG(profit_to_expense)},
-    {"profit_per_disc_net_oil_usd_bbl", FIG(profit_per_disc_net_oil)},
+    {"profit_per_disc_net_oil_usd_bbl", FIG(profit_per_disc_net_bbl)},
     {"investment_efficiency", R(INVEFF)},
     {"rate_of_return_pct", R(RORPCT)},
 };
@@ -135,7 +135,7 @@ void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st) {
   f.integer(st.cc.NPTS);
   f.text(yes_no(id.economics));
   for (const PatternColumn& c : kPatternColumns) f.real(c.value(st));
-  const EconFigures fig = id.economics ? econ_figures(st.er.r) : EconFigures{};
+  const ProfitabilityMeasures fig = id.economics ? profitability_measures(st.er.r) : ProfitabilityMeasures{};
   for (const EconColumn& c : kEconColumns) {
     if (id.economics)
       f.real(c.value(st, fig));

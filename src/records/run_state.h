@@ -8,6 +8,7 @@
 #include "records/schedule_record.h"
 #include "records/econ_results.h"
 #include "records/econ_data.h"
+#include "records/econ_input_carry.h"
 #include "io/units.h"
 #include "io/writer.h"
 #include "records/reservoir_records.h"
@@ -28,6 +29,7 @@ struct RunState {
   Schedule sched;         // cleared per case
   EconData econ;          // econ.y cleared per case; see EconData
   EconResults er;         // er.p and er.c cleared per case; er.r kept
+  EconInputCarry ecin;    // kept across cases
 
   // Driver state.
   std::string PLTNAM = kNoPlotFile;

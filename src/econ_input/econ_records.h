@@ -1,0 +1,18 @@
+// Reads the economic records of a case from its scratch copy.
+#pragma once
+
+#include "io/units.h"
+#include "records/econ_data.h"
+#include "records/econ_input_carry.h"
+
+namespace pyrald {
+
+// The record groups in deck order, each group one free-format read: the
+// control record, the loan record (when borrowing), the unit costs, rates,
+// pre-project oil (by year when ISECDF = 1), escalation, pattern starts, the
+// price and cost records (when IPRCIN > 0) and the capital schedules.
+// Counts and indices beyond the 50-year tables and state codes above 53 are
+// fatal input errors naming the record and the value.
+void read_econ_records(InputUnit& in, EconData& e, EconInputCarry& w);
+
+}  // namespace pyrald

@@ -1,0 +1,179 @@
+// Economic checks and defaults: price adjustments, defaults, the default
+// pattern capital, the pre-project oil decline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "econ_input/econ_checks.h"
+#include "econ_input/well_costs.h"
+#include "io/writer.h"
+
+namespace pyrald {
+namespace {
+
+struct Checked {
+  EconData e;
+  CashFlowTable c;
+  ResultScalars r;
+  void run(float depth = 1000, float api = 25, float area = 20) { CHEKE(e, c, r, depth, api, area); }
+};
+
+TEST(EconChecks, GravityTwentyFiveInTexasWithoutPriceRecords) {
+  Checked k;
+  k.e.s.ISTATE = 42;
+  k.e.s.NPRJYR = 10;
+  k.run();
+  EXPECT_EQ(edit_real(k.e.y.OILPM[0], 10, 3), "    26.649");
+  EXPECT_EQ(edit_real(k.e.y.OILPL[0], 10, 4), "   21.3192");
+  EXPECT_EQ(edit_real(k.e.y.OILPH[0], 10, 4), "   31.9788");
+  EXPECT_FLOAT_EQ(k.e.y.GASPL[0], 4);
+  EXPECT_FLOAT_EQ(k.e.y.GASPM[0], 5);
+  EXPECT_FLOAT_EQ(k.e.y.GASPH[0], 6);
+  EXPECT_EQ(k.e.s.NYRS, 10);
+  // Every default of a case that gives nothing.
+  EXPECT_EQ(k.e.y.VOPCM[0], 3.0f);
+  EXPECT_EQ(k.e.y.ELECM[0], 0.07f);
+  EXPECT_EQ(k.e.y.FOPCL[0], 18000.0f);
+  EXPECT_EQ(k.e.s.CAPCMP, 1000.0f);
+  EXPECT_EQ(k.e.s.CAPSUR, 26500.0f);
+  EXPECT_EQ(k.e.s.CAPWEL, 100.0f);
+  EXPECT_EQ(k.e.s.STRTDT, 1985.0f);
+  EXPECT_EQ(k.e.s.WPTPHO, 1991.0f);
+  EXPECT_EQ(k.e.s.WPTEND, 1993.0f);
+  EXPECT_EQ(k.e.s.OILUNC, 0.001f);
+  EXPECT_EQ(k.e.s.PCTBOR, 20.0f);
+  EXPECT_EQ(k.e.s.RATDBT, 15.0f);
+  EXPECT_EQ(k.e.s.IRPAY1, 1);
+  EXPECT_EQ(k.e.s.IRPAY2, 5);
+  EXPECT_EQ(k.e.s.IDEPRM, 1);
+  EXPECT_EQ(k.e.s.DEPYRS, 5.0f);
+  EXPECT_FLOAT_EQ(k.e.s.WPTBAS, 23.07f);  // no inflation: 23.07 x 1^2
+  EXPECT_EQ(k.e.y.WPTBY[0], k.e.s.WPTBAS);
+  EXPECT_EQ(k.c.YEARS[0], 1985.0f);
+  EXPECT_EQ(k.e.y.WKOVR[0], k.e.s.WKOPAT);
+}
+
+TEST(EconChecks, StateAdjustments) {
+  {  // state 50 takes 9 off after the gravity factor; gas from the price as read
+    Checked k;
+    k.e.s.ISTATE = 50;
+    k.e.y.OILPM[0] = 30;
+    k.run(1000, 40);
+    EXPECT_EQ(edit_real(k.e.y.OILPM[0], 10, 2), "     21.00");
+    EXPECT_FLOAT_EQ(k.e.y.GASPM[0], 5);
+  }
+  {  // no state: no gravity factor
+    Checked k;
+    k.e.s.ISTATE = 53;
+    k.run(1000, 10);
+    EXPECT_EQ(k.e.y.OILPM[0], 30.0f);
+  }
+  struct Case { int32_t state; float api, factor; };
+  for (Case c : {Case{42, 45, 1.0f}, Case{42, -20, 0.0f}, Case{4, 45, 0.875f}, Case{4, -40, 0.0f},
+                 Case{4, 34, 0.855f}, Case{0, 30, 0.9383f}, Case{-2, 10, 0.605f}}) {
+    Checked k;
+    k.e.s.ISTATE = c.state;
+    k.run(1000, c.api);
+    EXPECT_FLOAT_EQ(k.e.y.OILPM[0], 30 * c.factor) << c.state << " " << c.api;
+  }
+}
+
+TEST(EconChecks, DepreciationChoice) {
+  Checked k;
+  k.e.s.DEPYRS = 7;
+  k.run();
+  EXPECT_EQ(k.e.s.IDEPRM, 0);
+  EXPECT_EQ(k.e.s.DEPYRS, 7.0f);
+}
+
+TEST(EconChecks, InflationEscalationAndWindfallBase) {
+  Checked k;
+  k.e.s.FINFL = -0.01f;  // the windfall base escalation takes the inflation before its clamp
+  k.run();
+  EXPECT_FLOAT_EQ(k.e.s.ESCWPB, 0.01f);
+  EXPECT_EQ(k.e.s.FINFL, 0.0f);
+  Checked w;
+  w.e.s.FINFL = 0.05f;
+  w.run();
+  EXPECT_FLOAT_EQ(w.e.s.WPTBAS, 23.07f * 1.05f * 1.05f);
+}
+
+// The default capital of one pattern: footage at CAPWEL, well work from the
+// correlations (60 percent intangible), escalated from 1983 to the start.
+TEST(EconChecks, DefaultPatternCapital) {
+  Checked k;
+  k.e.s.ISTATE = 6;
+  k.e.s.WPP1 = 1;
+  k.e.s.WPP2 = 2;
+  k.e.s.WPP3 = 0;
+  k.e.s.WPP4 = 0;  // no conversions: no upgrading cost either
+  k.e.s.ESCINT = 0.05f;  // the tangible part takes the same base when ESCTAN is 0
+  k.run(1000, 25, 20);
+  const WellCosts w = CIND(6, 0, 1000, 0);
+  EXPECT_EQ(k.r.CUPOPS, 0.0f);
+  const double welcst = 2.0 * (w.CWDRL + w.CPREQ) + w.CWDRL;
+  const double intwel = 0.6 * welcst * 1.05 * 1.05;
+  const double tanwel = (1000.0 * 100 * 3 - 0.6 * welcst) * 1.05 * 1.05;
+  EXPECT_NEAR(k.e.y.ITNPM[0], intwel, 0.05);
+  EXPECT_NEAR(k.e.y.ITNPL[0], 0.8 * intwel, 0.05);
+  EXPECT_NEAR(k.e.y.TANPM[0], 20 * 26500 + tanwel, 0.1);
+  EXPECT_NEAR(k.e.y.TANPH[0], 1.2 * (20 * 26500 + tanwel), 0.1);
+  EXPECT_NEAR(k.c.CAPOV3, (k.e.y.TANPM[0] + k.e.y.ITNPM[0]) * 0.03 / 1e6, 1e-7);
+  EXPECT_FLOAT_EQ(k.e.s.WKOPAT, 0.25f * k.r.CCONV);
+  EXPECT_GT(k.r.CCONV, 0.0f);
+}
+
+TEST(EconChecks, NegativeWellWorkLeavesNoIntangibles) {
+  Checked k;
+  k.e.s.ISTATE = 6;
+  k.e.s.WPP3 = -1;
+  k.run();
+  EXPECT_EQ(k.e.y.ITNPM[0], 0.0f);
+  EXPECT_EQ(k.e.y.TANPM[0], 20.0f * 26500.0f);  // the footage is 0 without new wells
+}
+
+TEST(EconChecks, PreProjectOilDecline) {
+  Checked k;
+  k.e.s.NPRJYR = 3;
+  k.e.s.SECBAS = 100;
+  k.run();
+  EXPECT_FLOAT_EQ(k.e.s.SECDCL, 0.15f);
+  EXPECT_NEAR(k.e.s.SECRT0, 100 * std::pow(0.85, 6), 1e-4);
+  EXPECT_NEAR(k.e.SECOIL[0], k.e.s.SECRT0 * std::pow(0.85, 0.5), 1e-4);
+  EXPECT_NEAR(k.e.SECOIL[2], k.e.s.SECRT0 * std::pow(0.85, 2.5), 1e-4);
+  EXPECT_EQ(k.e.SECOIL[3], 0.0f);
+}
+
+TEST(EconChecks, DeclineOfAHundredPercentOrMoreLeavesNoPreProjectOil) {
+  for (float decline : {100.0f, 250.0f}) {
+    Checked k;
+    k.e.s.NPRJYR = 4;
+    k.e.s.SECBAS = 100;
+    k.e.s.SECDCL = decline;
+    k.run();
+    EXPECT_EQ(k.e.s.SECRT0, 0.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(k.e.SECOIL[i], 0.0f) << decline;
+  }
+  Checked given;  // a rate given at the start declines to nothing too
+  given.e.s.NPRJYR = 2;
+  given.e.s.SECBAS = 100;
+  given.e.s.SECRT0 = 50;
+  given.e.s.SECDCL = 120;
+  given.run();
+  EXPECT_EQ(given.e.s.SECRT0, 50.0f);
+  EXPECT_EQ(given.e.SECOIL[0], 0.0f);
+}
+
+TEST(EconChecks, PreProjectOilReadByYearIsKept) {
+  Checked k;
+  k.e.s.NPRJYR = 2;
+  k.e.s.ISECDF = 1;
+  k.e.s.SECDCL = 20;
+  k.e.SECOIL[0] = 7;
+  k.run();
+  EXPECT_EQ(k.e.s.SECDCL, 20.0f);
+  EXPECT_EQ(k.e.SECOIL[0], 7.0f);
+}
+
+}  // namespace
+}  // namespace pyrald
