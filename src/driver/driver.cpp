@@ -1,12 +1,18 @@
 #include "driver/driver.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
 #include "driver/options.h"
+#include "driver/progress.h"
+#include "export/csv_export.h"
 #include "export/svg_export.h"
 #include "combustion/pattern_sizing.h"
 #include "econ_analysis/econ.h"
@@ -76,33 +82,27 @@ bool copy_case(RunState& st) {
   return true;
 }
 
-// The plots of an economic case, after its economic reports: the plot file
-// pages when the case asks for them, and with --svg the same pages as SVG
-// files for every economic case.
-void plot_step(RunState& st) {
-  if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
-  if (!st.svg_dir.empty() && (st.cc.IECON == 1 || st.cc.IECON == 2))
-    write_case_svgs(st.svg_dir, st.case_number, st.econ);
-}
+enum class CaseEnd { kNoTitle, kLastCase, kNext };
 
-// Runs one case from its scratch copy. False when a title record is missing,
-// which ends the run.
-bool run_case(RunState& st) {
+// Runs one case from its scratch copy. A missing title record, or a missing
+// economic title, ends the run.
+CaseEnd run_case(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
-  ++st.case_number;
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
-  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return CaseEnd::kNoTitle;
+  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
   TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
-  if (st.cc.IECON <= 0) return true;
-  if (!read_words(scratch, st.econ.y.ECTITL)) return false;
+  if (st.cc.IECON <= 0) return CaseEnd::kNext;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return CaseEnd::kLastCase;
   const CostLevelFactors factors = INEC(st, st.cc.NPTS);
   ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
   OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
-  plot_step(st);
-  return true;
+  if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
+  id.economics = true;
+  return CaseEnd::kNext;
 }
 
 // Closes the files in the order of a normal end; closing the report writes
@@ -123,10 +123,27 @@ void close_files(RunState& st, bool quietly) {
   st.units.scratch.close();
 }
 
+// The progress line, when the error stream is a terminal and not --quiet.
+std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st) {
+  if (opts.quiet || !::isatty(STDERR_FILENO)) return nullptr;
+  std::error_code ec;
+  const std::filesystem::path deck = st.units.deck->name();
+  const long long size = std::filesystem::is_regular_file(deck, ec)
+                             ? static_cast<long long>(std::filesystem::file_size(deck, ec))
+                             : 0;
+  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size);
+}
+
 }  // namespace
 
-void run_cases(RunState& st) {
-  while (copy_case(st) && run_case(st)) {
+void run_cases(RunState& st, const AfterCase& after_case) {
+  for (long number = 1; copy_case(st); ++number) {
+    CaseIdentity id;
+    id.number = number;
+    const CaseEnd end = run_case(st, id);
+    if (end == CaseEnd::kNoTitle) break;
+    if (after_case) after_case(id, st);
+    if (end == CaseEnd::kLastCase) break;
   }
 }
 
@@ -152,24 +169,44 @@ int run_program(const std::vector<std::string>& args) {
   std::signal(SIGPIPE, SIG_IGN);
 
   auto st = std::make_unique<RunState>();
+  std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<ProgressLine> progress;
+  auto close_all = [&](bool quietly) {
+    if (progress) progress->clear();  // before any message
+    if (csv) csv->close(quietly);
+    close_files(*st, quietly);
+  };
   try {
+    if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
     // An SVG file in the way stops the run before any file is opened.
     if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
-    st->svg_dir = opts.svg_dir;
     start_of_run(*st, opts.files);
-    run_cases(*st);
+    if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
+    progress = make_progress(opts, *st);
+    const auto started = std::chrono::steady_clock::now();
+    long done = 0;
+    run_cases(*st, [&](const CaseIdentity& id, const RunState& s) {
+      if (csv) csv->write_case(id, s);
+      // The plot pages of every economic case, also those without plots.
+      if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
+        write_case_svgs(opts.svg_dir, id.number, s.econ);
+      ++done;
+      if (!progress) return;
+      const auto elapsed = std::chrono::steady_clock::now() - started;
+      if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
+    });
     st->write(st->cc.LUOUT, "(1H1)");
-    close_files(*st, false);
+    close_all(false);
   } catch (const FatalError& e) {
-    close_files(*st, true);
+    close_all(true);
     std::fputs(e.what(), stderr);
     return kExitFatal;
   } catch (const std::logic_error& e) {
-    close_files(*st, true);
+    close_all(true);
     std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
     return kExitInternal;
   } catch (const std::bad_alloc&) {
-    close_files(*st, true);
+    close_all(true);
     std::fputs("pyrald: out of memory\n", stderr);
     return kExitFatal;
   }

@@ -1,8 +1,10 @@
 // The run driver: file names, the case loop and the end of the run.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "records/case_identity.h"
 #include "records/run_state.h"
 
 namespace pyrald {
@@ -17,7 +19,10 @@ inline constexpr int kExitInternal = 3;
 // message and error reports go to stderr.
 int run_program(const std::vector<std::string>& args);
 
+// Called after each case's steps (the exports, the progress line).
+using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
+
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
-void run_cases(RunState& st);
+void run_cases(RunState& st, const AfterCase& after_case = {});
 
 }  // namespace pyrald

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kRole = "SVG plot file";
 
-std::filesystem::path page_path(const std::string& dir, int32_t case_number, std::string_view page) {
+std::filesystem::path page_path(const std::string& dir, long case_number, std::string_view page) {
   return std::filesystem::path(dir) / ("case" + std::to_string(case_number) + "-" + std::string(page) + ".svg");
 }
 
@@ -61,7 +61,7 @@ void prepare_svg_directory(const std::string& dir) {
   }
 }
 
-void write_case_svgs(const std::string& dir, int32_t case_number, const EconData& econ) {
+void write_case_svgs(const std::string& dir, long case_number, const EconData& econ) {
   const PlotSelection sel = select_plot_pages(econ, kYears);
   for (int32_t p = 0; p < kPlotPages; ++p)
     write_new_file(page_path(dir, case_number, kSvgPageNames[static_cast<std::size_t>(p)]),

@@ -16,6 +16,6 @@ void prepare_svg_directory(const std::string& dir);
 
 // Writes the case's three pages from the economic data (NYRS points, the
 // economic title). Fatal when a file exists or cannot be written.
-void write_case_svgs(const std::string& dir, int32_t case_number, const EconData& econ);
+void write_case_svgs(const std::string& dir, long case_number, const EconData& econ);
 
 }  // namespace pyrald

@@ -261,7 +261,7 @@ class PageDrawing {
 
 }  // namespace
 
-std::string plot_page_svg(const PlotSelection& sel, int32_t page, int32_t case_number) {
+std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number) {
   const std::string title = trimmed(sel.PTITLE, kPlotTitleWidth);
   const std::string subject =
       "Case " + std::to_string(case_number) + ": " + std::string(kPageSubjects[static_cast<std::size_t>(page)]);

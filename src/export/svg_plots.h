@@ -17,6 +17,6 @@ inline constexpr std::array<std::string_view, kPlotPages> kSvgPageNames = {"prod
 // Page 'page' (0 to 2) of a selection; case_number is the case's place in
 // the deck. Each marker carries its point's x and y, exactly as plotted, in
 // data-x and data-y.
-std::string plot_page_svg(const PlotSelection& sel, int32_t page, int32_t case_number);
+std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number);
 
 }  // namespace pyrald

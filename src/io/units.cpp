@@ -166,6 +166,13 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   return true;
 }
 
+long long InputUnit::position() const {
+  if (from_memory_) return static_cast<long long>(mem_pos_);
+  if (!file_) return 0;
+  const long pos = std::ftell(file_);
+  return pos < 0 ? 0 : pos;
+}
+
 void InputUnit::rewind() {
   record_ = 0;
   at_eof_ = false;

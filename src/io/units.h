@@ -74,6 +74,8 @@ class InputUnit {
   long record_number() const { return record_; }
   void set_origin(std::string name, long offset) { name_ = std::move(name); offset_ = offset; }
   long reported_record() const { return record_ + offset_; }
+  // Bytes read from the start of the file (what a progress line shows).
+  long long position() const;
 
  private:
   std::FILE* file_;

@@ -34,10 +34,6 @@ struct RunState {
   // Driver state.
   std::string PLTNAM = kNoPlotFile;
   std::string plot_path_arg;  // plot file named on the command line, if any
-  int32_t case_number = 0;    // the current case's place in the deck, from 1
-
-  // Exports beyond the report; empty: none.
-  std::string svg_dir;  // SVG plot pages of every economic case
 
   Units units;
   Writer writer{units};
