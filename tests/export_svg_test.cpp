@@ -182,6 +182,15 @@ TEST_F(SvgPlotPages, AxesCarryTheLabelsOfTheCharacterPages) {
   EXPECT_NE(yaxis.find(">17.0</text>"), std::string::npos);
 }
 
+TEST_F(SvgPlotPages, LabelsTooWideForTheCharacterPageAreWrittenInFull) {
+  econ.y.PTAIR[0] = 5e8f;  // 20 million MMSCF a line: the top label needs 9 digits
+  const std::string doc = plot_page_svg(select_plot_pages(econ, kYears), 2, 1);
+  const std::size_t y_axis = doc.find("class=\"y-axis\"");
+  const std::string yaxis = doc.substr(y_axis, doc.find("</g>", y_axis) - y_axis);
+  EXPECT_NE(yaxis.find(">680000000</text>"), std::string::npos) << yaxis;
+  EXPECT_EQ(yaxis.find('*'), std::string::npos);
+}
+
 TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
   econ.y.PTOIL[3] = NAN;
   econ.y.PTWTP[4] = INFINITY;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -52,10 +53,16 @@ std::string trimmed(const char* text, std::size_t width) {
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+// A scale label as the character page writes it; one too wide for its 8
+// columns is written in full here, where there is room.
 std::string label_text(double value, int32_t decimals) {
   char t[kLabelWidth];
   CONVERT(t, value, decimals);
-  return trimmed(t, kLabelWidth);
+  std::string s = trimmed(t, kLabelWidth);
+  if (s.find('*') == std::string::npos || !std::isfinite(value)) return s;
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : s;
 }
 
 // The shortest text that reads back as the same float.
@@ -262,6 +269,7 @@ class PageDrawing {
 }  // namespace
 
 std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number) {
+  if (page < 0 || page >= kPlotPages) throw std::logic_error("no such plot page");
   const std::string title = trimmed(sel.PTITLE, kPlotTitleWidth);
   const std::string subject =
       "Case " + std::to_string(case_number) + ": " + std::string(kPageSubjects[static_cast<std::size_t>(page)]);
