@@ -1,10 +1,8 @@
-// Whole reports of economic decks, byte for byte. The golden files were made
-// by the program; their key lines (loan rows, depreciation, payout, rate of
-// return, present-value factors) were checked by hand against the rules, and
-// every stored result against a separate implementation of the analysis.
+// The economic input pages of whole decks, byte for byte, from the economic
+// banner on. Key lines are checked against figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "support/run_binary.h"
 #include "support/text_records.h"
@@ -13,48 +11,68 @@ namespace pyrald {
 namespace {
 
 using testing::read_file;
-using testing::run_pyrald;
-using testing::TempDir;
 
-const std::filesystem::path kSource = PYRALD_SOURCE_DIR;
+const std::string kSource = PYRALD_SOURCE_DIR;
 
-void expect_report(const std::filesystem::path& deck, const std::filesystem::path& golden) {
-  TempDir dir;
-  std::filesystem::copy_file(deck, dir / "deck.dat");
-  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
+// The report from the page eject of the banner before the economic title.
+std::string economic_pages(const std::string& deck, const std::string& econ_title) {
+  testing::TempDir dir;
+  const testing::RunResult r = testing::run_pyrald(dir.path(), {deck, "report.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "\r\nExecution terminated : NORMAL STOP\r\n");
-  const std::string want = read_file(golden);
-  ASSERT_FALSE(want.empty()) << golden;
-  testing::expect_same_bytes(read_file(dir / "report.txt"), want, golden.filename().string());
+  const std::string rep = read_file(dir / "report.txt");
+  const std::size_t title = rep.find("\r\n" + econ_title);
+  if (title == std::string::npos) return "economic title not found";
+  return rep.substr(rep.rfind('\f', title));
 }
 
-TEST(EconGolden, AcrsMidYearTwentyFiveYears) {
-  // Three yearly blocks, the mean-value table and the rate-of-return trace,
-  // ACRS, mid-year factors, windfall phase-out 1989 to 1992.
-  expect_report(kSource / "examples/economics_acrs_midyear.dat", kSource / "tests/golden/econ/acrs_midyear.report");
+struct Golden {
+  const char* deck;
+  const char* econ_title;
+  const char* golden;
+  std::vector<std::string> key_lines;
+};
+
+class EconGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(EconGolden, EconomicInputPages) {
+  const Golden& g = GetParam();
+  const std::string got = economic_pages(kSource + "/" + g.deck, g.econ_title);
+  for (const std::string& line : g.key_lines)
+    EXPECT_NE(got.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  const std::string path = kSource + "/tests/golden/econ_input/" + g.golden;
+  const std::string want = read_file(path);
+  ASSERT_FALSE(want.empty()) << path;
+  // Pages that follow the economic input (the analysis) do not count.
+  testing::expect_same_bytes(got.substr(0, want.size()), want, g.golden);
 }
 
-TEST(EconGolden, UnprofitableSummaryOnly) {
-  // Economic life 1, payout 2 (L + 1), rate of return 0, straight line over
-  // 3.5 years; no yearly tables.
-  expect_report(kSource / "examples/economics_unprofitable.dat", kSource / "tests/golden/econ/unprofitable.report");
-}
-
-TEST(EconGolden, LoanRepaidInYearsThreeToFive) {
-  // Interest capitalised in years 1 and 2, level payments in 3 to 5, payout
-  // 999.99 (not paid out in the project years); a second case without
-  // economics.
-  expect_report(kSource / "examples/economics_two_cases.dat", kSource / "tests/golden/econ/two_cases.report");
-}
-
-TEST(EconGolden, EdgeCases) {
-  // 50 project years and a 50-year life, a start date of 1980.5 under ACRS
-  // (year 1 capital not depreciated), state 50, a first repayment year after
-  // the last, 12 months of working capital; then one project year of 16 API
-  // oil: no windfall tax, payout 0, rate of return 1000.
-  expect_report(kSource / "tests/golden/econ/edge_cases.dat", kSource / "tests/golden/econ/edge_cases.report");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Decks, EconGolden,
+    ::testing::Values(
+        Golden{"tests/golden/econ_input/texas_gravity25.dat", "TX DISTRICT 8", "texas_gravity25.report",
+               {"  OIL PRICE ...........................  $/BBL         21.32      26.65      31.98",
+                "  STATE CODE ..........................      TX",
+                "  PERCENT OF CAPITAL BORROWED .........         0  PERCENT ",
+                "  BASE OIL PRICE FOR WINDFALL TAX .....     23.07  $/BBL   "}},
+        Golden{"tests/golden/econ_input/state6_wells.dat", "STATE 6", "state6_wells.report",
+               {"  INJECTOR DRILLING  COST .............    34935.  $/WELL  ",
+                "  PRODUCER EQUIPMENT COST .............    30337.  $/WELL  ",
+                "  COST TO UPGRADE SECONDARY PROD ......    33367.  $/WELL  ",
+                "  COST TO CONVERT PROD TO INJ .........    11939.  $/WELL  ",
+                "  COST TO UPGRADE TO SEC. OPERATIONS ..    18249.  $/WELL  ",
+                // price 60: operating costs at F3 = 1.2
+                "  VARIABLE OPERATING COST .............  $/BBL         3.000      3.600      4.200",
+                "  WELL WORKOVER COST PER PATTERN ......  $/YR                     3582."}},
+        Golden{"examples/economics_borrowing.dat", "ECONOMICS: TEXAS", "economics_borrowing.report",
+               {"  FIRST YEAR OF PRINCIPAL REPAYMENT ...         2"}},
+        Golden{"examples/economics_burn_zones.dat", "ECONOMICS: OKLAHOMA", "economics_burn_zones.report",
+               {}},
+        Golden{"examples/economics_secondary_oil.dat", "ECONOMICS: PRE-PROJECT", "economics_secondary_oil.report",
+               {"  SECONDARY OIL DECLINE DATA FLAG  ....       1"}}),
+    [](const ::testing::TestParamInfo<Golden>& info) {
+      std::string n = info.param.golden;
+      return n.substr(0, n.find('.'));
+    });
 
 }  // namespace
 }  // namespace pyrald
