@@ -14,6 +14,7 @@ struct RunOptions {
   bool version = false;
   std::string csv_dir;  // --csv DIR: tidy CSV tables of every case; empty: none
   bool quiet = false;   // --quiet: no progress line on a terminal
+  bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
 };
 
 // Fills opts from the arguments (without the program name). Options may come
