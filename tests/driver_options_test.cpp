@@ -71,6 +71,8 @@ TEST(DriverOptions, SvgDirectory) {
        {std::vector<std::string>{"d", "r", "--svg"}, {"--svg=", "d", "r"}, {"--svg", "a", "--svg=b", "d", "r"}})
     EXPECT_FALSE(parse_options(bad, o, error));
   EXPECT_EQ(error, "option --svg given twice");
+  EXPECT_FALSE(parse_options({"--check", "--svg", "plots", "d"}, o, error));
+  EXPECT_EQ(error, "--check writes no files: --svg does not go with it");
 }
 
 }  // namespace

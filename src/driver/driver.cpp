@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
+#include "driver/deck_check.h"
 #include "driver/options.h"
 #include "driver/progress.h"
 #include "export/csv_export.h"
@@ -136,11 +137,17 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 
 }  // namespace
 
-void run_cases(RunState& st, const AfterCase& after_case) {
+void run_cases(RunState& st, const AfterCase& after_case, const CaseFailed& case_failed) {
   for (long number = 1; copy_case(st); ++number) {
     CaseIdentity id;
     id.number = number;
-    const CaseEnd end = run_case(st, id);
+    CaseEnd end = CaseEnd::kNext;
+    try {
+      end = run_case(st, id);
+    } catch (const FatalError& e) {
+      if (!case_failed || !case_failed(e, id, st)) throw;
+      continue;
+    }
     if (end == CaseEnd::kNoTitle) break;
     if (after_case) after_case(id, st);
     if (end == CaseEnd::kLastCase) break;
@@ -167,6 +174,7 @@ int run_program(const std::vector<std::string>& args) {
   // not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  if (opts.check) return check_deck(opts.files[0], stdout);
 
   auto st = std::make_unique<RunState>();
   std::unique_ptr<CsvExport> csv;

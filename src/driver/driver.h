@@ -22,7 +22,12 @@ int run_program(const std::vector<std::string>& args);
 // Called after each case's steps (the exports, the progress line).
 using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
 
+// A fatal error inside a case: true when it was noted and the loop is to go
+// on with the next case (a deck check), false to stop the run.
+class FatalError;
+using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, const RunState&)>;
+
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
-void run_cases(RunState& st, const AfterCase& after_case = {});
+void run_cases(RunState& st, const AfterCase& after_case = {}, const CaseFailed& case_failed = {});
 
 }  // namespace pyrald

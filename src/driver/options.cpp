@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
     "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
+    "       pyrald --check DECK\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
     "(asked for at that point when not given). Exit status: 0 normal stop,\n"
@@ -27,6 +28,10 @@ constexpr const char* kUsage =
     "  --quiet     no progress line (shown only when the error stream is a\n"
     "              terminal and the run takes longer than a second).\n"
     "                pyrald --quiet deck.dat report.txt\n"
+    "  --check     with DECK alone: read the deck as a run would, write no\n"
+    "              report, and list every problem found with its record;\n"
+    "              status 0 when there is none, 2 otherwise.\n"
+    "                pyrald --check deck.dat\n"
     "  --help      this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
 
@@ -78,6 +83,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       opts.help = true;
     } else if (a == "--version") {
       opts.version = true;
+    } else if (a == "--check") {
+      opts.check = true;
     } else if (a == "--quiet" || a == "-q") {
       opts.quiet = true;
     } else if (is_option(a, "--csv")) {
@@ -91,6 +98,12 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   }
   if (opts.help || opts.version) return true;
   const std::size_t n = opts.files.size();
+  if (opts.check) {
+    if (n != 1) error = "--check takes the deck alone";
+    else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
+    else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
+    return error.empty();
+  }
   if (!(n == 0 || n == 2 || n == 3)) {
     error = "wrong number of arguments";
     return false;
