@@ -26,6 +26,10 @@ def fields(lines):
     return out
 
 
+def trace(lines):
+    return [ln for ln in lines if ln.startswith('TRACE ')]
+
+
 def random_deck(seed):
     R = random.Random(seed)
     n = R.randint(1, 50)
@@ -89,9 +93,13 @@ def main():
             with open(os.path.join(tmp, 'econ_in.txt'), 'w') as f:
                 f.write('\n'.join(lines[:k]) + '\n')
             mine = fields(lines[k + 1:])
-            theirs = fields(subprocess.run([ref], capture_output=True, text=True, cwd=tmp).stdout.splitlines())
+            ref_lines = subprocess.run([ref], capture_output=True, text=True, cwd=tmp).stdout.splitlines()
+            theirs = fields(ref_lines)
             diffs = [(name, i + 1, x, y) for name, vals in theirs.items()
                      for i, (x, y) in enumerate(zip(vals, mine.get(name, []))) if x != y and (x == x or y == y)]
+            traced = mine.get('IPRTEC', [0])[0] > 1
+            if (trace(ref_lines) if traced else []) != trace(lines[k + 1:]):
+                diffs.append(('trace', 0, trace(ref_lines), trace(lines[k + 1:])))
             if diffs:
                 bad_decks += 1
                 print('%s: %d values differ, first: %s(%d) reference %r, program %r' % ((deck, len(diffs)) + diffs[0]))

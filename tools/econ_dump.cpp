@@ -103,6 +103,19 @@ int dump(const std::string& path) {
         {"PVOVRH", o.PVOVRH}, {"PVDINT", o.PVDINT}, {"PVPRIN", o.PVPRIN}, {"TWPTAX", o.TWPTAX},
         {"TFDTAX", o.TFDTAX}})
     line(name, v);
+  line("IPRTEC", s.IPRTEC);
+  // The steps of the rate-of-return trace as the report prints them.
+  const std::string rep = st->units.report->contents();
+  const std::string head = "     ---     ----     -----      ----      ------";
+  for (std::size_t at = rep.find(head); at != std::string::npos;) {
+    at = rep.find("\r\n", at);
+    if (at == std::string::npos) break;
+    at += 2;
+    const std::size_t end = rep.find_first_of("\r\f", at);
+    const std::string text = rep.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (text.size() != 49) break;  // "(3X,I5,F10.4,F10.2,F10.4,2X,F10.3)" less its control column
+    std::printf("TRACE %s\n", text.c_str());
+  }
   return 0;
 }
 
