@@ -62,7 +62,7 @@ TEST(Dcfror, OutcomeCodes) {
       continue;
     }
     EXPECT_EQ(r.RORPCT, t.ror);
-    if (t.ror == 0.0f) EXPECT_EQ(r.INVEFF, 0.0f);
+    if (t.ror == 0.0f) { EXPECT_EQ(r.INVEFF, 0.0f); }
   }
 }
 

@@ -53,7 +53,7 @@ TEST(Depreciation, SchedulesByMethodAndYearPlacedInService) {
     for (int k = 0; k < t.years; ++k) depreciate_year(k, cap.ed, cap.er);
     EXPECT_EQ(cap.deprec(7), t.want);
     EXPECT_EQ(cap.er.c.INTDEP[0], static_cast<float>(0.25L + t.want[0]));
-    if (t.years > 1) EXPECT_EQ(cap.er.c.INTDEP[1], t.want[1]);
+    if (t.years > 1) { EXPECT_EQ(cap.er.c.INTDEP[1], t.want[1]); }
   }
 }
 
@@ -141,9 +141,9 @@ TEST(Loan, NoLoanLines) {
       EXPECT_EQ(cap.er.p.DBTINT[k], 0.0f);
       EXPECT_EQ(cap.er.p.PRNPAY[k], 0.0f);
       EXPECT_EQ(cap.er.p.UNAMRT[k], 0.0f);
-      if (k != t.year_of_capital || t.IBORRW == 0 || t.PCTBOR < 1) EXPECT_EQ(cap.er.p.BORROW[k], 0.0f);
+      if (k != t.year_of_capital || t.IBORRW == 0 || t.PCTBOR < 1) { EXPECT_EQ(cap.er.p.BORROW[k], 0.0f); }
     }
-    if (t.year_of_capital == 3) EXPECT_FLOAT_EQ(cap.er.p.BORROW[3], 0.2f);
+    if (t.year_of_capital == 3) { EXPECT_FLOAT_EQ(cap.er.p.BORROW[3], 0.2f); }
   }
 }
 
