@@ -42,6 +42,11 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
       {"economic value out of range", econ_bad + good,
        "deck.dat record 9: NPRJYR (project years) must be 1 to 50 (economic control record), '60'\n"
        "1 problem in deck.dat\n"},
+      {"a short case, then one with a bad value",
+       "SHORT\n0 0 0 0\n1000 500 0\nEND\nNEXT\n0 0 0 0\n1000 5x 0\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n"
+       "160 8 0 -1 0 0\nEND\n",
+       "deck.dat record 4: end of case, values missing (thickness record)\n"
+       "deck.dat record 7: malformed number (depth record), '5x'\n2 problems in deck.dat\n"},
       {"no economic title", reservoir_case("ECON", "0 0 0 1") + "END\n" + good,
        "deck.dat record 8: end of case before the economic title record\n1 problem in deck.dat\n"},
   };

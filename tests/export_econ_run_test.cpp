@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "io/writer.h"
 #include "support/csv_reader.h"
@@ -274,6 +275,49 @@ TEST_F(EconCsvRun, ProjectYearsMatchTheScheduleReports) {
                                       F(y["one_pattern_intangible_capital_usd"], 10, 0) + edit_real(started, 10, 1));
     EXPECT_EQ(rec->substr(45, 20), F(y["compressor_hp"], 10, 0) + F(y["compressor_capital_musd"], 10, 0));
   }
+}
+
+}  // namespace
+}  // namespace pyrald
+
+namespace pyrald {
+namespace {
+
+// Every example deck: the report is the same with the export, and the tables
+// hold one summary row per case and one yearly row per project year.
+TEST(CsvExamples, EveryExampleDeckExportsWithoutChangingItsReport) {
+  int decks = 0, economic_cases = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(PYRALD_SOURCE_DIR) / "examples")) {
+    if (e.path().extension() != ".dat") continue;
+    ++decks;
+    TempDir dir;
+    fs::copy_file(e.path(), dir / "deck.dat");
+    auto plain = run_pyrald(dir.path(), {"deck.dat", "plain.txt", "plain.plt"});
+    auto r = run_pyrald(dir.path(), {"--csv", "out", "deck.dat", "report.txt", "report.plt"});
+    ASSERT_EQ(r.status, plain.status) << e.path() << r.err;
+    EXPECT_EQ(r.err, plain.err) << e.path();
+    EXPECT_EQ(r.out, plain.out) << e.path();
+    EXPECT_TRUE(read_file(dir / "report.txt") == read_file(dir / "plain.txt")) << e.path();
+    EXPECT_TRUE(read_file(dir / "report.plt") == read_file(dir / "plain.plt")) << e.path();
+    CsvTable summary = parse_csv_table(read_file(dir / "out/summary.csv"));
+    CsvTable cashflow = parse_csv_table(read_file(dir / "out/cashflow.csv"));
+    CsvTable project = parse_csv_table(read_file(dir / "out/project.csv"));
+    parse_csv_table(read_file(dir / "out/pattern.csv"));
+    EXPECT_FALSE(summary.rows.empty()) << e.path();
+    std::map<std::string, int> years;
+    for (auto& y : cashflow.rows) years[y["case"]] = std::max(years[y["case"]], std::atoi(y["year"].c_str()));
+    std::size_t yearly_rows = 0;
+    for (auto& s : summary.rows) {
+      if (s["economic_results"] != "yes") continue;
+      ++economic_cases;
+      EXPECT_GT(years[s["case"]], 0) << e.path() << " case " << s["case"];
+      yearly_rows += years[s["case"]];
+    }
+    EXPECT_EQ(cashflow.rows.size(), yearly_rows) << e.path();
+    EXPECT_EQ(project.rows.size(), yearly_rows) << e.path();
+  }
+  EXPECT_GE(decks, 2);
+  EXPECT_GE(economic_cases, 5);
 }
 
 }  // namespace

@@ -10,15 +10,15 @@
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
+#include "combustion/pattern_sizing.h"
 #include "driver/deck_check.h"
 #include "driver/options.h"
 #include "driver/progress.h"
-#include "export/csv_export.h"
-#include "export/svg_export.h"
-#include "combustion/pattern_sizing.h"
 #include "econ_analysis/econ.h"
 #include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
+#include "export/csv_export.h"
+#include "export/svg_export.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
