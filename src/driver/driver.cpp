@@ -1,35 +1,36 @@
 #include "driver/driver.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
+#include "driver/deck_check.h"
 #include "driver/deck_warnings.h"
+#include "driver/options.h"
+#include "driver/progress.h"
 #include "driver/standard_streams.h"
+#include "econ_analysis/econ.h"
+#include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
+#include "export/csv_export.h"
+#include "export/svg_export.h"
 #include "io/title.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "plot/plotit.h"
 #include "reservoir/reservoir_input.h"
 
 namespace pyrald {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: pyrald                      (asks for the file names)\n"
-    "       pyrald DECK REPORT [PLOT]\n"
-    "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
-    "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
-    "(asked for at that point when not given).\n"
-    "Exit status: 0 the whole deck was run; 1 the run ended before the end of\n"
-    "the deck and deck records were not run (a warning on stderr says which\n"
-    "and why); 2 an error stopped the run (reported on stderr); 3 an internal\n"
-    "error of the program.\n";
 
 // --help and --version: output that does not reach its reader is an error.
 int write_info(const char* text) {
@@ -99,17 +100,22 @@ bool copy_case(RunState& st, DeckWarnings& warnings) {
 
 // Runs one case from its scratch copy. A missing title record ends the run,
 // and so does a missing economic title: then the result says which.
-std::optional<RunEnd> run_case(RunState& st) {
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
+  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
   TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return std::nullopt;
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
-  [[maybe_unused]] const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+  OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
+  if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
+  id.economics = true;
   return std::nullopt;
 }
 
@@ -131,12 +137,35 @@ void close_files(RunState& st, bool quietly) {
   st.units.scratch.close();
 }
 
+// The progress line, when the error stream is a terminal and not --quiet.
+std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st) {
+  if (opts.quiet || !::isatty(STDERR_FILENO)) return nullptr;
+  std::error_code ec;
+  const std::filesystem::path deck = st.units.deck->name();
+  const long long size = std::filesystem::is_regular_file(deck, ec)
+                             ? static_cast<long long>(std::filesystem::file_size(deck, ec))
+                             : 0;
+  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size);
+}
+
 }  // namespace
 
-void run_cases(RunState& st, DeckWarnings& warnings) {
-  for (;;) {
+void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
+               const CaseFailed& case_failed) {
+  for (long number = 1;; ++number) {
     if (!copy_case(st, warnings)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
-    if (std::optional<RunEnd> end = run_case(st)) return warnings.run_ended(*st.units.deck, *end);
+    CaseIdentity id;
+    id.number = number;
+    std::optional<RunEnd> end;
+    try {
+      end = run_case(st, id);
+    } catch (const FatalError& e) {
+      if (!case_failed || !case_failed(e, id, st)) throw;
+      continue;
+    }
+    if (end == RunEnd::EmptyCase) return warnings.run_ended(*st.units.deck, *end);
+    if (after_case) after_case(id, st);
+    if (end) return warnings.run_ended(*st.units.deck, *end);
   }
 }
 
@@ -145,39 +174,65 @@ int run_program(const std::vector<std::string>& args) {
     std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
     return kExitFatal;
   }
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return write_info(kUsage);
-  if (args.size() == 1 && args[0] == "--version") return write_info("pyrald 1.4.0\n");
-  if (!(args.empty() || args.size() == 2 || args.size() == 3)) {
-    std::fputs("pyrald: wrong number of arguments\n", stderr);
-    std::fputs(kUsage, stderr);
+  RunOptions opts;
+  std::string error;
+  if (!parse_options(args, opts, error)) {
+    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+    std::fputs(usage_text(), stderr);
     return kExitFatal;
   }
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald 1.4.0\n");
   // A file-size limit or a closed console pipe must show as a write error,
   // not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  if (opts.check) return check_deck(opts.files[0], stdout);
 
   auto st = std::make_unique<RunState>();
   DeckWarnings warnings;
   auto put_warnings = [&] {
     if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
   };
+  std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<ProgressLine> progress;
+  auto close_all = [&](bool quietly) {
+    if (progress) progress->clear();  // before any message
+    if (csv) csv->close(quietly);
+    close_files(*st, quietly);
+  };
   try {
-    start_of_run(*st, args);
-    run_cases(*st, warnings);
+    if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
+    // An SVG file in the way stops the run before any file is opened.
+    if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
+    start_of_run(*st, opts.files);
+    if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
+    progress = make_progress(opts, *st);
+    const auto started = std::chrono::steady_clock::now();
+    long done = 0;
+    run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+      if (csv) csv->write_case(id, s);
+      // The plot pages of every economic case, also those without plots.
+      if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
+        write_case_svgs(opts.svg_dir, id.number, s.econ);
+      ++done;
+      if (!progress) return;
+      const auto elapsed = std::chrono::steady_clock::now() - started;
+      if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
+    });
     st->write(st->cc.LUOUT, "(1H1)");
-    close_files(*st, false);
+    close_all(false);
   } catch (const FatalError& e) {
-    close_files(*st, true);
+    close_all(true);
     put_warnings();
     std::fputs(e.what(), stderr);
     return kExitFatal;
   } catch (const std::logic_error& e) {
-    close_files(*st, true);
+    close_all(true);
     std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
     return kExitInternal;
   } catch (const std::bad_alloc&) {
-    close_files(*st, true);
+    close_all(true);
     std::fputs("pyrald: out of memory\n", stderr);
     return kExitFatal;
   }

@@ -1,9 +1,11 @@
 // The run driver: file names, the case loop and the end of the run.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "driver/deck_warnings.h"
+#include "records/case_identity.h"
 #include "records/run_state.h"
 
 namespace pyrald {
@@ -19,8 +21,17 @@ inline constexpr int kExitInternal = 3;
 // message and error reports go to stderr.
 int run_program(const std::vector<std::string>& args);
 
+// Called after each case's steps (the exports, the progress line).
+using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
+
+// A fatal error inside a case: true when it was noted and the loop is to go
+// on with the next case (a deck check), false to stop the run.
+class FatalError;
+using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, const RunState&)>;
+
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
 // warnings learns of every deck record read and of deck text not run.
-void run_cases(RunState& st, DeckWarnings& warnings);
+void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
+               const CaseFailed& case_failed = {});
 
 }  // namespace pyrald

@@ -65,7 +65,8 @@ std::string error_report(std::string_view file_in, long record, std::string_view
 
 void fail(std::string_view file, long record, std::string_view problem, std::string_view text,
           std::string_view what) {
-  throw FatalError(error_report(file, record, problem, text, what));
+  throw FatalError(error_report(file, record, problem, text, what),
+                   Problem{std::string(file), record, std::string(problem), std::string(text), std::string(what)});
 }
 
 void fail_errno(std::string_view file, long record, std::string_view problem, int err,
@@ -73,7 +74,7 @@ void fail_errno(std::string_view file, long record, std::string_view problem, in
   std::string p(problem);
   p += ": ";
   p += std::strerror(err);
-  throw FatalError(error_report(file, record, p, {}, what));
+  throw FatalError(error_report(file, record, p, {}, what), Problem{std::string(file), record, p, {}, std::string(what)});
 }
 
 }  // namespace pyrald

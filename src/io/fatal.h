@@ -8,9 +8,21 @@
 
 namespace pyrald {
 
+// The parts of an error report, for a listing of every problem of a deck.
+struct Problem {
+  std::string file;
+  long record = 0;  // 0: the file as a whole
+  std::string problem, text, what;
+};
+
 class FatalError : public std::runtime_error {
  public:
-  explicit FatalError(const std::string& report) : std::runtime_error(report) {}
+  explicit FatalError(const std::string& report, Problem parts = {})
+      : std::runtime_error(report), parts_(std::move(parts)) {}
+  const Problem& parts() const { return parts_; }
+
+ private:
+  Problem parts_;
 };
 
 // Builds the error report and throws it. The first line reads

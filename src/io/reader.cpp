@@ -82,6 +82,7 @@ class FreeReader {
 
   void read(std::span<const Target> targets) {
     next_record_or_fail();
+    if (CheckLog* log = in_.check_log()) log->reads.push_back({std::string(what_), in_.reported_record(), rec_});
     std::size_t t = 0;
     while (t < targets.size()) {
       Token tok = next_token();
@@ -145,7 +146,12 @@ class FreeReader {
       if (!is_digit(c)) ok = false;
       else if (count <= std::numeric_limits<int32_t>::max()) count = count * 10 + (c - '0');
     }
-    if (!ok || count == 0 || count > std::numeric_limits<int32_t>::max()) malformed(value, "bad repeat count");
+    if (!ok || count == 0 || count > std::numeric_limits<int32_t>::max()) {
+      malformed(value, "bad repeat count");
+      count = 1;  // a deck check goes on with one null value
+      null = true;
+      return;
+    }
     value = value.substr(star + 1);
     if (value.empty()) null = true;
   }
@@ -158,7 +164,12 @@ class FreeReader {
     }
   }
 
-  [[noreturn]] void malformed(std::string_view value, const char* problem) {
+  // Fatal, but while a deck is checked the value is noted and read as null.
+  void malformed(std::string_view value, const char* problem) {
+    if (CheckLog* log = in_.check_log()) {
+      log->problems.push_back({in_.name(), in_.reported_record(), problem, std::string(value), std::string(what_)});
+      return;
+    }
     fail(in_.name(), in_.reported_record(), problem, value, what_);
   }
 

@@ -178,6 +178,13 @@ bool InputUnit::resume_after_mark() {
   return true;
 }
 
+long long InputUnit::position() const {
+  if (from_memory_) return static_cast<long long>(mem_pos_);
+  if (!file_) return 0;
+  const long pos = std::ftell(file_);
+  return pos < 0 ? 0 : pos;
+}
+
 void InputUnit::rewind() {
   record_ = 0;
   at_eof_ = at_mark_ = false;

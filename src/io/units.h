@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/check_log.h"
+
 namespace pyrald {
 
 inline constexpr int kConsoleOut = 3;
@@ -80,6 +82,12 @@ class InputUnit {
   long record_number() const { return record_; }
   void set_origin(std::string name, long offset) { name_ = std::move(name); offset_ = offset; }
   long reported_record() const { return record_ + offset_; }
+  // Bytes read from the start of the file (what a progress line shows).
+  long long position() const;
+  // While a deck is checked: the free-format reads note their problems here
+  // and go on instead of stopping the run.
+  void set_check_log(CheckLog* log) { check_log_ = log; }
+  CheckLog* check_log() const { return check_log_; }
 
  private:
   std::FILE* file_;
@@ -87,6 +95,7 @@ class InputUnit {
   bool owns_file_;
   long record_ = 0;
   long offset_ = 0;
+  CheckLog* check_log_ = nullptr;
   bool at_eof_ = false;
   bool at_mark_ = false;
   bool dropped_text_ = false;

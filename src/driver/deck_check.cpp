@@ -1,0 +1,148 @@
+#include "driver/deck_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "driver/deck_warnings.h"
+#include "driver/driver.h"
+#include "io/fatal.h"
+
+namespace pyrald {
+namespace {
+
+// The reservoir checks' messages for a missing required value, and the record
+// that should have held it.
+struct RequiredValue {
+  const char* name;
+  const char* record;
+};
+constexpr RequiredValue kRequired[] = {
+    {"OIL GRAVITY", "fluid record"},        {"FORMATION DEPTH", "depth record"},
+    {"NET THICKNESS", "thickness record"},  {"PERMEABILITY", "thickness record"},
+    {"POROSITY", "thickness record"},       {"DEVELOPED AREA", "development record"},
+    {"NO. OF WELLS", "development record"},
+};
+
+std::string printable(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+std::string trimmed(const std::string& s) {
+  const std::size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+class DeckCheck {
+ public:
+  DeckCheck(const std::string& path, std::FILE* out) : out_(out) {
+    st_ = std::make_unique<RunState>();
+    Units& u = st_->units;
+    u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
+    u.console_in = InputUnit::from_string("console input", "");
+    u.scratch = ScratchFile::create();
+    u.deck = InputUnit::open_old(path, "input deck");
+    deck_name_ = u.deck->name();
+    fresh_outputs();
+    st_->PLTNAM = "(deck check: no plot file)";  // never asks for one
+    st_->cc.LUSCR = kScratchUnit;
+    st_->cc.LUOUT = kReportUnit;
+    st_->cc.LUPLT = kPlotUnit;
+    u.scratch.in->set_check_log(&log_);
+  }
+
+  int run() {
+    run_cases(
+        *st_, warnings_, [this](const CaseIdentity& id, const RunState& st) { case_done(id, st, nullptr); },
+        [this](const FatalError& e, const CaseIdentity& id, const RunState& st) {
+          if (e.parts().file != deck_name_ || e.parts().record <= 0) return false;  // not the deck's fault
+          case_done(id, st, &e.parts());
+          return true;
+        });
+    const std::string count = count_ == 0   ? "no problems"
+                              : count_ == 1 ? "1 problem"
+                                            : std::to_string(count_) + " problems";
+    std::fputs((count + " in " + printable(deck_name_) + "\n").c_str(), out_);
+    if (std::fflush(out_) != 0) fail_errno("standard output", 0, "write failed", errno);
+    return count_ == 0 ? kExitNormal : kExitFatal;
+  }
+
+ private:
+  // The report and plot of a case are only looked at for the case's own
+  // messages, then dropped.
+  void fresh_outputs() {
+    st_->units.report = OutputUnit::in_memory("report", true);
+    st_->units.plot = OutputUnit::in_memory("plot", false);
+  }
+
+  // The record that a read of 'what' began at in this case, and its text.
+  const CheckLog::Read* read_of(const char* what) const {
+    for (auto r = log_.reads.rbegin(); r != log_.reads.rend(); ++r)
+      if (r->what == what) return &*r;
+    return nullptr;
+  }
+
+  void case_done(const CaseIdentity& id, const RunState& st, const Problem* stopped) {
+    std::vector<Problem> found = std::move(log_.problems);
+    const std::string report = st.units.report->contents();
+    for (const RequiredValue& v : kRequired) {
+      const std::string message = std::string("\r\n    ***** REQUIRED ") + v.name + " NOT INPUT *****\r\n";
+      if (report.find(message) == std::string::npos) continue;
+      const CheckLog::Read* r = read_of(v.record);
+      found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + v.name + " NOT INPUT",
+                       r ? trimmed(r->text) : std::string(), v.record});
+    }
+    if (stopped) found.push_back(*stopped);
+    else if (st.cc.IECON > 0 && !id.economics)
+      found.push_back({deck_name_, st.units.deck->record_number(), "end of case before the economic title record",
+                       {}, {}});
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Problem& a, const Problem& b) { return a.record < b.record; });
+    for (const Problem& p : found) print(p);
+    log_ = {};
+    fresh_outputs();
+  }
+
+  void print(const Problem& p) {
+    std::string line = printable(p.file);
+    if (p.record > 0) line += " record " + std::to_string(p.record);
+    line += ": " + p.problem;
+    if (!p.what.empty()) line += " (" + p.what + ")";
+    if (!p.text.empty()) line += ", '" + printable(p.text) + "'";
+    line += "\n";
+    if (std::fputs(line.c_str(), out_) < 0) fail_errno("standard output", 0, "write failed", errno);
+    ++count_;
+  }
+
+  std::FILE* out_;
+  DeckWarnings warnings_;
+  std::unique_ptr<RunState> st_;
+  std::string deck_name_;
+  CheckLog log_;
+  long count_ = 0;
+};
+
+}  // namespace
+
+int check_deck(const std::string& deck_path, std::FILE* out) {
+  try {
+    DeckCheck check(deck_path, out);
+    return check.run();
+  } catch (const FatalError& e) {
+    std::fputs(e.what(), stderr);
+    return kExitFatal;
+  } catch (const std::logic_error& e) {
+    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
+    return kExitInternal;
+  } catch (const std::bad_alloc&) {
+    std::fputs("pyrald: out of memory\n", stderr);
+    return kExitFatal;
+  }
+}
+
+}  // namespace pyrald

@@ -1,0 +1,18 @@
+// --check DECK: the deck read as a run would read it, without a report, and
+// every problem found listed at once.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace pyrald {
+
+// Lists on 'out', in deck order, one line per problem ("FILE record N:
+// problem (record), 'text'"), then a line with their count. A malformed value
+// is read as a null value so that the reading goes on; a case that cannot go
+// on (it ends inside its records, an economic value out of range) is left
+// there and the next case is checked. Returns the exit status: 0 when nothing
+// is wrong, 2 otherwise (an error that stops the check, such as a deck that
+// cannot be opened, goes to stderr).
+int check_deck(const std::string& deck_path, std::FILE* out);
+
+}  // namespace pyrald

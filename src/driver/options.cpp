@@ -1,0 +1,117 @@
+#include "driver/options.h"
+
+#include <string_view>
+
+namespace pyrald {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
+    "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
+    "       pyrald --check DECK\n"
+    "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
+    "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
+    "(asked for at that point when not given).\n"
+    "Exit status: 0 the whole deck was run; 1 the run ended before the end of\n"
+    "the deck and deck records were not run (a warning on stderr says which\n"
+    "and why); 2 an error stopped the run (reported on stderr); 3 an internal\n"
+    "error of the program.\n"
+    "\n"
+    "Options:\n"
+    "  --csv DIR   also write the results as CSV tables (pattern.csv,\n"
+    "              project.csv, cashflow.csv, summary.csv) into DIR, which is\n"
+    "              created when missing; CSV files already there are refused.\n"
+    "                pyrald --csv results deck.dat report.txt\n"
+    "  --svg DIR   also draw the three plot pages of every economic case (IECON\n"
+    "              1 or 2) as SVG files case<N>-production.svg,\n"
+    "              case<N>-cumulative.svg and case<N>-injection.svg in DIR (N:\n"
+    "              the case's place in the deck). DIR is created when missing;\n"
+    "              such SVG files already there are refused.\n"
+    "                pyrald --svg plots deck.dat report.txt plot.txt\n"
+    "  --quiet     no progress line (shown only when the error stream is a\n"
+    "              terminal and the run takes longer than a second).\n"
+    "                pyrald --quiet deck.dat report.txt\n"
+    "  --check     with DECK alone: read the deck as a run would, write no\n"
+    "              report, and list every problem found with its record;\n"
+    "              status 0 when there is none, 2 otherwise.\n"
+    "                pyrald --check deck.dat\n"
+    "  --help      this text.       --version   the release.\n"
+    "  --          ends the options: pyrald -- -deck.dat report.txt\n";
+
+// An option that takes a value: "--name VALUE" or "--name=VALUE".
+bool take_value(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                std::string& into, std::string& error) {
+  const std::string& a = args[i];
+  std::string value;
+  if (a == name) {
+    if (i + 1 >= args.size()) {
+      error = "option " + std::string(name) + " needs a value";
+      return false;
+    }
+    value = args[++i];
+  } else {
+    value = a.substr(name.size() + 1);  // after "name="
+  }
+  if (!into.empty()) {
+    error = "option " + std::string(name) + " given twice";
+    return false;
+  }
+  if (value.empty()) {
+    error = "option " + std::string(name) + " needs a value";
+    return false;
+  }
+  into = value;
+  return true;
+}
+
+bool is_option(const std::string& a, std::string_view name) {
+  return a == name || (a.size() > name.size() && a.compare(0, name.size(), name) == 0 &&
+                       a[name.size()] == '=');
+}
+
+}  // namespace
+
+const char* usage_text() { return kUsage; }
+
+bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::string& error) {
+  opts = {};
+  bool options_ended = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options_ended || a.empty() || a[0] != '-' || a == "-") {
+      opts.files.push_back(a);
+    } else if (a == "--") {
+      options_ended = true;
+    } else if (a == "--help" || a == "-h") {
+      opts.help = true;
+    } else if (a == "--version") {
+      opts.version = true;
+    } else if (a == "--check") {
+      opts.check = true;
+    } else if (a == "--quiet" || a == "-q") {
+      opts.quiet = true;
+    } else if (is_option(a, "--csv")) {
+      if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
+    } else if (is_option(a, "--svg")) {
+      if (!take_value(args, i, "--svg", opts.svg_dir, error)) return false;
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if (opts.help || opts.version) return true;
+  const std::size_t n = opts.files.size();
+  if (opts.check) {
+    if (n != 1) error = "--check takes the deck alone";
+    else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
+    else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
+    return error.empty();
+  }
+  if (!(n == 0 || n == 2 || n == 3)) {
+    error = "wrong number of arguments";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pyrald

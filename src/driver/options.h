@@ -1,0 +1,30 @@
+// The command line: the file names of a run and the options beyond the
+// report. Options never change a byte of the report, the plot file or the
+// console text of a run without them.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pyrald {
+
+struct RunOptions {
+  // DECK REPORT [PLOT]; empty when the names are asked for on the console.
+  std::vector<std::string> files;
+  bool help = false;
+  bool version = false;
+  std::string csv_dir;  // --csv DIR: tidy CSV tables of every case; empty: none
+  bool quiet = false;   // --quiet: no progress line on a terminal
+  std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
+  bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
+};
+
+// Fills opts from the arguments (without the program name). Options may come
+// before, between or after the file names; "--" ends the options, so that a
+// file whose name begins with '-' can still be named. False with a message
+// for the user in 'error' when the arguments make no run.
+bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::string& error);
+
+// The --help text.
+const char* usage_text();
+
+}  // namespace pyrald

@@ -1,0 +1,124 @@
+#include "econ_analysis/dcfror.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "econ_analysis/econ_years.h"
+
+namespace pyrald {
+namespace {
+
+constexpr int kMaxSteps = 20;
+
+// Whether the non-zero flows change sign somewhere. False also when all are
+// zero (`any_nonzero` tells that apart).
+bool changes_sign(const Yearly& ATCF, int N, bool& any_nonzero) {
+  int first = 0;
+  while (first < N && ATCF[first] == 0.0f) ++first;
+  any_nonzero = first < N;
+  int changes = 0;
+  float last = any_nonzero ? ATCF[first] : 0.0f;
+  for (int j = first + 1; j < N; ++j) {
+    if (ATCF[j] == 0.0f) continue;
+    if ((long double)ATCF[j] * last < 0.0L) ++changes;
+    last = ATCF[j];
+  }
+  return changes > 0;
+}
+
+// Iterates on X, one plus the monetary rate of return. True when converged,
+// with RORPCT set.
+bool iterate_rate(Writer& w, int32_t unit, int N, int32_t IPRTEC, int32_t IDISCM, const Yearly& ATCF, float FINFL,
+                  float DISCNT, float& RORPCT) {
+  float X = (1.0L + FINFL) * (1.0L + DISCNT);
+  if (IPRTEC > 1)
+    w.write(unit,
+            "(1H0//2X,16HDCFROR ITERATION/2X,16(1H-)/6X,3H   ,5X,4H OLD,5X,5HDCFAT,6X,4H NEW/6X,3HITR,5X,4HRATE,"
+            "5X,5H $MM ,6X,4HRATE,6X,6HDCFATP/6X,3H---,5X,4H----,5X,5H-----,6X,4H----,6X,6H------)");
+  const bool mid_year = IDISCM > 0;
+  auto weight = [mid_year](int j) -> long double { return mid_year ? (long double)j - 0.5f : (long double)j; };
+  for (int32_t step = 1; step <= kMaxSteps; ++step) {
+    // Horner's scheme from the last year back: F is the sum of the flows
+    // discounted at X, G the step divisor.
+    float F = ATCF[N - 1];
+    float G = weight(N) * ATCF[N - 1];
+    for (int j = N - 1; j >= 1; --j) {
+      F = (long double)F / X + ATCF[j - 1];
+      G = (long double)G / X + weight(j) * ATCF[j - 1];
+    }
+    // Mid-year: year 1 is discounted by half a year here too.
+    if (mid_year) F = (long double)F / powl((long double)X, (long double)0.5f);
+    G = -(long double)G / X;
+    if (mid_year) G = (long double)G * powl((long double)X, (long double)0.5f);
+    if (fabsl(F) < 0.01f) {
+      RORPCT = ((long double)X / (1.0L + FINFL) - 1.0f) * 100.0f;
+      return true;
+    }
+    const float XOLD = X;
+    X = (long double)X - (long double)F / G;
+    if (X < 1.0f) X = 1.0f;  // the monetary rate never goes below 0
+    if (IPRTEC > 1) w.write(unit, "(3X,I5,F10.4,F10.2,F10.4,2X,F10.3)", step, XOLD, F, X, G);
+  }
+  return false;
+}
+
+// The present value of the positive flows over the largest cumulative
+// investment before payout, with each year's capital counted at the end of
+// the year before (the first year's and the startup cost at time zero).
+float investment_efficiency(int N, float STRTUP, Yearly& ATCF, float DISCNT, const ProjectStreams& p,
+                            float INVEFF) {
+  Yearly saved;
+  std::copy(ATCF, ATCF + kYears, saved);
+  const float C0 = (long double)p.TANCAP[0] + p.INTCAP[0] + STRTUP;
+  ATCF[0] = (long double)ATCF[0] + C0;
+  for (int j = 2; j <= N; ++j) {
+    const float Cj = (long double)p.TANCAP[j - 1] + p.INTCAP[j - 1];
+    ATCF[j - 2] = (long double)ATCF[j - 2] - Cj;
+    ATCF[j - 1] = (long double)ATCF[j - 1] + Cj;
+  }
+  float S = 0.0f, POS = 0.0f, INV = C0, MAXINV = C0;
+  bool paid = false;
+  for (int j = 1; j <= N; ++j) {
+    const float pj = (long double)ATCF[j - 1] / powl(1.0L + DISCNT, (long double)j - 0.5f);
+    S = (long double)S + pj;
+    if (S >= 0.0f) paid = true;
+    if (pj > 0.0f) POS = (long double)POS + pj;
+    if (!paid && pj < 0.0f) {
+      INV = (long double)INV - pj;
+      if (INV > MAXINV) MAXINV = INV;
+    }
+  }
+  if (INV <= 0.0f) INVEFF = 1000.0f;
+  if (MAXINV > 0.0f) INVEFF = (long double)POS / MAXINV;
+  // Put the flows back as they were: undoing the shift in floats could
+  // leave them a unit in the last place off.
+  std::copy(saved, saved + kYears, ATCF);
+  return INVEFF;
+}
+
+}  // namespace
+
+void DCFROR(Writer& w, int32_t unit, int32_t N, int32_t IPRTEC, int32_t IDISCM, float STRTUP, Yearly& ATCF,
+            float FINFL, float DISCNT, const ProjectStreams& p, float& RORPCT, float& INVEFF) {
+  N = std::clamp(N, 1, kYears);
+  bool any_nonzero = false;
+  const bool sign_change = N > 1 && changes_sign(ATCF, N, any_nonzero);
+  if (N > 1 && !any_nonzero) {
+    RORPCT = 0.0f;
+    INVEFF = 0.0f;
+    return;
+  }
+  if (!sign_change) {
+    if (!(ATCF[N - 1] > 0.0f)) {
+      RORPCT = 0.0f;
+      INVEFF = 0.0f;
+      return;
+    }
+    RORPCT = 1000.0f;  // nothing to recover
+  } else if (!iterate_rate(w, unit, N, IPRTEC, IDISCM, ATCF, FINFL, DISCNT, RORPCT)) {
+    RORPCT = -1.0f;
+  }
+  INVEFF = investment_efficiency(N, STRTUP, ATCF, DISCNT, p, INVEFF);
+}
+
+}  // namespace pyrald

@@ -1,0 +1,27 @@
+// The two columns that open every row of the CSV tables: the case's number in
+// the deck and its title.
+#pragma once
+#include <string_view>
+
+#include "export/csv_writer.h"
+#include "records/case_identity.h"
+
+namespace pyrald {
+
+inline constexpr std::string_view kCaseColumns[] = {"case", "title"};
+
+// The title without the blanks that pad its record to 80 columns.
+inline std::string_view case_title(const CaseIdentity& id) {
+  std::string_view t(id.title, sizeof id.title);
+  const std::size_t end = t.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+}
+
+inline void write_case_columns(CsvFile& f, const CaseIdentity& id) {
+  f.integer(id.number);
+  f.text(case_title(id));
+}
+
+inline const char* yes_no(bool b) { return b ? "yes" : "no"; }
+
+}  // namespace pyrald

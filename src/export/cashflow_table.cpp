@@ -1,0 +1,111 @@
+#include "export/cashflow_table.h"
+
+#include <algorithm>
+
+#include "export/case_columns.h"
+#include "export/report_units.h"
+
+namespace pyrald {
+namespace {
+
+using Value = float (*)(const RunState&, int k);
+
+struct YearColumn {
+  std::string_view name;
+  Value value;
+  bool within_life_only = false;  // carried by the discounting pass only
+};
+
+#define CF(field) [](const RunState& st, int k) { return st.er.c.field[k]; }
+#define PS(field) [](const RunState& st, int k) { return st.er.p.field[k]; }
+
+// The rows of the report's yearly tables, in their order, then its table of
+// cumulative cash flows.
+const YearColumn kColumns[] = {
+    {"gross_oil_prod_mbbl", [](const RunState& st, int k) { return in_report_thousands(st.er.p.OILPRD[k], st); }},
+    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.econ.y.PGAS[k], st); }},
+    {"water_prod_mbbl", [](const RunState& st, int k) { return in_report_thousands(st.er.p.WATPRD[k], st); }},
+    {"air_inj_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.er.p.AIRINJ[k], st); }},
+    {"oil_rate_bbl_d", CF(OILDAY)},
+    {"waste_gas_rate_mscf_d", CF(GASDAY)},
+    {"water_rate_bbl_d", CF(WTRDAY)},
+    {"air_inj_rate_mscf_d", CF(AIRDAY)},
+    {"net_oil_sold_mbbl", CF(NETOIL)},
+    {"oil_price_usd_bbl", [](const RunState& st, int k) { return in_report_dollars(st.er.p.OILPRC[k], st); }},
+    {"gross_oil_sales_mmusd", CF(OILSAL)},
+    {"royalty_mmusd", CF(ROYLTY)},
+    {"net_sales_mmusd", CF(NETSAL)},
+    {"severance_tax_mmusd", CF(SEVTAX)},
+    {"fixed_operating_cost_mmusd", CF(FIXCST)},
+    {"variable_operating_cost_mmusd", CF(VARCST)},
+    {"electric_driver_cost_mmusd", CF(DRVCST)},
+    {"compr_maint_labor_cost_mmusd", CF(CMPCST)},
+    {"technician_instr_cost_mmusd", CF(TECCST)},
+    {"well_workover_cost_mmusd", PS(WOVCST)},
+    {"water_treating_cost_mmusd", CF(WTRCST)},
+    {"water_disposal_cost_mmusd", CF(DSPCST)},
+    {"overhead_mmusd", CF(OVHCST)},
+    {"total_operating_cost_mmusd", CF(TOTOPC)},
+    {"net_operating_income_mmusd", CF(NETOPI)},
+    {"cum_net_operating_income_mmusd", CF(CUMNOI)},
+    {"working_capital_mmusd", CF(WRKCAP)},
+    {"tangible_capital_mmusd", PS(TANCAP)},
+    {"intangible_capital_mmusd", PS(INTCAP)},
+    {"debt_interest_mmusd", PS(DBTINT)},
+    {"net_borrowing_mmusd", PS(BORROW)},
+    {"principal_repayment_mmusd", PS(PRNPAY)},
+    {"unamortized_loan_mmusd", PS(UNAMRT)},
+    {"cum_cash_flow_before_tax_mmusd", CF(CUMBTC)},
+    {"windfall_base_price_usd_bbl", [](const RunState& st, int k) { return st.econ.y.WPTBY[k]; }},
+    {"windfall_price_diff_usd_bbl", CF(WPTDIF)},
+    {"net_income_limit_price_usd_bbl", CF(NILPRC)},
+    {"windfall_excise_tax_mmusd", CF(WPTAX)},
+    {"state_income_tax_mmusd", CF(STATAX)},
+    {"intangibles_and_depreciation_mmusd", CF(INTDEP)},
+    {"investment_tax_credit_mmusd", CF(TAXCRD)},
+    {"net_taxable_income_mmusd", CF(TAXINC)},
+    {"federal_income_tax_mmusd", CF(FEDTAX)},
+    {"after_tax_cash_flow_mmusd", CF(ATCF)},
+    {"cum_cash_flow_after_tax_mmusd", CF(CUMATC)},
+    {"present_value_factor", CF(PVFACT), true},
+    {"cum_cash_flow_before_tax_constant_mmusd", CF(CUMBTK), true},
+    {"cum_cash_flow_before_tax_discounted_mmusd", CF(CUMBTD), true},
+    {"cum_cash_flow_after_tax_constant_mmusd", CF(CUMATK), true},
+    {"cum_cash_flow_after_tax_discounted_mmusd", CF(CUMATD), true},
+};
+
+#undef CF
+#undef PS
+
+int clamp_years(int32_t n) { return std::clamp(n, 0, kYears); }
+
+}  // namespace
+
+std::vector<std::string_view> cashflow_csv_header() {
+  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
+  h.insert(h.end(), {"year", "calendar_year", "within_economic_life"});
+  for (const YearColumn& c : kColumns) h.push_back(c.name);
+  return h;
+}
+
+void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+  if (!id.economics) return;
+  const int years = clamp_years(st.econ.s.NPRJYR);
+  const int life = clamp_years(st.econ.s.NYRS);  // the economic life after the analysis
+  for (int k = 0; k < years; ++k) {
+    const bool within_life = k < life;
+    write_case_columns(f, id);
+    f.integer(k + 1);
+    f.real(st.er.c.YEARS[k]);
+    f.text(yes_no(within_life));
+    for (const YearColumn& c : kColumns) {
+      if (c.within_life_only && !within_life)
+        f.empty();
+      else
+        f.real(c.value(st, k));
+    }
+    f.end_row();
+  }
+}
+
+}  // namespace pyrald

@@ -1,0 +1,33 @@
+// The CSV export of a run: four tidy tables in one directory, written case by
+// case as the run goes, so that memory stays flat however long the deck is
+// and a run stopped by an error leaves every finished case in them.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "export/csv_writer.h"
+#include "records/case_identity.h"
+#include "records/run_state.h"
+
+namespace pyrald {
+
+class CsvExport {
+ public:
+  // Fatal when one of the export's files is already in dir, or dir names
+  // something other than a directory; creates nothing. Called before the
+  // run starts, so that a refused export leaves no report behind.
+  static void refuse_existing(const std::string& dir);
+
+  // Creates dir when missing and the four files with their header rows.
+  explicit CsvExport(const std::string& dir);
+
+  // The rows of one finished case, handed to the system before returning.
+  void write_case(const CaseIdentity& id, const RunState& st);
+  // Fatal on a write error. After a fatal error, quietly drops a second one.
+  void close(bool quietly = false);
+
+ private:
+  std::unique_ptr<CsvFile> pattern_, project_, cashflow_, summary_;
+};
+
+}  // namespace pyrald

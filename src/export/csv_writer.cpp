@@ -1,0 +1,113 @@
+#include "export/csv_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+
+std::string csv_real(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buf[32];
+  // Without a format, to_chars gives the shortest text that reads back exactly.
+  auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+std::string csv_quoted(std::string_view text) {
+  const bool needs_quotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                            (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!needs_quotes) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::unique_ptr<CsvFile> CsvFile::create_new(const std::string& path, std::span<const std::string_view> header) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, "CSV file");
+    fail_errno(path, 0, "cannot create", errno, "CSV file");
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    int err = errno;
+    ::close(fd);
+    fail_errno(path, 0, "cannot create", err, "CSV file");
+  }
+  std::unique_ptr<CsvFile> csv(new CsvFile(f, path));
+  for (std::string_view name : header) csv->text(name);
+  csv->end_row();
+  return csv;
+}
+
+CsvFile::~CsvFile() {
+  // Normal and fatal ends close explicitly; this only releases what is left.
+  if (file_) std::fclose(file_);
+}
+
+void CsvFile::separator() {
+  if (row_started_) row_ += ',';
+  row_started_ = true;
+}
+
+void CsvFile::text(std::string_view s) {
+  separator();
+  row_ += csv_quoted(s);
+}
+
+void CsvFile::integer(int64_t v) {
+  separator();
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  row_.append(buf, res.ptr);
+}
+
+void CsvFile::real(float v) {
+  separator();
+  row_ += csv_real(v);
+}
+
+void CsvFile::empty() { separator(); }
+
+void CsvFile::end_row() {
+  row_ += "\r\n";
+  put(row_);
+  row_.clear();
+  row_started_ = false;
+  ++rows_;
+}
+
+void CsvFile::put(std::string_view bytes) {
+  if (!file_) throw std::logic_error("write to a closed CSV file: " + path_);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    fail_errno(path_, rows_ + 1, "write failed", errno, "CSV file");
+}
+
+void CsvFile::flush() {
+  if (file_ && std::fflush(file_) != 0) fail_errno(path_, rows_, "write failed", errno, "CSV file");
+}
+
+void CsvFile::close() {
+  if (!file_) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  bool flushed = std::fflush(f) == 0;
+  int err = errno;
+  bool closed = std::fclose(f) == 0;
+  if (!closed && flushed) err = errno;
+  if (!flushed || !closed) fail_errno(path_, rows_, "write failed", err, "CSV file");
+}
+
+}  // namespace pyrald

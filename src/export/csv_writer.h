@@ -1,0 +1,53 @@
+// A CSV file written row by row: RFC 4180 quoting, CR LF row ends, reals as
+// the shortest text that reads back to the same single-precision value.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pyrald {
+
+// The text of one real: the shortest decimal form that reads back to the same
+// float, and "NaN", "inf", "-inf" for the IEEE specials.
+std::string csv_real(float value);
+// A field as RFC 4180 wants it: quoted (with doubled quotes) when it holds a
+// comma, a quote, a CR or LF, or a blank at either end.
+std::string csv_quoted(std::string_view text);
+
+class CsvFile {
+ public:
+  // Creates a file that must not exist yet and writes its header row. Fatal
+  // when the file exists or cannot be created.
+  static std::unique_ptr<CsvFile> create_new(const std::string& path, std::span<const std::string_view> header);
+  ~CsvFile();
+  CsvFile(const CsvFile&) = delete;
+  CsvFile& operator=(const CsvFile&) = delete;
+
+  // The fields of the row in progress, in column order.
+  void text(std::string_view s);
+  void integer(int64_t v);
+  void real(float v);
+  void empty();
+  void end_row();
+
+  // Hands the rows written so far to the system, so that a run stopped later
+  // leaves them complete. Fatal on a write error.
+  void flush();
+  void close();
+  const std::string& path() const { return path_; }
+
+ private:
+  CsvFile(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
+  void separator();
+  void put(std::string_view bytes);
+  std::FILE* file_;
+  std::string path_;
+  std::string row_;
+  bool row_started_ = false;
+  long rows_ = 0;
+};
+
+}  // namespace pyrald

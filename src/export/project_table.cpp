@@ -1,0 +1,78 @@
+#include "export/project_table.h"
+
+#include <algorithm>
+
+#include "export/case_columns.h"
+#include "export/report_units.h"
+
+namespace pyrald {
+namespace {
+
+using Value = float (*)(const RunState&, int k);
+
+struct YearColumn {
+  std::string_view name;
+  Value value;
+};
+
+float thousandth(float v) { return static_cast<float>((long double)v / 1000.0L); }
+
+#define AS_IS(field) [](const RunState& st, int k) { return st.econ.y.field[k]; }
+#define IN_THOUSANDS(field) [](const RunState& st, int k) { return thousandth(st.econ.y.field[k]); }
+
+const YearColumn kColumns[] = {
+    {"patterns_started_first_zone", AS_IS(PATNEW)},
+    {"patterns_started_later_zones", [](const RunState& st, int k) { return st.econ.PATZON[k]; }},
+    {"oil_prod_low_mbbl", IN_THOUSANDS(POILL)},
+    {"oil_prod_mbbl", IN_THOUSANDS(POILM)},
+    {"oil_prod_high_mbbl", IN_THOUSANDS(POILH)},
+    // The economic report may already have taken the waste gas to MMSCF.
+    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.econ.y.PGAS[k], st); }},
+    {"water_prod_mbbl", IN_THOUSANDS(PWTP)},
+    {"air_inj_mmscf", IN_THOUSANDS(PAIR)},
+    {"water_inj_mbbl", IN_THOUSANDS(PWTI)},
+    {"water_disposal_mbbl", IN_THOUSANDS(PWDSP)},
+    {"compressor_hp",
+     [](const RunState& st, int k) {
+       return static_cast<float>((long double)st.econ.y.PKWH[k] / 365 / 24 * 0.94f / 0.746f);
+     }},
+    {"compressor_energy_kwh", AS_IS(PKWH)},
+    {"secondary_oil_mbbl", [](const RunState& st, int k) { return st.econ.SECOIL[k]; }},
+    {"released_oil_mbbl", [](const RunState& st, int k) { return st.econ.RELOIL[k]; }},
+    {"compressor_capital_musd", IN_THOUSANDS(CMPCAP)},
+    {"tangible_capital_musd", IN_THOUSANDS(TANJM)},
+    {"intangible_capital_musd", IN_THOUSANDS(ITNJM)},
+    {"one_pattern_oil_mbbl", AS_IS(PTOIL)},
+    {"one_pattern_waste_gas_mmscf", AS_IS(PTGAS)},
+    {"one_pattern_water_prod_mbbl", AS_IS(PTWTP)},
+    {"one_pattern_air_inj_mmscf", AS_IS(PTAIR)},
+    {"one_pattern_water_inj_mbbl", AS_IS(PTWTI)},
+    {"one_pattern_tangible_capital_usd", AS_IS(TANPM)},
+    {"one_pattern_intangible_capital_usd", AS_IS(ITNPM)},
+};
+
+#undef AS_IS
+#undef IN_THOUSANDS
+
+}  // namespace
+
+std::vector<std::string_view> project_csv_header() {
+  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
+  h.insert(h.end(), {"year", "calendar_year"});
+  for (const YearColumn& c : kColumns) h.push_back(c.name);
+  return h;
+}
+
+void write_project_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+  if (!id.economics) return;
+  const int years = std::clamp(st.econ.s.NPRJYR, 0, kYears);
+  for (int k = 0; k < years; ++k) {
+    write_case_columns(f, id);
+    f.integer(k + 1);
+    f.real(st.er.c.YEARS[k]);
+    for (const YearColumn& c : kColumns) f.real(c.value(st, k));
+    f.end_row();
+  }
+}
+
+}  // namespace pyrald

@@ -1,0 +1,148 @@
+#include "export/summary_table.h"
+
+#include "export/case_columns.h"
+#include "econ_analysis/profitability.h"
+
+namespace pyrald {
+namespace {
+
+// The pattern summary of the pattern report, in its order.
+struct PatternColumn {
+  std::string_view name;
+  float (*value)(const RunState&);
+};
+
+#define PAT(field) [](const RunState& st) { return st.pat.field; }
+#define RES(field) [](const RunState& st) { return st.res.field; }
+
+const PatternColumn kPatternColumns[] = {
+    {"injection_pressure_psia", PAT(PINJ)},
+    {"air_inj_rate_mscf_d", PAT(AIRRAT)},
+    {"air_requirement_mscf_ft3", PAT(AIRREQ)},
+    {"air_fuel_ratio_mscf_stb", PAT(AFRAT)},
+    {"water_air_ratio_stb_mscf", RES(WAR)},
+    {"max_volume_swept_frac", RES(EVMAX)},
+    {"discharge_pressure_psia", PAT(PDISCH)},
+    {"compressor_hp", PAT(HPCOMP)},
+    {"ooip_burn_zone_mstb", PAT(OOIPBZ)},
+    {"pattern_area_acres", PAT(PATARE)},
+    {"oil_recovery_frac",
+     [](const RunState& st) {
+       const int n = st.cc.NPTS;
+       return n >= 1 && n <= kScheduleSize ? st.sched.RECFRC[n - 1] : 0.0f;
+     }},
+    {"patterns_in_area", PAT(NPATS)},
+};
+
+#undef PAT
+#undef RES
+
+// The production summary, the undiscounted totals, the mean results and the
+// project profitability of the economic reports, in their order.
+struct EconColumn {
+  std::string_view name;
+  float (*value)(const RunState&, const ProfitabilityMeasures&);
+};
+
+#define R(field) [](const RunState& st, const ProfitabilityMeasures&) { return st.er.r.field; }
+#define FIG(field) [](const RunState&, const ProfitabilityMeasures& f) { return f.field; }
+
+const EconColumn kEconColumns[] = {
+    {"economic_life_yr", R(ECLIFE)},
+    {"cum_oil_prod_mbbl", R(TOTOIL)},
+    {"cum_air_oil_ratio_mscf_bbl", R(PRJAOR)},
+    {"cum_net_oil_sold_mbbl", R(TNETOL)},
+    {"pv_net_oil_sold_mbbl", R(PVNOIL)},
+    {"total_gross_sales_mmusd", R(TGRSAL)},
+    {"total_net_sales_mmusd", R(TNETSL)},
+    {"total_severance_tax_mmusd", R(TSEVTX)},
+    {"total_fixed_operating_cost_mmusd", R(TFIXC)},
+    {"total_variable_operating_cost_mmusd", R(TVARC)},
+    {"total_electric_driver_cost_mmusd", R(TDRVC)},
+    {"total_compr_maint_labor_cost_mmusd", R(TCMPC)},
+    {"total_technician_instr_cost_mmusd", R(TTECC)},
+    {"total_well_workover_cost_mmusd", R(TWOVC)},
+    {"total_water_treating_cost_mmusd", R(TWTRC)},
+    {"total_water_disposal_cost_mmusd", R(TDSPC)},
+    {"total_overhead_mmusd", R(TOVRH)},
+    {"total_operating_cost_mmusd", FIG(total_operating_cost)},
+    {"total_working_capital_mmusd", R(TWRKC)},
+    {"total_tangible_capital_mmusd", R(TTANC)},
+    {"total_intangible_capital_mmusd", R(TINTC)},
+    {"total_capital_investment_mmusd", FIG(total_capital_investment)},
+    {"total_debt_interest_mmusd", R(TDBINT)},
+    {"total_project_expense_mmusd", FIG(total_project_expense)},
+    {"total_cash_flow_before_tax_mmusd", R(TBTCF)},
+    {"total_windfall_excise_tax_mmusd", R(TWPTAX)},
+    {"total_state_income_tax_mmusd", R(TSTTAX)},
+    {"total_federal_income_tax_mmusd", R(TFDTAX)},
+    {"total_after_tax_profit_mmusd", R(TATCF)},
+    {"total_loan_mmusd", R(TBORRW)},
+    {"pv_gross_sales_mmusd", R(PVGRSS)},
+    {"pv_net_sales_mmusd", R(PVNETS)},
+    {"pv_severance_tax_mmusd", R(PVSEVT)},
+    {"pv_fixed_operating_cost_mmusd", R(PVFIXC)},
+    {"pv_variable_operating_cost_mmusd", R(PVVARC)},
+    {"pv_electric_driver_cost_mmusd", R(PVDRVC)},
+    {"pv_compr_maint_labor_cost_mmusd", R(PVCMPC)},
+    {"pv_technician_instr_cost_mmusd", R(PVTECC)},
+    {"pv_well_workover_cost_mmusd", R(PVWOVC)},
+    {"pv_water_treating_cost_mmusd", R(PVWTRC)},
+    {"pv_water_disposal_cost_mmusd", R(PVDSPC)},
+    {"pv_overhead_mmusd", R(PVOVRH)},
+    {"pv_operating_cost_mmusd", FIG(pv_operating_cost)},
+    {"pv_working_capital_mmusd", R(PVWRKC)},
+    {"pv_tangible_capital_mmusd", R(PVTANC)},
+    {"pv_intangible_capital_mmusd", R(PVINTC)},
+    {"pv_capital_investment_mmusd", FIG(pv_capital_investment)},
+    {"pv_interest_expense_mmusd", R(PVDINT)},
+    {"pv_project_expense_mmusd", FIG(pv_project_expense)},
+    {"pv_loan_principal_repayment_mmusd", R(PVPRIN)},
+    {"disc_cost_per_disc_net_oil_usd_bbl", FIG(cost_per_disc_net_bbl)},
+    {"dcf_before_tax_mmusd", R(DCFBT)},
+    {"discount_rate_pct",
+     [](const RunState& st, const ProfitabilityMeasures&) {
+       return static_cast<float>((long double)st.econ.s.DISCNT * 100);
+     }},
+    {"dcf_90_pct_confidence_mmusd", FIG(confidence_90)},
+    {"mean_dcf_mmusd", R(DCFAT)},
+    {"dcf_10_pct_confidence_mmusd", FIG(confidence_10)},
+    {"dcf_std_dev_mmusd", R(DCFSD)},
+    {"payout_yr", R(PAYOUT)},
+    {"profit_to_investment_ratio", FIG(profit_to_investment)},
+    {"profit_to_expense_ratio", FIG(profit_to_expense)},
+    {"profit_per_disc_net_oil_usd_bbl", FIG(profit_per_disc_net_bbl)},
+    {"investment_efficiency", R(INVEFF)},
+    {"rate_of_return_pct", R(RORPCT)},
+};
+
+#undef R
+#undef FIG
+
+}  // namespace
+
+std::vector<std::string_view> summary_csv_header() {
+  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
+  h.insert(h.end(), {"input_complete", "schedule_entries", "economic_results"});
+  for (const PatternColumn& c : kPatternColumns) h.push_back(c.name);
+  for (const EconColumn& c : kEconColumns) h.push_back(c.name);
+  return h;
+}
+
+void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+  write_case_columns(f, id);
+  f.text(yes_no(st.cc.IERR <= 0));
+  f.integer(st.cc.NPTS);
+  f.text(yes_no(id.economics));
+  for (const PatternColumn& c : kPatternColumns) f.real(c.value(st));
+  const ProfitabilityMeasures fig = id.economics ? profitability_measures(st.er.r) : ProfitabilityMeasures{};
+  for (const EconColumn& c : kEconColumns) {
+    if (id.economics)
+      f.real(c.value(st, fig));
+    else
+      f.empty();
+  }
+  f.end_row();
+}
+
+}  // namespace pyrald

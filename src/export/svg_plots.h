@@ -1,0 +1,22 @@
+// The three plot pages of a case as standalone SVG documents: the frames,
+// scales and curves of the character pages, drawn as lines with markers.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "plot/plot_selection.h"
+
+namespace pyrald {
+
+// The pages in plotting order, as they name their files.
+inline constexpr std::array<std::string_view, kPlotPages> kSvgPageNames = {"production", "cumulative",
+                                                                          "injection"};
+
+// Page 'page' (0 to 2) of a selection; case_number is the case's place in
+// the deck. Each marker carries its point's x and y, exactly as plotted, in
+// data-x and data-y.
+std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number);
+
+}  // namespace pyrald

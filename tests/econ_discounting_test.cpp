@@ -1,0 +1,161 @@
+// Discount factors, totals, payout and the uncertainty of the mean DCF.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "econ_analysis/discounting.h"
+#include "econ_analysis/uncertainty.h"
+#include "support/econ_fixture.h"
+
+namespace pyrald {
+namespace {
+
+using testing::steady_project;
+
+TEST(DiscountFactor, EndOfYearAndMidYearConventions) {
+  const float end_of_year[] = {1.0f, 0.9090909f, 0.8264463f, 0.7513148f};
+  const float mid_year[] = {1.0f, 0.9534626f, 0.8667842f, 0.7879856f};  // 1, 1.1^-0.5, 1.1^-1.5, 1.1^-2.5
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_FLOAT_EQ(discount_factor(0.1f, i, 0), end_of_year[i - 1]) << i;
+    EXPECT_FLOAT_EQ(discount_factor(0.1f, i, 1), mid_year[i - 1]) << i;
+  }
+  EXPECT_EQ(discount_factor(0.0f, 7, 1), 1.0f);
+}
+
+TEST(DiscountingPass, MidYearFactorsAndPresentValues) {
+  auto b = steady_project(4);
+  b->ed.s.IDISCM = 1;
+  b->econ();
+  const CashFlowTable& c = b->er.c;
+  EXPECT_EQ(c.PVFACT[0], 1.0f);
+  EXPECT_NEAR(c.PVFACT[1], 0.9535f, 5e-5);
+  EXPECT_NEAR(c.PVFACT[2], 0.8668f, 5e-5);
+  EXPECT_NEAR(c.PVFACT[3], 0.7880f, 5e-5);
+  EXPECT_NEAR(b->er.r.PVGRSS, 3.0f * (1 + c.PVFACT[1] + c.PVFACT[2] + c.PVFACT[3]), 1e-5);
+}
+
+TEST(DiscountingPass, WithoutDiscountNorInflationEveryFactorIsOne) {
+  auto b = steady_project(5);
+  b->ed.s.DISCNT = 0;
+  b->ed.s.STRTUP = 300;
+  b->econ();
+  const CashFlowTable& c = b->er.c;
+  const ResultScalars& r = b->er.r;
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(c.PVFACT[k], 1.0f);
+    EXPECT_EQ(c.CUMBTD[k], c.CUMBTK[k]);
+  }
+  EXPECT_FLOAT_EQ(r.DCFAT, r.TATCF - 0.3f);
+  EXPECT_FLOAT_EQ(r.DCFAT, c.CUMATD[4]);
+  EXPECT_FLOAT_EQ(r.TOTOIL, 500.0f);
+  EXPECT_FLOAT_EQ(r.PRJAOR, 10.0f);  // 5000 MMSCF over 500 MBBL
+  EXPECT_FLOAT_EQ(r.TNETOL, 500.0f);
+}
+
+TEST(DiscountingPass, ConstantDollarsUseInflationAlone) {
+  auto b = steady_project(3);
+  b->ed.s.FINFL = 0.05f;
+  b->econ();
+  EXPECT_FLOAT_EQ(b->er.r.DISCMN, 0.155f);
+  EXPECT_FLOAT_EQ(b->er.c.CUMATK[1] - b->er.c.CUMATK[0], b->er.c.ATCF[1] / 1.05f);
+  EXPECT_FLOAT_EQ(b->er.c.PVFACT[1], 1 / 1.155f);
+}
+
+struct PayoutCase {
+  const char* name;
+  int NYRS, NPRJYR;
+  std::vector<float> cumatd;
+  float want;
+};
+
+TEST(Payout, InterpolatesTheCrossingOfZero) {
+  const PayoutCase cases[] = {
+      {"turns positive during year 4", 6, 10, {-9, -6, -3, 1, 5, 9}, 3.75f},
+      {"never positive in an 8-year life of 20", 8, 20, {-8, -7, -6, -5, -4, -3, -2, -1}, 9.0f},
+      {"crossing during the last project year", 5, 5, {-4, -3, -2, -1, 1}, 4.5f},
+      {"not paid out within the project years", 5, 5, {-4, -3, -2, -1, -0.5f}, 999.99f},
+      {"positive from year 1 on", 3, 10, {1, 2, 3}, 0.0f},
+      {"no change to interpolate on", 3, 10, {0, 0, 0}, 4.0f},
+      {"a 50-year life reads no entry 51", 50, 50, std::vector<float>(50, -1.0f), 999.99f},
+  };
+  for (const PayoutCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    CashFlowTable c;
+    for (std::size_t k = 0; k < t.cumatd.size(); ++k) c.CUMATD[k] = t.cumatd[k];
+    if (t.NYRS < kYears) c.CUMATD[t.NYRS] = 123.0f;  // after the life: counts as 0
+    EXPECT_FLOAT_EQ(payout_years(c, t.NYRS, t.NPRJYR), t.want);
+  }
+}
+
+TEST(Uncertainty, TaxShieldCoefficientOfStraightLineDepreciation) {
+  UncertaintySums u;
+  u.S6 = 1.0f;
+  EconScalars s;
+  s.FITRAT = 0.46f;
+  s.DEPYRS = 5;
+  ResultScalars r;
+  r.DISCMN = 0.1f;
+  r.PVTANC = 1.0f;
+  combine_uncertainty(u, s, r);
+  EXPECT_NEAR(r.DCFSD, 0.6512f, 5e-5);  // K = 1 - 0.46 x 0.61051 / (0.1 x 1.61051 x 5)
+  r.PVTANC = 0.0f;
+  combine_uncertainty(u, s, r);
+  EXPECT_EQ(r.DCFSD, 0.0f);  // no tangible capital: K = 0
+  u.S5 = 2.0f;
+  combine_uncertainty(u, s, r);
+  EXPECT_FLOAT_EQ(r.DCFSD, std::sqrt(0.54f * 4.0f));  // (1 - FITRAT) once, not squared
+}
+
+TEST(Uncertainty, RaisesAZeroMonetaryRate) {
+  UncertaintySums u;
+  u.S6 = 1.0f;
+  EconScalars s;
+  s.FITRAT = 0.5f;
+  s.DEPYRS = 5;
+  ResultScalars r;
+  r.PVTANC = 1.0f;
+  combine_uncertainty(u, s, r);
+  EXPECT_FLOAT_EQ(r.DISCMN, 0.000001f);
+  // The shield returns nearly the whole tax; A = 1.000005 stored as a float
+  // keeps K a little off 0.5.
+  EXPECT_NEAR(r.DCFSD, 0.5f, 1e-3);
+}
+
+TEST(Uncertainty, LowEqualToHighGivesNoSpread) {
+  auto b = steady_project(5);
+  EconYearly& y = b->ed.y;
+  for (int k = 0; k < 5; ++k) {
+    y.POILL[k] = y.POILH[k] = y.POILM[k];
+    y.OILPL[k] = y.OILPH[k] = y.OILPM[k];
+    y.GASPL[k] = y.GASPH[k] = y.GASPM[k];
+    y.FOPCL[k] = y.FOPCH[k] = y.FOPCM[k];
+    y.VOPCL[k] = y.VOPCH[k] = y.VOPCM[k];
+    y.ELECL[k] = y.ELECH[k] = y.ELECM[k];
+    y.TANJL[k] = y.TANJH[k] = y.TANJM[k];
+    y.ITNJL[k] = y.ITNJH[k] = y.ITNJM[k];
+  }
+  b->econ();
+  EXPECT_EQ(b->er.r.DCFSD, 0.0f);
+  EXPECT_EQ(confidence_90(b->er.r), b->er.r.DCFAT);
+  EXPECT_EQ(confidence_10(b->er.r), b->er.r.DCFAT);
+}
+
+TEST(Uncertainty, SpreadOfTheSteadyProject) {
+  auto b = steady_project(1);
+  b->ed.s.FITRAT = 0.0f;
+  b->econ();
+  // Year 1 only, d = 1: oil margin sqrt(sd_q^2 (v^2 + p^2) + q^2 (sd_v^2 + sd_p^2)),
+  // fixed cost, driver cost x air, capital.
+  const double sdq = 20000 / 2.65, v = 3e-6, p = 30e-6, q = 100000, sdv = 1e-6 / 2.65, sdp = 12e-6 / 2.65;
+  const double s1 = std::sqrt(sdq * sdq * (v * v + p * p) + q * q * (sdv * sdv + sdp * sdp));
+  const double s3 = 0.04 / 2.65, s4 = 1e6 * 0.04e-6 / 2.65, s5 = 0.2 / 2.65, s6 = 0.4 / 2.65;
+  const double K = 1 - 0.0;  // no federal tax
+  const double want = std::sqrt(K * K * s6 * s6 + s4 * s4 + s5 * s5 + s3 * s3 + s1 * s1);
+  EXPECT_NEAR(b->er.r.DCFSD, want, 1e-6);
+  EXPECT_FLOAT_EQ(confidence_90(b->er.r), b->er.r.DCFAT - 1.22f * b->er.r.DCFSD);
+  EXPECT_FLOAT_EQ(confidence_10(b->er.r), b->er.r.DCFAT + 1.43f * b->er.r.DCFSD);
+}
+
+}  // namespace
+}  // namespace pyrald

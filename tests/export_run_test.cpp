@@ -1,0 +1,305 @@
+// The CSV export and the progress line as a user meets them: the files of a
+// run read back against its report, refused and created directories, a run
+// stopped by an error, and the progress line on a terminal and off it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "io/writer.h"
+#include "support/csv_reader.h"
+#include "support/run_binary.h"
+#include "support/text_records.h"
+
+namespace pyrald {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CsvTable;
+using testing::parse_csv_table;
+using testing::read_file;
+using testing::reservoir_case;
+using testing::run_pyrald;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
+
+float num(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+std::string F(const std::string& s, int w, int d) { return edit_real(num(s), w, d); }
+
+// The report's records without their carriage-control bytes.
+std::vector<std::string> report_records(const std::string& report) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    if (report.compare(i, 2, "\r\n") == 0) {
+      out.push_back(cur);
+      cur.clear();
+      ++i;
+    } else if (report.compare(i, 2, "\f\r") == 0) {
+      out.push_back(cur);
+      cur.clear();
+      ++i;
+    } else {
+      cur += report[i];
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+// Finds want at or after 'at'; moves 'at' past it.
+bool find_record(const std::vector<std::string>& recs, std::size_t& at, const std::string& want) {
+  for (; at < recs.size(); ++at)
+    if (recs[at] == want) {
+      ++at;
+      return true;
+    }
+  return false;
+}
+
+bool find_containing(const std::vector<std::string>& recs, std::size_t& at, const std::string& part) {
+  for (; at < recs.size(); ++at)
+    if (recs[at].find(part) != std::string::npos) {
+      ++at;
+      return true;
+    }
+  return false;
+}
+
+TEST(CsvRun, EveryFigureOfTheExampleDeckMatchesItsReport) {
+  TempDir dir;
+  fs::copy_file(fs::path(PYRALD_SOURCE_DIR) / "examples/reservoir.dat", dir / "deck.dat");
+  auto plain = run_pyrald(dir.path(), {"deck.dat", "plain.txt"});
+  auto r = run_pyrald(dir.path(), {"--csv", "out/csv", "deck.dat", "report.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Not a byte of the report or the console text changes.
+  EXPECT_EQ(r.err, plain.err);
+  EXPECT_EQ(r.out, plain.out);
+  testing::expect_same_bytes(read_file(dir / "report.txt"), read_file(dir / "plain.txt"), "report");
+
+  const auto recs = report_records(read_file(dir / "report.txt"));
+  CsvTable summary = parse_csv_table(read_file(dir / "out/csv/summary.csv"));
+  CsvTable pattern = parse_csv_table(read_file(dir / "out/csv/pattern.csv"));
+  ASSERT_EQ(summary.rows.size(), 5u);
+
+  std::size_t at = 0, prow = 0;
+  bool some_incomplete = false, some_recovery_table = false;
+  for (auto& s : summary.rows) {
+    ASSERT_TRUE(find_record(recs, at, testing::pad80(s["title"]))) << s["title"];
+    struct Line {
+      const char* label;
+      const char* column;
+      int d;
+    };
+    const Line lines[] = {
+        {"INJECTION PRESSURE ................", "injection_pressure_psia", 1},
+        {"AIR INJECTION RATE ................", "air_inj_rate_mscf_d", 1},
+        {"AIR REQUIREMENT ...................", "air_requirement_mscf_ft3", 4},
+        {"AIR / FUEL RATIO ..................", "air_fuel_ratio_mscf_stb", 1},
+        {"WATER / AIR RATIO .................", "water_air_ratio_stb_mscf", 1},
+        {"MAXIMUM VOLUME SWEPT ..............", "max_volume_swept_frac", 4},
+        {"DISCHARGE PRESSURE ................", "discharge_pressure_psia", 1},
+        {"COMPRESSOR HORSEPOWER .............", "compressor_hp", 1},
+        {"INITIAL OIL IN PLACE/BURN ZONE ....", "ooip_burn_zone_mstb", 1},
+        {"PATTERN AREA ......................", "pattern_area_acres", 2},
+        {"OIL RECOVERY ......................", "oil_recovery_frac", 4},
+    };
+    for (const Line& l : lines)
+      EXPECT_TRUE(find_containing(recs, at, l.label + F(s[l.column], 10, l.d))) << s["case"] << " " << l.label;
+
+    const int n = std::atoi(s["schedule_entries"].c_str());
+    some_incomplete |= s["input_complete"] == "no";
+    EXPECT_EQ(s["input_complete"] == "no", n == 0);
+    // The recovery table, when printed, holds the cumulative series.
+    std::size_t rec_at = at, prod_at = at;
+    ASSERT_TRUE(find_containing(recs, prod_at, "PATTERN PRODUCTION/INJECTION REPORT"));
+    const bool recovery = find_containing(recs, rec_at, "COMBUSTION PATTERN RECOVERY REPORT") && rec_at < prod_at;
+    some_recovery_table |= recovery;
+    for (int i = 0; i < n; ++i, ++prow) {
+      ASSERT_LT(prow, pattern.rows.size());
+      auto& p = pattern.rows[prow];
+      EXPECT_EQ(p["case"], s["case"]);
+      EXPECT_EQ(p["title"], s["title"]);
+      EXPECT_EQ(p["entry"], std::to_string(i + 1));
+      if (recovery) {
+        const std::string line = edit_integer(i + 1, 3) + F(p["time_yr"], 7, 2) + F(p["oil_rate_stb_d"], 9, 1) +
+                                 F(p["cum_oil_prod_mstb"], 10, 0) + " " + F(p["cum_waste_gas_prod_mmscf"], 10, 0) +
+                                 F(p["cum_water_prod_mstb"], 10, 0) + F(p["cum_air_inj_mmscf"], 9, 0) + " " +
+                                 F(p["cum_water_inj_mstb"], 10, 0) + F(p["cum_air_oil_ratio_mscf_stb"], 10, 2) +
+                                 " " + F(p["volume_burned_frac"], 10, 4) + " " + F(p["oil_recovery_frac"], 10, 4);
+        EXPECT_TRUE(find_record(recs, rec_at, line)) << line;
+      }
+      const std::string line = edit_integer(i + 1, 3) + F(p["time_yr"], 8, 2) + F(p["oil_rate_stb_d"], 9, 1) +
+                               F(p["waste_gas_rate_mscf_d"], 10, 1) + " " + F(p["water_prod_rate_stb_d"], 10, 1) +
+                               F(p["air_inj_rate_mscf_d"], 10, 1) + F(p["water_inj_rate_stb_d"], 9, 1) + "  " +
+                               F(p["cum_oil_prod_mstb"], 9, 1) + "  " + F(p["oil_recovery_frac"], 9, 4) +
+                               "  ";  // the 2X before the first field without a value
+      EXPECT_TRUE(find_record(recs, prod_at, line)) << line;
+    }
+    at = prod_at;
+  }
+  EXPECT_EQ(prow, pattern.rows.size());
+  EXPECT_TRUE(some_incomplete);
+  EXPECT_TRUE(some_recovery_table);
+  // No economic case in this deck: the yearly tables hold their headers only.
+  EXPECT_EQ(read_file(dir / "out/csv/cashflow.csv").find("\r\n") + 2, read_file(dir / "out/csv/cashflow.csv").size());
+  EXPECT_EQ(read_file(dir / "out/csv/project.csv").find("\r\n") + 2, read_file(dir / "out/csv/project.csv").size());
+}
+
+TEST(CsvRun, TitlesSurviveAsTheyStand) {
+  TempDir dir;
+  const std::string titles[] = {"  \"QUOTED\", TITLE; WITH  COMMAS,", "", "A,B\"C"};
+  std::string deck;
+  for (const std::string& t : titles) deck += reservoir_case(t) + "END\n";
+  write_file(dir / "deck.dat", deck);
+  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt", "--csv", "out"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  CsvTable t = parse_csv_table(read_file(dir / "out/summary.csv"));
+  ASSERT_EQ(t.rows.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(t.rows[k]["case"], std::to_string(k + 1));
+    EXPECT_EQ(t.rows[k]["title"], titles[k]);  // the record's padding blanks are not part of it
+  }
+}
+
+TEST(CsvRun, ExistingCsvFilesAreRefusedBeforeAnythingRuns) {
+  TempDir dir;
+  write_file(dir / "deck.dat", reservoir_case("A") + "END\n");
+  fs::create_directory(dir / "out");
+  write_file(dir / "out/cashflow.csv", "mine\r\n");
+  write_file(dir / "out/other.csv", "mine too\r\n");
+  auto r = run_pyrald(dir.path(), {"--csv", "out", "deck.dat", "report.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "pyrald: out/cashflow.csv: file exists and is not overwritten (CSV file)\n");
+  EXPECT_FALSE(fs::exists(dir / "report.txt"));
+  EXPECT_FALSE(fs::exists(dir / "out/pattern.csv"));
+  EXPECT_EQ(read_file(dir / "out/cashflow.csv"), "mine\r\n");
+
+  write_file(dir / "afile", "");
+  auto f = run_pyrald(dir.path(), {"--csv", "afile", "deck.dat", "report.txt"});
+  EXPECT_EQ(f.status, 2);
+  EXPECT_EQ(f.err, "pyrald: afile: is not a directory (CSV directory)\n");
+  EXPECT_FALSE(fs::exists(dir / "report.txt"));
+
+  // Other files in the directory are no obstacle.
+  fs::remove(dir / "out/cashflow.csv");
+  auto ok = run_pyrald(dir.path(), {"--csv", "out", "deck.dat", "report.txt"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(read_file(dir / "out/other.csv"), "mine too\r\n");
+}
+
+TEST(CsvRun, AFatalErrorLeavesEveryFinishedCase) {
+  TempDir dir;
+  write_file(dir / "deck.dat",
+             reservoir_case("GOOD") + "END\n" + reservoir_case("ALSO GOOD") + "END\nBAD\n0 0 0 0\n5OO 500 0\nEND\n");
+  auto r = run_pyrald(dir.path(), {"--csv", "out", "deck.dat", "report.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "pyrald: deck.dat record 19: malformed number '5OO' (depth record)\n");
+  CsvTable s = parse_csv_table(read_file(dir / "out/summary.csv"));
+  ASSERT_EQ(s.rows.size(), 2u);
+  EXPECT_EQ(s.rows[1]["title"], "ALSO GOOD");
+  CsvTable p = parse_csv_table(read_file(dir / "out/pattern.csv"));
+  EXPECT_EQ(p.rows.size(), 2 * std::stoul(s.rows[0]["schedule_entries"]));
+  EXPECT_EQ(p.rows.back()["case"], "2");
+}
+
+// ---------------------------------------------------------------- progress
+
+// Runs the program on a deck that arrives through a FIFO: the first case at
+// once, the rest after 'pause', so that the run takes longer than a second.
+// stderr goes to a pseudo-terminal (raw, so that its bytes arrive as written)
+// or to a file.
+testing::RunResult run_slow_deck(const TempDir& dir, const std::vector<std::string>& options, bool terminal,
+                                 const std::string& first, const std::string& rest,
+                                 std::chrono::milliseconds pause) {
+  const fs::path fifo = dir / "deck.fifo";
+  EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int master = -1, err_fd = -1;
+  if (terminal) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    err_fd = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    termios tio;
+    ::tcgetattr(err_fd, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(err_fd, TCSANOW, &tio);
+  } else {
+    err_fd = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    int in = ::open("/dev/null", O_RDONLY), out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err_fd, 2);
+    if (master >= 0) ::close(master);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"deck.fifo", "report.txt"});
+    std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(PYRALD_BINARY, argv.data());
+    ::_exit(127);
+  }
+  ::close(err_fd);
+  {
+    int w = ::open(fifo.c_str(), O_WRONLY);
+    EXPECT_EQ(::write(w, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::this_thread::sleep_for(pause);
+    EXPECT_EQ(::write(w, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ::close(w);
+  }
+  testing::RunResult r;
+  if (terminal) {
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) r.err.append(buf, n);
+    ::close(master);
+  }
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  if (!terminal) r.err = read_file(dir / "stderr.txt");
+  r.out = read_file(dir / "stdout.txt");
+  return r;
+}
+
+TEST(ProgressRun, ShownInPlaceOnATerminalAndClearedBeforeTheStopMessage) {
+  TempDir dir;
+  const std::string one = reservoir_case("ONE") + "END\n";
+  auto r = run_slow_deck(dir, {}, true, one, one + one, std::chrono::milliseconds(1300));
+  EXPECT_EQ(r.status, 0);
+  // Drawn after the second case (the first came within the second), then
+  // redrawn or not for the third, and blanked before the stop message. The
+  // deck's size is not known through a FIFO, so no share is shown.
+  const std::string line = "\r2 cases done, 0:01\r";
+  ASSERT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
+  const std::string end = "\r" + std::string(line.size() - 2, ' ') + "\r" + kStop;
+  ASSERT_GE(r.err.size(), end.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
+}
+
+TEST(ProgressRun, NeverOffATerminalNorWithQuiet) {
+  const std::string one = reservoir_case("ONE") + "END\n";
+  TempDir file_dir;
+  auto to_file = run_slow_deck(file_dir, {}, false, one, one, std::chrono::milliseconds(1200));
+  EXPECT_EQ(to_file.status, 0);
+  EXPECT_EQ(to_file.err, kStop);
+  TempDir quiet_dir;
+  auto quiet = run_slow_deck(quiet_dir, {"--quiet"}, true, one, one, std::chrono::milliseconds(1200));
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, kStop);
+}
+
+}  // namespace
+}  // namespace pyrald

@@ -1,0 +1,249 @@
+// The SVG plot pages: well-formed XML with escaped texts, the points of the
+// character pages in the same order, their frames and scales, and the files
+// of the --svg directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "export/svg_export.h"
+#include "export/svg_plots.h"
+#include "export/svg_writer.h"
+#include "io/fatal.h"
+#include "support/run_binary.h"
+#include "support/xml_check.h"
+
+namespace pyrald {
+namespace {
+
+using testing::xml_problem;
+
+TEST(SvgWriter, EscapesMarkupControlCharactersAndStrayBytes) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"A&B <C> \"D\" 'E'", "A&amp;B &lt;C&gt; &quot;D&quot; &apos;E&apos;"},
+      {"TAB\tNUL" + std::string(1, '\0') + "DEL\x7f" + "ESC\x1b", "TAB NUL DEL ESC "},
+      {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9"},                       // Latin-1 bytes
+      {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac"},  // UTF-8 kept
+      {"\xc0\x80", "\xc3\x80\xc2\x80"},                         // an overlong form is not UTF-8
+      {"\xe2\x82", "\xc3\xa2\xc2\x82"},                         // nor a cut sequence
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},             // nor a surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(xml_escaped(c.in), c.out) << c.in;
+}
+
+TEST(SvgWriter, NumbersHaveAtMostTwoDecimals) {
+  struct Case {
+    double v;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0"},         {-0.0, "0"},       {3, "3"},         {12.5, "12.5"},
+                        {1.004, "1"},     {2.5551, "2.56"},   {-7.25, "-7.25"}, {-0.001, "0"},
+                        {1e9, "1000000000"}, {NAN, "0"},     {INFINITY, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(svg_number(c.v), c.text) << c.v;
+}
+
+TEST(SvgWriter, DocumentIsWellFormedWhateverTheTexts) {
+  SvgWriter svg(100, 50, "<title> & \"more\"\x01");
+  svg.open("g", {{"class", "a'b\"c<d>&e"}});
+  svg.text_element("text", {{"x", "1"}}, "x < y && y > z \xff");
+  svg.empty("rect", {{"width", "100%"}});
+  const std::string doc = svg.finish();  // closes the open group and the root
+  EXPECT_EQ(xml_problem(doc), "") << doc;
+  EXPECT_NE(doc.find("viewBox=\"0 0 100 50\""), std::string::npos);
+  EXPECT_NE(doc.find("<title>&lt;title&gt; &amp; &quot;more&quot; </title>"), std::string::npos) << doc;
+}
+
+// The XML check itself must catch what it is there for.
+TEST(SvgWriter, XmlCheckRejectsMalformedDocuments) {
+  for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&nbsp;</a>", "<a>1 < 2</a>", "<a/><b/>",
+                          "<a x=\"1\" x=\"2\"/>", "<a>\xff</a>", "<a>"})
+    EXPECT_NE(xml_problem(bad), "") << bad;
+  EXPECT_EQ(xml_problem("<?xml version=\"1.0\"?>\n<a x='1'><b/>t&amp;&#233;</a>\n"), "");
+}
+
+// Economic data of a 20-year life: project oil stops in year 8, pattern oil
+// is too small for a water/oil ratio in years 1 and 2.
+class SvgPlotPages : public ::testing::Test {
+ protected:
+  SvgPlotPages() {
+    std::memset(econ.y.ECTITL, ' ', 80);
+    std::memcpy(econ.y.ECTITL, "NORTH LEASE <PHASE 2> & \"A\" SANDS", 33);
+    econ.s.NYRS = 20;
+    for (int i = 0; i < kYears; ++i) {
+      const float t = static_cast<float>(i + 1);
+      econ.y.PTOIL[i] = i < 2 ? 0.01f : 3.0f + 0.25f * t;
+      econ.y.PTWTP[i] = 0.1f * t;
+      econ.y.POILM[i] = i == 7 ? 0.0f : 1500.0f * t;
+      econ.y.PWTP[i] = 40.0f * t;
+      econ.y.PTAIR[i] = 100.0f - t;
+      econ.y.PTWTI[i] = 1.5f;
+      econ.y.PAIR[i] = 9000.0f * t;
+      econ.y.PWTI[i] = 700.0f;
+    }
+    sel = select_plot_pages(econ, kYears);
+  }
+
+  struct Marker {
+    int frame, curve;
+    float x, y;
+  };
+  // The plotted points of a page, frame by frame and curve by curve, as the
+  // document gives them.
+  static std::vector<Marker> markers(const std::string& doc) {
+    std::vector<Marker> out;
+    static const std::regex tag(
+        R"re(<g class="frame" data-frame="(\d)"|<g class="curve" data-curve="(\d)"|data-x="([^"]*)" data-y="([^"]*)")re");
+    int frame = 0, curve = 0;
+    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), tag); it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      if (m[1].matched) frame = std::stoi(m[1]);
+      else if (m[2].matched) curve = std::stoi(m[2]);
+      else out.push_back({frame, curve, std::stof(m[3]), std::stof(m[4])});
+    }
+    return out;
+  }
+
+  EconData econ;
+  PlotSelection sel;
+};
+
+TEST_F(SvgPlotPages, EveryPageIsWellFormedWithItsTitleEscaped) {
+  for (int p = 0; p < kPlotPages; ++p) {
+    const std::string doc = plot_page_svg(sel, p, 7);
+    EXPECT_EQ(xml_problem(doc), "") << "page " << p;
+    EXPECT_NE(doc.find("NORTH LEASE &lt;PHASE 2&gt; &amp; &quot;A&quot; SANDS"), std::string::npos);
+    EXPECT_NE(doc.find("Case 7: "), std::string::npos);
+    for (const PlotPageSeries& page = sel.pages[static_cast<std::size_t>(p)]; int j : {0, 1, 2, 3}) {
+      const std::string ytitle(page.YTITLE[j], kTitleWidth);
+      EXPECT_NE(doc.find(ytitle.substr(0, ytitle.find_last_not_of(' ') + 1)), std::string::npos);
+    }
+  }
+}
+
+TEST_F(SvgPlotPages, PlottedPointsAreThoseOfTheCharacterPages) {
+  for (int p = 0; p < kPlotPages; ++p) {
+    const PlotPageSeries& page = sel.pages[static_cast<std::size_t>(p)];
+    std::vector<Marker> want;
+    for (int k = 1; k <= 4; ++k)  // frame k shows curve k
+      for (int i = 1; i <= 20; ++i)
+        if (page.y(k, i) >= 0.0f) want.push_back({k, k, page.x(i), page.y(k, i)});
+    const std::vector<Marker> got = markers(plot_page_svg(sel, p, 1));
+    ASSERT_EQ(got.size(), want.size()) << "page " << p;
+    for (std::size_t n = 0; n < got.size(); ++n) {
+      EXPECT_EQ(got[n].frame, want[n].frame);
+      EXPECT_EQ(got[n].curve, want[n].curve);
+      EXPECT_EQ(got[n].x, want[n].x);
+      EXPECT_EQ(got[n].y, want[n].y) << "page " << p << " point " << n;
+    }
+  }
+  // Page 2: 19 years of cumulative oil (none in year 8), 18 pattern ratios.
+  const std::vector<Marker> cum = markers(plot_page_svg(sel, 1, 1));
+  EXPECT_EQ(std::count_if(cum.begin(), cum.end(), [](const Marker& m) { return m.frame == 1; }), 19);
+  EXPECT_EQ(std::count_if(cum.begin(), cum.end(), [](const Marker& m) { return m.frame == 3; }), 18);
+}
+
+TEST_F(SvgPlotPages, AYearWithoutAPointBreaksTheLine) {
+  const std::string doc = plot_page_svg(sel, 1, 1);
+  const std::size_t frame1 = doc.find("data-frame=\"1\""), frame2 = doc.find("data-frame=\"2\"");
+  const std::string f1 = doc.substr(frame1, frame2 - frame1), f2 = doc.substr(frame2, 400000);
+  const auto count = [](const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(f1, "<polyline"), 2u);  // years 1-7 and 9-20
+  EXPECT_EQ(count(f2.substr(0, f2.find("data-frame=\"3\"")), "<polyline"), 1u);
+}
+
+TEST_F(SvgPlotPages, AxesCarryTheLabelsOfTheCharacterPages) {
+  const std::string doc = plot_page_svg(sel, 0, 1);
+  // A 20-year life: labels every 3 years up to 27, as on the character page.
+  const std::size_t x_axis = doc.find("class=\"x-axis\"");
+  ASSERT_NE(x_axis, std::string::npos);
+  std::string labels;
+  static const std::regex text(R"(<text [^>]*>([^<]*)</text>)");
+  const std::string axis = doc.substr(x_axis, doc.find("</g>", x_axis) - x_axis);
+  for (auto it = std::sregex_iterator(axis.begin(), axis.end(), text); it != std::sregex_iterator(); ++it)
+    labels += (*it)[1].str() + " ";
+  EXPECT_EQ(labels, "0 3 6 9 12 15 18 21 24 27 ");
+  // Pattern oil peaks at 8 MBBL: 2 lines a unit, labels 0.0 to 17.0.
+  const std::size_t y_axis = doc.find("class=\"y-axis\"");
+  const std::string yaxis = doc.substr(y_axis, doc.find("</g>", y_axis) - y_axis);
+  EXPECT_NE(yaxis.find(">0.0</text>"), std::string::npos);
+  EXPECT_NE(yaxis.find(">17.0</text>"), std::string::npos);
+}
+
+TEST_F(SvgPlotPages, LabelsTooWideForTheCharacterPageAreWrittenInFull) {
+  econ.y.PTAIR[0] = 5e8f;  // 20 million MMSCF a line: the top label needs 9 digits
+  const std::string doc = plot_page_svg(select_plot_pages(econ, kYears), 2, 1);
+  const std::size_t y_axis = doc.find("class=\"y-axis\"");
+  const std::string yaxis = doc.substr(y_axis, doc.find("</g>", y_axis) - y_axis);
+  EXPECT_NE(yaxis.find(">680000000</text>"), std::string::npos) << yaxis;
+  EXPECT_EQ(yaxis.find('*'), std::string::npos);
+}
+
+TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
+  econ.y.PTOIL[3] = NAN;
+  econ.y.PTWTP[4] = INFINITY;
+  for (int32_t nyrs : {0, -3, 20, 50, 999}) {
+    econ.s.NYRS = nyrs;
+    const PlotSelection s = select_plot_pages(econ, kYears);
+    for (int p = 0; p < kPlotPages; ++p) {
+      const std::string doc = plot_page_svg(s, p, 1);
+      EXPECT_EQ(xml_problem(doc), "") << nyrs << " page " << p;
+      EXPECT_EQ(doc.find("nan"), std::string::npos);
+      EXPECT_EQ(doc.find("inf"), std::string::npos);
+    }
+    if (nyrs <= 0) {
+      EXPECT_EQ(markers(plot_page_svg(s, 0, 1)).size(), 0u);
+    }
+  }
+}
+
+class SvgDirectory : public ::testing::Test {
+ protected:
+  testing::TempDir tmp;
+  EconData econ;
+};
+
+TEST_F(SvgDirectory, CreatesTheDirectoryAndWritesThreeFilesPerCase) {
+  const std::string dir = (tmp / "a" / "b").string();
+  prepare_svg_directory(dir);
+  write_case_svgs(dir, 4, econ);
+  for (const char* page : {"production", "cumulative", "injection"}) {
+    const std::string doc = testing::read_file(tmp / "a" / "b" / (std::string("case4-") + page + ".svg"));
+    EXPECT_EQ(xml_problem(doc), "") << page;
+  }
+  // A case's files are never overwritten.
+  EXPECT_THROW(write_case_svgs(dir, 4, econ), FatalError);
+}
+
+TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {
+  testing::write_file(tmp / "notes.svg", "<svg/>");
+  testing::write_file(tmp / "case12-spider.svg", "<svg/>");
+  testing::write_file(tmp / "case1-production.svg.bak", "");
+  EXPECT_NO_THROW(prepare_svg_directory(tmp.path().string()));
+  testing::write_file(tmp / "case12-cumulative.svg", "<svg/>");
+  try {
+    prepare_svg_directory(tmp.path().string());
+    ADD_FAILURE() << "not refused";
+  } catch (const FatalError& e) {
+    const std::string report = e.what();
+    EXPECT_NE(report.find("file exists and is not overwritten (SVG plot file)"), std::string::npos) << report;
+    EXPECT_NE(report.find((tmp / "case12-cumulative.svg").string()), std::string::npos) << report;
+  }
+  testing::write_file(tmp / "plain-file", "");
+  EXPECT_THROW(prepare_svg_directory((tmp / "plain-file").string()), FatalError);
+}
+
+}  // namespace
+}  // namespace pyrald

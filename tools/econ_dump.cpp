@@ -1,0 +1,135 @@
+// Runs the first case of a deck through the reservoir steps and the economic
+// input, prints the economic case data that the analysis reads, runs the
+// analysis and prints what it stored: one line per field, the name and its
+// values with 9 significant digits (enough to give back the same float).
+// tools/econ_crosscheck.py compares this with a second implementation of the
+// analysis (tools/econ_reference.f90).
+//   build/econ_dump DECK
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "combustion/pattern_sizing.h"
+#include "econ_analysis/econ.h"
+#include "econ_input/inec.h"
+#include "io/fatal.h"
+#include "io/reader.h"
+#include "records/run_state.h"
+#include "reservoir/reservoir_input.h"
+
+namespace {
+
+using namespace pyrald;
+
+void line(const char* name, const float* a) {
+  std::printf("%s", name);
+  for (int k = 0; k < kYears; ++k) std::printf(" %.9g", static_cast<double>(a[k]));
+  std::printf("\n");
+}
+void line(const char* name, double v) { std::printf("%s %.9g\n", name, v); }
+
+int dump(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "econ_dump: cannot read %s\n", path.c_str());
+    return 2;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string deck = ss.str();
+  deck = deck.substr(0, deck.find("\nEND") + 1);  // the first case, as its scratch copy
+
+  auto st = std::make_unique<RunState>();
+  st->units.report = OutputUnit::in_memory("report", true);
+  st->cc.LUOUT = kReportUnit;
+  st->cc.LUSCR = kScratchUnit;
+  st->cc.LUPLT = kPlotUnit;
+  st->units.scratch.in = InputUnit::from_string(path, deck);
+  clear_case_state(*st);
+  InputUnit& scratch = st->units.in(st->cc.LUSCR);
+  if (!read_words(scratch, st->econ.y.ECTITL)) return 2;
+  INPUT(*st);
+  if (st->cc.IECON <= 0) return 1;
+  if (st->cc.IERR <= 0) RESV(st->cc, st->res, st->pat, st->sched);
+  if (!read_words(scratch, st->econ.y.ECTITL)) return 2;
+  const CostLevelFactors fc = INEC(*st, st->cc.NPTS);
+  const EconData& d = st->econ;
+  const EconScalars& s = d.s;
+  const EconYearly& y = d.y;
+  EconResults& r = st->er;
+
+  line("F1", fc.F1), line("F2", fc.F2), line("F3", fc.F3), line("APIGRV", st->fluid.APIGRV);
+  for (auto [name, v] : {std::pair{"NPRJYR", s.NPRJYR}, {"NYRS", s.NYRS}, {"ISTATE", s.ISTATE}, {"IFITOP", s.IFITOP},
+                         {"IDISCM", s.IDISCM}, {"IDEPRM", s.IDEPRM}})
+    line(name, v);
+  line("PCTBOR", s.PCTBOR), line("RATDBT", s.RATDBT), line("IRPAY1", s.IRPAY1), line("IRPAY2", s.IRPAY2);
+  line("IBORRW", s.IBORRW);
+  for (auto [name, v] : {std::pair{"WCAPMO", s.WCAPMO}, {"STRTUP", s.STRTUP}, {"DISCNT", s.DISCNT}, {"FINFL", s.FINFL},
+                         {"ROYRAT", s.ROYRAT}, {"SEVRAT", s.SEVRAT}, {"WPTRAT", s.WPTRAT}, {"FITRAT", s.FITRAT},
+                         {"ITCRAT", s.ITCRAT}, {"DEPYRS", s.DEPYRS}, {"SITRAT", s.SITRAT}, {"WPTPHO", s.WPTPHO},
+                         {"WPTEND", s.WPTEND}})
+    line(name, v);
+  for (auto [name, a] :
+       {std::pair{"POILL", y.POILL}, {"POILM", y.POILM}, {"POILH", y.POILH}, {"PWTP", y.PWTP}, {"PAIR", y.PAIR},
+        {"PGAS", y.PGAS}, {"PKWH", y.PKWH}, {"PWDSP", y.PWDSP}, {"OILPM", y.OILPM}, {"OILPL", y.OILPL},
+        {"OILPH", y.OILPH}, {"GASPM", y.GASPM}, {"GASPL", y.GASPL}, {"GASPH", y.GASPH}, {"FOPCM", y.FOPCM},
+        {"FOPCL", y.FOPCL}, {"FOPCH", y.FOPCH}, {"VOPCM", y.VOPCM}, {"VOPCL", y.VOPCL}, {"VOPCH", y.VOPCH},
+        {"ELECM", y.ELECM}, {"ELECL", y.ELECL}, {"ELECH", y.ELECH}, {"WKOVR", y.WKOVR}, {"TANJM", y.TANJM},
+        {"TANJL", y.TANJL}, {"TANJH", y.TANJH}, {"ITNJM", y.ITNJM}, {"ITNJL", y.ITNJL}, {"ITNJH", y.ITNJH},
+        {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY}, {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY},
+        {"RELOIL", d.RELOIL}, {"YEARS", r.c.YEARS}, {"OVHCST", r.c.OVHCST}})
+    line(name, a);
+  std::printf("OUT\n");
+
+  ECON(st->writer, kReportUnit, st->econ, r, st->fluid.APIGRV, 1.0f, fc.F1, fc.F2, fc.F3);
+  const CashFlowTable& c = r.c;
+  const ProjectStreams& p = r.p;
+  for (auto [name, a] :
+       {std::pair{"ATCF", c.ATCF}, {"CUMATC", c.CUMATC}, {"CUMATD", c.CUMATD}, {"CUMATK", c.CUMATK},
+        {"CUMBTC", c.CUMBTC}, {"CUMBTK", c.CUMBTK}, {"CUMBTD", c.CUMBTD}, {"PVFACT", c.PVFACT}, {"NETOPI", c.NETOPI},
+        {"TOTOPC", c.TOTOPC}, {"OVHCST", c.OVHCST}, {"WRKCAP", c.WRKCAP}, {"FEDTAX", c.FEDTAX}, {"WPTAX", c.WPTAX},
+        {"WPTADJ", c.WPTADJ}, {"STATAX", c.STATAX}, {"TAXINC", c.TAXINC}, {"INTDEP", c.INTDEP},
+        {"DEPREC", c.DEPREC}, {"NETOIL", c.NETOIL}, {"BORROW", p.BORROW}, {"DBTINT", p.DBTINT},
+        {"PRNPAY", p.PRNPAY}, {"UNAMRT", p.UNAMRT}})
+    line(name, a);
+  const ResultScalars& o = r.r;
+  for (auto [name, v] :
+       {std::pair{"TOTOIL", o.TOTOIL}, {"PRJAOR", o.PRJAOR}, {"PVTANC", o.PVTANC}, {"PVINTC", o.PVINTC},
+        {"TGRSAL", o.TGRSAL}, {"TNETSL", o.TNETSL}, {"TTOPC", o.TTOPC}, {"TBTCF", o.TBTCF}, {"TATCF", o.TATCF},
+        {"PVGRSS", o.PVGRSS}, {"PVNOIL", o.PVNOIL}, {"DCFBT", o.DCFBT}, {"DCFAT", o.DCFAT}, {"DCFSD", o.DCFSD},
+        {"PAYOUT", o.PAYOUT}, {"ECLIFE", o.ECLIFE}, {"RORPCT", o.RORPCT}, {"INVEFF", o.INVEFF},
+        {"PVOVRH", o.PVOVRH}, {"PVDINT", o.PVDINT}, {"PVPRIN", o.PVPRIN}, {"TWPTAX", o.TWPTAX},
+        {"TFDTAX", o.TFDTAX}})
+    line(name, v);
+  line("IPRTEC", s.IPRTEC);
+  // The steps of the rate-of-return trace as the report prints them.
+  const std::string rep = st->units.report->contents();
+  const std::string head = "     ---     ----     -----      ----      ------";
+  for (std::size_t at = rep.find(head); at != std::string::npos;) {
+    at = rep.find("\r\n", at);
+    if (at == std::string::npos) break;
+    at += 2;
+    const std::size_t end = rep.find_first_of("\r\f", at);
+    const std::string text = rep.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (text.size() != 49) break;  // "(3X,I5,F10.4,F10.2,F10.4,2X,F10.3)" less its control column
+    std::printf("TRACE %s\n", text.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: econ_dump DECK\n", stderr);
+    return 2;
+  }
+  try {
+    return dump(argv[1]);
+  } catch (const pyrald::FatalError& e) {
+    std::fputs(e.what(), stderr);
+    return 2;
+  }
+}
