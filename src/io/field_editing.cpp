@@ -1,122 +1,196 @@
-// Iw, Fw.d and Aw editing of single values.
+// Iw, Fw.d and Aw editing of single values, composed in place.
+#include "io/field_editing.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
-
-#include "io/writer.h"
 
 namespace pyrald {
 namespace {
 
 using u128 = unsigned __int128;
 
-std::string right_justify(std::string_view s, int w) {
-  if (static_cast<int>(s.size()) > w) return std::string(w, '*');
-  std::string out(w, ' ');
-  out.replace(w - s.size(), s.size(), s);
-  return out;
+// s right-justified in w columns, or w asterisks when it does not fit.
+void right_justify_into(char* out, std::string_view s, std::size_t width) {
+  if (s.size() > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  std::memset(out, ' ', width - s.size());
+  std::memcpy(out + (width - s.size()), s.data(), s.size());
 }
 
-std::string decimal(u128 v) {
-  if (v == 0) return "0";
-  char buf[48];
-  int n = 0;
-  while (v > UINT64_MAX) {  // least significant digits first
-    buf[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Decimal digits of v written so that they end just before end; returns their
+// first character. v = 0 gives one digit 0.
+char* digits_before(char* end, uint64_t v) {
+  while (v >= 100) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * pair, 2);
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+char* digits_before(char* end, u128 v) {
+  while (v > UINT64_MAX) {  // 64-bit division is several times cheaper than 128-bit
+    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
     v /= 10;
   }
-  // 64-bit division is several times cheaper than 128-bit
-  for (uint64_t u = static_cast<uint64_t>(v); u; u /= 10) buf[n++] = static_cast<char>('0' + u % 10);
-  std::string s(n, '0');
-  for (int k = 0; k < n; ++k) s[k] = buf[n - 1 - k];
-  return s;
+  return digits_before(end, static_cast<uint64_t>(v));
 }
 
-// Digits of magnitude * 10^d rounded to a whole number; an exact half is
-// dropped, so ties round toward zero.
-std::string scaled_digits(float magnitude, int d) {
-  int exp2 = 0;
-  float frac = std::frexp(magnitude, &exp2);  // magnitude = frac * 2^exp2, frac in [0.5, 1)
-  // magnitude = M * 2^E with M a 24-bit integer
-  u128 M = static_cast<u128>(std::ldexp(frac, 24));
-  int E = exp2 - 24;
-  if (magnitude == 0) return "0";
-  if (d <= 31) {
-    u128 p10 = 1;
-    for (int k = 0; k < d; ++k) p10 *= 10;
-    if (E >= 0) return decimal(M << E).append(d, '0');  // an integer: nothing to round
-    u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
-    int k = -E;
-    u128 q, rem;
-    if (k >= 128) {
-      q = 0;
-      rem = num;
+constexpr uint64_t kPow10[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull};
+
+// The digits of magnitude * 10^d rounded to a whole number (an exact half is
+// dropped, so ties round toward zero), without leading zeros ("0" for zero).
+// They go to the end of buf, or to slow when d is wider than any report uses.
+class ScaledDigits {
+ public:
+  ScaledDigits(float magnitude, int d) {
+    // magnitude = M * 2^E with M an integer below 2^24
+    const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 23) & 0xff;
+    const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
+    const int E = biased ? biased - 150 : -149;
+    char* end = buf_ + sizeof buf_;
+    if (M == 0) {
+      set(digits_before(end, uint64_t{0}), end);
+    } else if (E >= 0 && d <= 31) {  // an integer: nothing to round, zeros after it
+      char* zeros = end - d;
+      std::memset(zeros, '0', static_cast<std::size_t>(d));
+      set(E <= 39 ? digits_before(zeros, static_cast<uint64_t>(M) << E)
+                  : digits_before(zeros, static_cast<u128>(M) << E),
+          end);
+    } else if (d <= 11) {  // M * 10^d < 2^24 * 10^11 < 2^64
+      const uint64_t num = M * kPow10[d];
+      const int k = -E;
+      uint64_t q = 0;
+      if (k < 64) {
+        q = num >> k;
+        const uint64_t rem = num & ((uint64_t{1} << k) - 1);
+        if (rem > (uint64_t{1} << (k - 1))) ++q;
+      }  // else num < 2^(k-1): less than half, q stays 0
+      set(digits_before(end, q), end);
+    } else if (d <= 31) {
+      u128 p10 = 1;
+      for (int j = 0; j < d; ++j) p10 *= 10;
+      const u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
+      const int k = -E;
+      u128 q = 0;
+      if (k < 128) {
+        q = num >> k;
+        const u128 rem = num - (q << k);
+        if (rem > (static_cast<u128>(1) << (k - 1))) ++q;
+      }
+      set(digits_before(end, q), end);
     } else {
-      q = num >> k;
-      rem = num - (q << k);
+      wide(magnitude, d);
     }
-    // compare rem with half = 2^(k-1)
-    bool above_half;
-    if (k - 1 >= 128) above_half = false;
-    else above_half = rem > (static_cast<u128>(1) << (k - 1));
-    if (above_half) ++q;
-    return decimal(q);
   }
+  std::string_view view() const { return view_; }
+
+ private:
+  void set(const char* first, const char* end) {
+    view_ = std::string_view(first, static_cast<std::size_t>(end - first));
+  }
+
   // Wider fractions than any report uses: round the exact expansion by hand.
   // A float's expansion ends within 149 places after the point; the places
   // asked for beyond the 160 printed are zeros.
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.160f", static_cast<double>(magnitude));
-  std::string s(buf);
-  std::size_t point = s.find('.');
-  if (s.size() - point - 1 < static_cast<std::size_t>(d)) s.append(point + 1 + d - s.size(), '0');
-  std::string digits = s.substr(0, point) + s.substr(point + 1, d);
-  std::string dropped = s.substr(point + 1 + d);
-  bool above_half = false;
-  if (!dropped.empty() && dropped[0] > '5') above_half = true;
-  else if (!dropped.empty() && dropped[0] == '5')
-    above_half = dropped.find_first_not_of('0', 1) != std::string::npos;
-  if (above_half) {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-    if (k < 0) digits.insert(digits.begin(), '1');
-    else ++digits[k];
+  void wide(float magnitude, int d) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.160f", static_cast<double>(magnitude));
+    std::string s(text);
+    std::size_t point = s.find('.');
+    if (s.size() - point - 1 < static_cast<std::size_t>(d)) s.append(point + 1 + d - s.size(), '0');
+    std::string digits = s.substr(0, point) + s.substr(point + 1, d);
+    std::string dropped = s.substr(point + 1 + d);
+    bool above_half = false;
+    if (!dropped.empty() && dropped[0] > '5') above_half = true;
+    else if (!dropped.empty() && dropped[0] == '5')
+      above_half = dropped.find_first_not_of('0', 1) != std::string::npos;
+    if (above_half) {
+      int k = static_cast<int>(digits.size()) - 1;
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k < 0) digits.insert(digits.begin(), '1');
+      else ++digits[k];
+    }
+    std::size_t nz = digits.find_first_not_of('0');
+    slow_ = nz == std::string::npos ? "0" : digits.substr(nz);
+    view_ = slow_;
   }
-  std::size_t nz = digits.find_first_not_of('0');
-  return nz == std::string::npos ? "0" : digits.substr(nz);
-}
 
-std::string edit_non_finite(float value, int w) {
-  if (std::isnan(value)) return w >= 3 ? right_justify("NaN", w) : std::string(w, '*');
+  char buf_[80];  // up to 39 digits of a 128-bit integer and 31 zeros
+  std::string slow_;
+  std::string_view view_;
+};
+
+void edit_non_finite_into(char* out, float value, std::size_t w) {
+  if (std::isnan(value)) return w >= 3 ? right_justify_into(out, "NaN", w) : right_justify_into(out, "****", w);
   if (value > 0) {
-    if (w >= 8) return right_justify("Infinity", w);
-    return w >= 3 ? right_justify("Inf", w) : std::string(w, '*');
+    if (w >= 8) return right_justify_into(out, "Infinity", w);
+    return right_justify_into(out, w >= 3 ? "Inf" : "****", w);
   }
-  if (w >= 9) return right_justify("-Infinity", w);
-  return w >= 4 ? right_justify("-Inf", w) : std::string(w, '*');
+  if (w >= 9) return right_justify_into(out, "-Infinity", w);
+  return right_justify_into(out, w >= 4 ? "-Inf" : "****", w);
 }
 
 }  // namespace
 
-std::string edit_integer(int32_t value, int w) { return right_justify(std::to_string(value), w); }
+void edit_integer_into(char* out, int32_t value, int w) {
+  char buf[12];
+  char* end = buf + sizeof buf;
+  const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char* first = digits_before(end, uint64_t{magnitude});
+  if (value < 0) *--first = '-';
+  if (w > 0) right_justify_into(out, std::string_view(first, static_cast<std::size_t>(end - first)), static_cast<std::size_t>(w));
+}
 
-std::string edit_real(float value, int w, int d) {
-  if (!std::isfinite(value)) return edit_non_finite(value, w);
+void edit_real_into(char* out, float value, int w, int d) {
+  if (w <= 0 || d < 0) return;  // no such field: the parser refuses it
+  if (!std::isfinite(value)) return edit_non_finite_into(out, value, static_cast<std::size_t>(w));
   const bool negative = value < 0;  // -0.0 edits as zero
-  const std::string n = scaled_digits(std::fabs(value), d);
-  const bool all_zero = n == "0";
+  const ScaledDigits scaled(std::fabs(value), d);
+  const std::string_view n = scaled.view();
+  const bool all_zero = n.size() == 1 && n[0] == '0';
   const std::size_t nd = n.size(), fd = static_cast<std::size_t>(d);
-  std::size_t int_digits = nd > fd ? nd - fd : 0;
-  if (all_zero) int_digits = 0;
+  const std::size_t int_digits = all_zero || nd <= fd ? 0 : nd - fd;
   // A leading 0 only where it fits beside a column kept for the sign.
   const bool leading_zero = int_digits == 0 && w >= d + 2 + (negative ? 1 : 0);
   const bool sign = negative && !all_zero;
   const std::size_t len = sign + leading_zero + int_digits + 1 + fd;
-  if (len > static_cast<std::size_t>(w)) return std::string(w, '*');
-  std::string out(w, ' ');
-  char* p = out.data() + (w - len);
+  const std::size_t width = static_cast<std::size_t>(w);
+  if (len > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  std::memset(out, ' ', width - len);
+  char* p = out + (width - len);
   if (sign) *p++ = '-';
   if (leading_zero) *p++ = '0';
   p = std::copy_n(n.data(), int_digits, p);
@@ -127,13 +201,35 @@ std::string edit_real(float value, int w, int d) {
     p = std::fill_n(p, fd - nd, '0');
     std::copy_n(n.data(), nd, p);
   }
+}
+
+void edit_text_into(char* out, std::string_view s, int w) {
+  if (w <= 0) return;
+  const std::size_t width = static_cast<std::size_t>(w);
+  if (width <= s.size()) {
+    std::memcpy(out, s.data(), width);
+    return;
+  }
+  right_justify_into(out, s, width);
+}
+
+std::string edit_integer(int32_t value, int w) {
+  std::string out(static_cast<std::size_t>(std::max(w, 0)), ' ');
+  edit_integer_into(out.data(), value, w);
+  return out;
+}
+
+std::string edit_real(float value, int w, int d) {
+  std::string out(static_cast<std::size_t>(std::max(w, 0)), ' ');
+  edit_real_into(out.data(), value, w, d);
   return out;
 }
 
 std::string edit_text(std::string_view s, int w) {
   if (w < 0) return std::string(s);
-  if (static_cast<std::size_t>(w) <= s.size()) return std::string(s.substr(0, w));
-  return right_justify(s, w);
+  std::string out(static_cast<std::size_t>(w), ' ');
+  edit_text_into(out.data(), s, w);
+  return out;
 }
 
 }  // namespace pyrald

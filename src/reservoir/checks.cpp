@@ -12,7 +12,7 @@ namespace {
 
 // A required value is missing: report it, note its code and put in the
 // substitute so that the summary can still be printed.
-void missing(RunState& st, float& field, float substitute, int32_t code, std::string_view message) {
+void missing(RunState& st, float& field, float substitute, int32_t code, LayoutText message) {
   st.cc.IERR = code;
   field = substitute;
   st.write(st.cc.LUOUT, message);
