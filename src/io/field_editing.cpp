@@ -12,13 +12,12 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// s right-justified in w columns, or w asterisks when it does not fit.
+// s right-justified in w blank columns, or w asterisks when it does not fit.
 void right_justify_into(char* out, std::string_view s, std::size_t width) {
   if (s.size() > width) {
     std::memset(out, '*', width);
     return;
   }
-  std::memset(out, ' ', width - s.size());
   std::memcpy(out + (width - s.size()), s.data(), s.size());
 }
 
@@ -67,88 +66,96 @@ constexpr uint64_t kPow10[] = {1ull,
                                100000000000ull};
 
 // The digits of magnitude * 10^d rounded to a whole number (an exact half is
-// dropped, so ties round toward zero), without leading zeros ("0" for zero).
-// They go to the end of buf, or to slow when d is wider than any report uses.
-class ScaledDigits {
- public:
-  ScaledDigits(float magnitude, int d) {
-    // magnitude = M * 2^E with M an integer below 2^24
-    const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-    const int biased = static_cast<int>(bits >> 23) & 0xff;
-    const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
-    const int E = biased ? biased - 150 : -149;
-    char* end = buf_ + sizeof buf_;
-    if (M == 0) {
-      set(digits_before(end, uint64_t{0}), end);
-    } else if (E >= 0 && d <= 31) {  // an integer: nothing to round, zeros after it
-      char* zeros = end - d;
-      std::memset(zeros, '0', static_cast<std::size_t>(d));
-      set(E <= 39 ? digits_before(zeros, static_cast<uint64_t>(M) << E)
-                  : digits_before(zeros, static_cast<u128>(M) << E),
-          end);
-    } else if (d <= 11) {  // M * 10^d < 2^24 * 10^11 < 2^64
-      const uint64_t num = M * kPow10[d];
-      const int k = -E;
-      uint64_t q = 0;
-      if (k < 64) {
-        q = num >> k;
-        const uint64_t rem = num & ((uint64_t{1} << k) - 1);
-        if (rem > (uint64_t{1} << (k - 1))) ++q;
-      }  // else num < 2^(k-1): less than half, q stays 0
-      set(digits_before(end, q), end);
-    } else if (d <= 31) {
-      u128 p10 = 1;
-      for (int j = 0; j < d; ++j) p10 *= 10;
-      const u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
-      const int k = -E;
-      u128 q = 0;
-      if (k < 128) {
-        q = num >> k;
-        const u128 rem = num - (q << k);
-        if (rem > (static_cast<u128>(1) << (k - 1))) ++q;
-      }
-      set(digits_before(end, q), end);
-    } else {
-      wide(magnitude, d);
-    }
+// dropped, so ties round toward zero), without leading zeros ("0" for zero),
+// for the d of 31 or less that a 128-bit integer holds. They are written so
+// that they end at end; returns their first character.
+char* scaled_digits_before(char* end, float magnitude, int d) {
+  // magnitude = M * 2^E with M an integer below 2^24
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 23) & 0xff;
+  const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
+  const int E = biased ? biased - 150 : -149;
+  if (M == 0) return digits_before(end, uint64_t{0});
+  if (E >= 0) {  // an integer: nothing to round, zeros after it
+    char* zeros = end - d;
+    std::memset(zeros, '0', static_cast<std::size_t>(d));
+    return E <= 39 ? digits_before(zeros, static_cast<uint64_t>(M) << E)
+                   : digits_before(zeros, static_cast<u128>(M) << E);
   }
-  std::string_view view() const { return view_; }
-
- private:
-  void set(const char* first, const char* end) {
-    view_ = std::string_view(first, static_cast<std::size_t>(end - first));
+  const int k = -E;
+  if (d <= 11) {  // M * 10^d < 2^24 * 10^11 < 2^64
+    const uint64_t num = M * kPow10[d];
+    uint64_t q = 0;
+    if (k < 64) {
+      q = num >> k;
+      const uint64_t rem = num & ((uint64_t{1} << k) - 1);
+      if (rem > (uint64_t{1} << (k - 1))) ++q;
+    }  // else num < 2^(k-1): less than half, q stays 0
+    return digits_before(end, q);
   }
-
-  // Wider fractions than any report uses: round the exact expansion by hand.
-  // A float's expansion ends within 149 places after the point; the places
-  // asked for beyond the 160 printed are zeros.
-  void wide(float magnitude, int d) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%.160f", static_cast<double>(magnitude));
-    std::string s(text);
-    std::size_t point = s.find('.');
-    if (s.size() - point - 1 < static_cast<std::size_t>(d)) s.append(point + 1 + d - s.size(), '0');
-    std::string digits = s.substr(0, point) + s.substr(point + 1, d);
-    std::string dropped = s.substr(point + 1 + d);
-    bool above_half = false;
-    if (!dropped.empty() && dropped[0] > '5') above_half = true;
-    else if (!dropped.empty() && dropped[0] == '5')
-      above_half = dropped.find_first_not_of('0', 1) != std::string::npos;
-    if (above_half) {
-      int k = static_cast<int>(digits.size()) - 1;
-      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-      if (k < 0) digits.insert(digits.begin(), '1');
-      else ++digits[k];
-    }
-    std::size_t nz = digits.find_first_not_of('0');
-    slow_ = nz == std::string::npos ? "0" : digits.substr(nz);
-    view_ = slow_;
+  u128 p10 = 1;
+  for (int j = 0; j < d; ++j) p10 *= 10;
+  const u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
+  u128 q = 0;
+  if (k < 128) {
+    q = num >> k;
+    const u128 rem = num - (q << k);
+    if (rem > (static_cast<u128>(1) << (k - 1))) ++q;
   }
+  return digits_before(end, q);
+}
 
-  char buf_[80];  // up to 39 digits of a 128-bit integer and 31 zeros
-  std::string slow_;
-  std::string_view view_;
-};
+// The same for wider fractions than any report uses: the exact expansion
+// rounded by hand. A float's expansion ends within 149 places after the
+// point; the places asked for beyond the 160 printed are zeros.
+std::string wide_scaled_digits(float magnitude, int d) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.160f", static_cast<double>(magnitude));
+  std::string s(text);
+  std::size_t point = s.find('.');
+  if (s.size() - point - 1 < static_cast<std::size_t>(d)) s.append(point + 1 + d - s.size(), '0');
+  std::string digits = s.substr(0, point) + s.substr(point + 1, d);
+  std::string dropped = s.substr(point + 1 + d);
+  bool above_half = false;
+  if (!dropped.empty() && dropped[0] > '5') above_half = true;
+  else if (!dropped.empty() && dropped[0] == '5')
+    above_half = dropped.find_first_not_of('0', 1) != std::string::npos;
+  if (above_half) {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (k < 0) digits.insert(digits.begin(), '1');
+    else ++digits[k];
+  }
+  std::size_t nz = digits.find_first_not_of('0');
+  return nz == std::string::npos ? "0" : digits.substr(nz);
+}
+
+// Lays out the digits n of the value times 10^d in w blank columns.
+void compose_real(char* out, std::string_view n, bool negative, int w, int d) {
+  const bool all_zero = n.size() == 1 && n[0] == '0';
+  const std::size_t nd = n.size(), fd = static_cast<std::size_t>(d);
+  const std::size_t int_digits = all_zero || nd <= fd ? 0 : nd - fd;
+  // A leading 0 only where it fits beside a column kept for the sign.
+  const bool leading_zero = int_digits == 0 && w >= d + 2 + (negative ? 1 : 0);
+  const bool sign = negative && !all_zero;
+  const std::size_t len = sign + leading_zero + int_digits + 1 + fd;
+  const std::size_t width = static_cast<std::size_t>(w);
+  if (len > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  char* p = out + (width - len);
+  if (sign) *p++ = '-';
+  if (leading_zero) *p++ = '0';
+  p = std::copy_n(n.data(), int_digits, p);
+  *p++ = '.';
+  if (nd >= fd) {
+    std::copy_n(n.data() + (nd - fd), fd, p);
+  } else {  // fewer digits than decimals: zeros after the point first
+    p = std::fill_n(p, fd - nd, '0');
+    std::copy_n(n.data(), nd, p);
+  }
+}
 
 void edit_non_finite_into(char* out, float value, std::size_t w) {
   if (std::isnan(value)) return w >= 3 ? right_justify_into(out, "NaN", w) : right_justify_into(out, "****", w);
@@ -175,32 +182,11 @@ void edit_real_into(char* out, float value, int w, int d) {
   if (w <= 0 || d < 0) return;  // no such field: the parser refuses it
   if (!std::isfinite(value)) return edit_non_finite_into(out, value, static_cast<std::size_t>(w));
   const bool negative = value < 0;  // -0.0 edits as zero
-  const ScaledDigits scaled(std::fabs(value), d);
-  const std::string_view n = scaled.view();
-  const bool all_zero = n.size() == 1 && n[0] == '0';
-  const std::size_t nd = n.size(), fd = static_cast<std::size_t>(d);
-  const std::size_t int_digits = all_zero || nd <= fd ? 0 : nd - fd;
-  // A leading 0 only where it fits beside a column kept for the sign.
-  const bool leading_zero = int_digits == 0 && w >= d + 2 + (negative ? 1 : 0);
-  const bool sign = negative && !all_zero;
-  const std::size_t len = sign + leading_zero + int_digits + 1 + fd;
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (len > width) {
-    std::memset(out, '*', width);
-    return;
-  }
-  std::memset(out, ' ', width - len);
-  char* p = out + (width - len);
-  if (sign) *p++ = '-';
-  if (leading_zero) *p++ = '0';
-  p = std::copy_n(n.data(), int_digits, p);
-  *p++ = '.';
-  if (nd >= fd) {
-    std::copy_n(n.data() + (nd - fd), fd, p);
-  } else {  // fewer digits than decimals: zeros after the point first
-    p = std::fill_n(p, fd - nd, '0');
-    std::copy_n(n.data(), nd, p);
-  }
+  if (d > 31) return compose_real(out, wide_scaled_digits(std::fabs(value), d), negative, w, d);
+  char buf[80];  // up to 39 digits of a 128-bit integer and 31 zeros
+  char* end = buf + sizeof buf;
+  const char* first = scaled_digits_before(end, std::fabs(value), d);
+  compose_real(out, std::string_view(first, static_cast<std::size_t>(end - first)), negative, w, d);
 }
 
 void edit_text_into(char* out, std::string_view s, int w) {
@@ -210,7 +196,7 @@ void edit_text_into(char* out, std::string_view s, int w) {
     std::memcpy(out, s.data(), width);
     return;
   }
-  right_justify_into(out, s, width);
+  std::memcpy(out + (width - s.size()), s.data(), s.size());
 }
 
 std::string edit_integer(int32_t value, int w) {

@@ -1,6 +1,6 @@
-// Iw, Fw.d and Aw editing of single values. The *_into forms write exactly w
-// characters at out (the record buffer); the string forms are for tests and
-// tools.
+// Iw, Fw.d and Aw editing of single values. The *_into forms edit into w
+// columns at out that are blank already (the record buffer's), writing only
+// the characters that are not blanks; the string forms are for tests and tools.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -22,7 +22,9 @@ Statement::Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer
 
 // A write that stopped half-way (a coding error or a failed write) leaves the
 // buffer blank for the next one.
-Statement::~Statement() { std::memset(buf_.col, ' ', hwm_); }
+Statement::~Statement() {
+  if (hwm_ > 0) std::memset(buf_.col, ' ', hwm_);
+}
 
 void Statement::refuse(const char* why) const {
   throw std::logic_error("layout text \"" + layout_.source + "\" " + why);
@@ -57,13 +59,12 @@ void Statement::run_until_data_or_end() {
   const auto& ops = layout_.ops;
   while (pc_ < ops.size()) {
     const LayoutOp& op = ops[pc_];
+    if (op.is_data()) return;
     switch (op.code) {
-      case LayoutOp::Code::Text: {
-        char* at = field(op.text.size());
-        std::memcpy(at, op.text.data(), op.text.size());
+      case LayoutOp::Code::Text:
+        std::memcpy(field(op.text.size()), op.text.data(), op.text.size());
         ++pc_;
         break;
-      }
       case LayoutOp::Code::Skip:
         field(static_cast<std::size_t>(op.w));
         ++pc_;
@@ -82,7 +83,7 @@ void Statement::run_until_data_or_end() {
           ++pc_;
         }
         break;
-      default: return;  // a data descriptor
+      default: return;
     }
   }
 }
@@ -90,7 +91,7 @@ void Statement::run_until_data_or_end() {
 void Statement::put(const Item& item) {
   if (finished_) throw std::logic_error("item after the end of a write");
   const auto& ops = layout_.ops;
-  run_until_data_or_end();
+  if (pc_ >= ops.size() || !ops[pc_].is_data()) run_until_data_or_end();
   if (pc_ >= ops.size()) {
     // Items remain at the final parenthesis: new record, text taken again.
     if (!layout_.has_data) refuse("has no data descriptor for its items");
@@ -101,32 +102,21 @@ void Statement::put(const Item& item) {
     if (pc_ >= ops.size()) refuse("repeats a part without data descriptors");
   }
   const LayoutOp& op = ops[pc_];
-  switch (op.code) {
-    case LayoutOp::Code::Integer:
-      if (item.kind != Item::Kind::Integer) break;
-      edit_integer_into(field(static_cast<std::size_t>(op.w)), item.i, op.w);
-      ++pc_;
-      return;
-    case LayoutOp::Code::Real:
-      if (item.kind != Item::Kind::Real) break;
-      edit_real_into(field(static_cast<std::size_t>(op.w)), item.r, op.w, op.d);
-      ++pc_;
-      return;
-    case LayoutOp::Code::Chars: {
-      if (item.kind != Item::Kind::Text) break;
-      // Plain A is as wide as the item; a width beyond the widest record is
-      // refused before anything is copied.
-      const std::size_t w = op.w < 0 ? item.s.size() : static_cast<std::size_t>(op.w);
-      check_width(pos_ + w);
-      edit_text_into(field(w), item.s, static_cast<int>(w));
-      ++pc_;
-      return;
-    }
-    default: break;
+  // Each field is edited into blank columns of the record.
+  if (op.code == LayoutOp::Code::Real && item.kind == Item::Kind::Real) {
+    edit_real_into(field(static_cast<std::size_t>(op.w)), item.r, op.w, op.d);
+  } else if (op.code == LayoutOp::Code::Integer && item.kind == Item::Kind::Integer) {
+    edit_integer_into(field(static_cast<std::size_t>(op.w)), item.i, op.w);
+  } else if (op.code == LayoutOp::Code::Chars && item.kind == Item::Kind::Text) {
+    // Plain A is as wide as the item.
+    const std::size_t w = op.w < 0 ? item.s.size() : static_cast<std::size_t>(op.w);
+    edit_text_into(field(w), item.s, static_cast<int>(w));
+  } else {
+    static const char* kinds[] = {"meets an integer item it cannot edit", "meets a real item it cannot edit",
+                                  "meets a text item it cannot edit"};
+    refuse(kinds[static_cast<int>(item.kind)]);
   }
-  static const char* kinds[] = {"meets an integer item it cannot edit", "meets a real item it cannot edit",
-                                "meets a text item it cannot edit"};
-  refuse(kinds[static_cast<int>(item.kind)]);
+  ++pc_;
 }
 
 void Statement::finish() {
