@@ -179,14 +179,16 @@ TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {
   auto unit = OutputUnit::in_memory("report", true);
   std::string expected;
   for (int k = 0; k < 20000; ++k) {
-    std::string rec = " " + std::string(static_cast<std::size_t>(k % 131), static_cast<char>('a' + k % 26));
+    std::string rec(static_cast<std::size_t>(1 + k % 131), static_cast<char>('a' + k % 26));
+    rec[0] = ' ';
     unit->put_record(rec);
-    expected += "\r\n" + rec.substr(1);
+    expected.append("\r\n").append(rec, 1);
   }
-  const std::string huge = " " + std::string(600000, 'h');  // wider than a block
+  std::string huge(600001, 'h');  // wider than a block
+  huge[0] = ' ';
   unit->put_record(huge);
   unit->put_record("1");
-  expected += "\r\n" + huge.substr(1) + "\f\r";
+  expected.append("\r\n").append(huge, 1).append("\f\r");
   EXPECT_EQ(unit->contents(), expected);
   unit->close();
   EXPECT_EQ(unit->contents(), expected + "\r\n");

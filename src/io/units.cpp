@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -79,13 +80,14 @@ void OutputUnit::flush() {
 
 void OutputUnit::put_bytes(std::string_view bytes) {
   if (!file_) throw std::logic_error("write to a closed unit: " + name_);
+  bytes_ += bytes.size();
   if (block_used_ + bytes.size() > kBlockBytes) {
     const std::size_t n = block_used_;
     block_used_ = 0;
     write_block(block_.get(), n);
     if (bytes.size() > kBlockBytes) return write_block(bytes.data(), bytes.size());
   }
-  if (!block_) block_ = std::make_unique<char[]>(kBlockBytes);
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockBytes);
   std::memcpy(block_.get() + block_used_, bytes.data(), bytes.size());
   block_used_ += bytes.size();
 }
@@ -227,14 +229,21 @@ ScratchFile ScratchFile::create() {
 void ScratchFile::rewind_for_writing() {
   if (!file) return;
   out->flush();
+  size = std::max(size, out->bytes() - rewrite_from);  // a rewrite that was never read back
   std::rewind(file);
-  if (::ftruncate(::fileno(file), 0) != 0) fail_errno("scratch file", 0, "cannot rewrite", errno);
   in->rewind();
+  rewrite_from = out->bytes();
 }
 
 void ScratchFile::rewind_for_reading() {
   if (!file) return;
   out->flush();
+  // Cutting the file back costs the file system far more than writing over
+  // it: only a shorter rewrite needs it.
+  const unsigned long long written = out->bytes() - rewrite_from;
+  if (written < size && ::ftruncate(::fileno(file), static_cast<off_t>(written)) != 0)
+    fail_errno("scratch file", 0, "cannot rewrite", errno);
+  size = written;
   in->rewind();
 }
 

@@ -41,6 +41,7 @@ class OutputUnit {
   void close();
   bool is_open() const { return file_ != nullptr; }
   long records() const { return records_; }
+  unsigned long long bytes() const { return bytes_; }  // bytes of all records so far
   const std::string& name() const { return name_; }
   std::string contents();  // in-memory units only
 
@@ -54,6 +55,7 @@ class OutputUnit {
   bool owns_file_;
   bool write_through_;  // the console
   long records_ = 0;
+  unsigned long long bytes_ = 0;
   std::unique_ptr<char[]> block_;  // records not yet written
   std::size_t block_used_ = 0;
   char* mem_buf_ = nullptr;
@@ -102,10 +104,14 @@ class InputUnit {
 
 // The scratch file: a private temporary file, gone as soon as it is closed
 // (and never visible under a name). Written through out, read through in.
+// Each rewrite holds only the records written since: the file is cut back
+// where a rewrite is shorter than the one before.
 struct ScratchFile {
   std::FILE* file = nullptr;
   std::unique_ptr<OutputUnit> out;
   std::unique_ptr<InputUnit> in;
+  unsigned long long size = 0;          // bytes in the file
+  unsigned long long rewrite_from = 0;  // out->bytes() when the rewrite began
   static ScratchFile create();
   void rewind_for_reading();
   void rewind_for_writing();
