@@ -178,15 +178,55 @@ void edit_integer_into(char* out, int32_t value, int w) {
   if (w > 0) right_justify_into(out, std::string_view(first, static_cast<std::size_t>(end - first)), static_cast<std::size_t>(w));
 }
 
+// The usual case, values below 2^24 with at most 11 decimals: the rounded
+// value times 10^d fits 64 bits, and the field is composed right to left.
+void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, int d) {
+  const uint64_t num = M * kPow10[d];  // < 2^24 * 10^11 < 2^64
+  const int k = -E;                    // value = num / 2^k / 10^d, k >= 1
+  uint64_t q = 0;
+  if (k < 64) {
+    q = num >> k;
+    const uint64_t rem = num & ((uint64_t{1} << k) - 1);
+    if (rem > (uint64_t{1} << (k - 1))) ++q;  // an exact half is dropped
+  }  // else num < 2^(k-1): less than half, q stays 0
+  char text[48];
+  char* const end = text + sizeof text;
+  char* p = end;
+  uint64_t v = q;
+  for (int j = 0; j < d; ++j) {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  *--p = '.';
+  if (v > 0) p = digits_before(p, v);
+  else if (w >= d + 2 + (negative ? 1 : 0)) *--p = '0';  // where it fits beside a column kept for the sign
+  if (negative && q > 0) *--p = '-';
+  right_justify_into(out, std::string_view(p, static_cast<std::size_t>(end - p)), static_cast<std::size_t>(w));
+}
+
+// Values from 2^24 up, and more than 11 decimals: kept apart, so that the
+// usual case stays lean.
+[[gnu::noinline]] void edit_large_real_into(char* out, float magnitude, bool negative, int w, int d) {
+  if (d > 31) return compose_real(out, wide_scaled_digits(magnitude, d), negative, w, d);
+  char buf[80];  // up to 39 digits of a 128-bit integer and 31 zeros
+  char* end = buf + sizeof buf;
+  const char* first = scaled_digits_before(end, magnitude, d);
+  compose_real(out, std::string_view(first, static_cast<std::size_t>(end - first)), negative, w, d);
+}
+
 void edit_real_into(char* out, float value, int w, int d) {
   if (w <= 0 || d < 0) return;  // no such field: the parser refuses it
   if (!std::isfinite(value)) return edit_non_finite_into(out, value, static_cast<std::size_t>(w));
   const bool negative = value < 0;  // -0.0 edits as zero
-  if (d > 31) return compose_real(out, wide_scaled_digits(std::fabs(value), d), negative, w, d);
-  char buf[80];  // up to 39 digits of a 128-bit integer and 31 zeros
-  char* end = buf + sizeof buf;
-  const char* first = scaled_digits_before(end, std::fabs(value), d);
-  compose_real(out, std::string_view(first, static_cast<std::size_t>(end - first)), negative, w, d);
+  const float magnitude = std::fabs(value);
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 23);
+  const int E = biased ? biased - 150 : -149;  // magnitude = M * 2^E
+  if (E < 0 && d <= 11) {
+    const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits;
+    return edit_small_real_into(out, M, E, negative, w, d);
+  }
+  edit_large_real_into(out, magnitude, negative, w, d);
 }
 
 void edit_text_into(char* out, std::string_view s, int w) {

@@ -101,17 +101,26 @@ void OutputUnit::put_record(std::string_view record) {
     return;
   }
   // Column 1 says what comes before the line; the previous line is ended by it.
-  if (record.empty()) {
-    put_bytes("\r\n");
+  std::string_view control = "\r\n";
+  if (!record.empty()) {
+    switch (record[0]) {
+      case '1': control = "\f\r"; break;
+      case '0': control = "\r\n\r\n"; break;
+      case '+': control = "\r"; break;
+      default: break;
+    }
+    record.remove_prefix(1);
+  }
+  if (block_ && block_used_ + control.size() + record.size() <= kBlockBytes) {  // the usual case
+    char* at = block_.get() + block_used_;
+    std::memcpy(at, control.data(), control.size());
+    std::memcpy(at + control.size(), record.data(), record.size());
+    block_used_ += control.size() + record.size();
+    bytes_ += control.size() + record.size();
     return;
   }
-  switch (record[0]) {
-    case '1': put_bytes("\f\r"); break;
-    case '0': put_bytes("\r\n\r\n"); break;
-    case '+': put_bytes("\r"); break;
-    default: put_bytes("\r\n"); break;
-  }
-  put_bytes(record.substr(1));
+  put_bytes(control);
+  put_bytes(record);
 }
 
 void OutputUnit::close() {

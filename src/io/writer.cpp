@@ -88,10 +88,11 @@ void Statement::run_until_data_or_end() {
   }
 }
 
-void Statement::put(const Item& item) {
+const LayoutOp& Statement::next_data_descriptor() {
   if (finished_) throw std::logic_error("item after the end of a write");
   const auto& ops = layout_.ops;
-  if (pc_ >= ops.size() || !ops[pc_].is_data()) run_until_data_or_end();
+  if (pc_ < ops.size() && ops[pc_].is_data()) return ops[pc_];
+  run_until_data_or_end();
   if (pc_ >= ops.size()) {
     // Items remain at the final parenthesis: new record, text taken again.
     if (!layout_.has_data) refuse("has no data descriptor for its items");
@@ -101,22 +102,40 @@ void Statement::put(const Item& item) {
     run_until_data_or_end();
     if (pc_ >= ops.size()) refuse("repeats a part without data descriptors");
   }
-  const LayoutOp& op = ops[pc_];
-  // Each field is edited into blank columns of the record.
-  if (op.code == LayoutOp::Code::Real && item.kind == Item::Kind::Real) {
-    edit_real_into(field(static_cast<std::size_t>(op.w)), item.r, op.w, op.d);
-  } else if (op.code == LayoutOp::Code::Integer && item.kind == Item::Kind::Integer) {
-    edit_integer_into(field(static_cast<std::size_t>(op.w)), item.i, op.w);
-  } else if (op.code == LayoutOp::Code::Chars && item.kind == Item::Kind::Text) {
-    // Plain A is as wide as the item.
-    const std::size_t w = op.w < 0 ? item.s.size() : static_cast<std::size_t>(op.w);
-    edit_text_into(field(w), item.s, static_cast<int>(w));
-  } else {
-    static const char* kinds[] = {"meets an integer item it cannot edit", "meets a real item it cannot edit",
-                                  "meets a text item it cannot edit"};
-    refuse(kinds[static_cast<int>(item.kind)]);
-  }
+  return ops[pc_];
+}
+
+// Each field is edited into blank columns of the record.
+
+void Statement::put(float value) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+  edit_real_into(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
   ++pc_;
+}
+
+void Statement::put(int32_t value) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Integer) refuse("meets an integer item it cannot edit");
+  edit_integer_into(field(static_cast<std::size_t>(op.w)), value, op.w);
+  ++pc_;
+}
+
+void Statement::put(std::string_view text) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
+  // Plain A is as wide as the item.
+  const std::size_t w = op.w < 0 ? text.size() : static_cast<std::size_t>(op.w);
+  edit_text_into(field(w), text, static_cast<int>(w));
+  ++pc_;
+}
+
+void Statement::put(const Item& item) {
+  switch (item.kind) {
+    case Item::Kind::Integer: return put(item.i);
+    case Item::Kind::Real: return put(item.r);
+    case Item::Kind::Text: return put(item.s);
+  }
 }
 
 void Statement::finish() {

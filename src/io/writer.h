@@ -33,6 +33,7 @@ struct Item {
 // A parsed layout text. Malformed or unsupported layouts throw std::logic_error:
 // they can only come from a coding error.
 struct Layout;
+struct LayoutOp;
 std::shared_ptr<const Layout> parse_layout(std::string_view text);
 
 // A layout text fixed when the program is compiled: a string literal (or a
@@ -82,9 +83,13 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   void put(const Item& item);
+  void put(int32_t value);
+  void put(float value);
+  void put(std::string_view text);
   void finish();
 
  private:
+  const LayoutOp& next_data_descriptor();  // a new record when the layout is used up
   void run_until_data_or_end();  // acts on text, X and / up to the next data descriptor
   void end_record();
   char* field(std::size_t width);  // the next width columns, advanced over
@@ -122,9 +127,9 @@ class Writer {
   }
 
  private:
-  static void add(Statement& st, int32_t v) { st.put({Item::Kind::Integer, v, 0, {}}); }
-  static void add(Statement& st, float v) { st.put({Item::Kind::Real, 0, v, {}}); }
-  static void add(Statement& st, std::string_view v) { st.put({Item::Kind::Text, 0, 0, v}); }
+  static void add(Statement& st, int32_t v) { st.put(v); }
+  static void add(Statement& st, float v) { st.put(v); }
+  static void add(Statement& st, std::string_view v) { st.put(v); }
   static void add(Statement& st, const std::string& v) { add(st, std::string_view(v)); }
   static void add(Statement& st, const char* v) { add(st, std::string_view(v)); }
   // Arrays stand for their elements in order.
