@@ -83,16 +83,6 @@ char* scaled_digits_before(char* end, float magnitude, int d) {
                    : digits_before(zeros, static_cast<u128>(M) << E);
   }
   const int k = -E;
-  if (d <= 11) {  // M * 10^d < 2^24 * 10^11 < 2^64
-    const uint64_t num = M * kPow10[d];
-    uint64_t q = 0;
-    if (k < 64) {
-      q = num >> k;
-      const uint64_t rem = num & ((uint64_t{1} << k) - 1);
-      if (rem > (uint64_t{1} << (k - 1))) ++q;
-    }  // else num < 2^(k-1): less than half, q stays 0
-    return digits_before(end, q);
-  }
   u128 p10 = 1;
   for (int j = 0; j < d; ++j) p10 *= 10;
   const u128 num = M * p10;  // < 2^24 * 10^31 < 2^128
