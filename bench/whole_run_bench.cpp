@@ -1,91 +1,252 @@
-// Whole runs over generated decks: cases per second and report megabytes per
-// second, and the peak memory after a short and a ten times longer deck (a
-// streaming run does not grow with the number of cases).
-#include <benchmark/benchmark.h>
+// Whole runs over generated decks, each measured side by side with a copy of
+// its own report (the report file read and written again in large blocks, as
+// cp does), and the peak memory of a short and a very long deck: a run
+// streams its deck and report, so the two stay the same.
+//
+//   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory]
+//
+// Every run is a whole program run (the same entry as the command line) in a
+// child process of its own, so that its time and peak memory are its alone.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
-#include "records/run_state.h"
 
 namespace {
 
-// Alternates the sized-rate case (24 schedule entries) with one at a tenth of
-// the air rate, which runs the full 200-entry schedule.
-void write_generated_deck(const std::string& path, int cases, bool full_schedule_only) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------- decks
+
+// The reservoir records of a case: rate as sized, or a tenth of the sized air
+// rate, which runs the whole 200-entry schedule. IWRIT varies the summary.
+void reservoir_case(std::FILE* f, int k, bool full_schedule, int iecon) {
+  std::fprintf(f, "GENERATED CASE %d\n0 0 %d %d\n", k + 1, k % 3 == 0 ? 1 : 0, iecon);
+  std::fputs("1000 500 0\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n", f);
+  std::fputs(full_schedule ? "160 8 93.95 -1 0 0\n" : "160 8 0 -1 0 0\n", f);
+}
+
+// Half of the cases as sized, half with the full schedule.
+void mixed_reservoir_deck(std::FILE* f, int cases) {
   for (int k = 0; k < cases; ++k) {
-    bool full = full_schedule_only || k % 2;
-    std::fprintf(f, "GENERATED CASE %d\n0 0 %d 0\n", k + 1, k % 3 == 0 ? 1 : 0);
-    std::fputs("1000 500 0\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n", f);
-    std::fputs(full ? "160 8 93.95 -1 0 0\n" : "160 8 0 -1 0 0\n", f);
+    reservoir_case(f, k, k % 2 == 1, 0);
     std::fputs("END\n", f);
   }
-  std::fclose(f);
+}
+
+void full_schedule_deck(std::FILE* f, int cases) {
+  for (int k = 0; k < cases; ++k) {
+    reservoir_case(f, k, true, 0);
+    std::fputs("END\n", f);
+  }
+}
+
+// A 50-year project with the detailed economic reports (IPRTEC = 2) and no
+// plots: economic title, E1 to E13 (no loan, prices given, no capital
+// schedules, pre-project oil not given by year).
+void economic_deck(std::FILE* f, int cases) {
+  for (int k = 0; k < cases; ++k) {
+    reservoir_case(f, k, k % 2 == 1, 1);
+    std::fprintf(f, "GENERATED ECONOMICS %d\n", k + 1);
+    std::fputs("50 6 0 2 0 1 0 0 0 0 0\n", f);        // E1 control
+    std::fputs("0 0 0 0 0 0\n", f);                   // E3 facility unit costs
+    std::fputs("0 0 0 0 0\n", f);                     // E4 operating costs
+    std::fputs("0 1 0\n", f);                         // E5 working capital, start-up, uncertainty
+    std::fputs("0 0 0 0\n", f);                       // E6 wells per pattern
+    std::fputs("10 5 12.5 5 46 10 7 5\n", f);         // E7 rates
+    std::fputs("30 0 0 1985 0\n", f);                 // E8 windfall tax and dates
+    std::fputs("0 0 0\n", f);                         // E9 pre-project oil
+    std::fputs("0 0 0 0 0 0\n", f);                   // E11 escalation
+    std::fputs("5 5 5 5 5 45*0\n", f);                // E12 pattern starts, years 1 to 50
+    std::fputs("0 30 0\n0 0 0\n0 0 0\n0 0 0\n", f);   // E13 prices and costs
+    std::fputs("END\n", f);
+  }
+}
+
+struct Deck {
+  const char* name;
+  std::function<void(std::FILE*, int)> generate;
+  bool runs;  // false while the steps it needs are not part of the program yet
+};
+
+const std::vector<Deck>& decks() {
+  static const std::vector<Deck> all = {
+      {"reservoir, mixed", mixed_reservoir_deck, true},
+      {"full schedules", full_schedule_deck, true},
+      // The economic steps are not run by the case loop yet; set to true once they are.
+      {"economic, IPRTEC = 2", economic_deck, true},
+  };
+  return all;
+}
+
+// ---------------------------------------------------------------- runs
+
+std::string temp_path(const std::string& what) {
+  return (fs::temp_directory_path() / ("pyrald-bench-" + std::to_string(::getpid()) + "-" + what)).string();
+}
+
+void write_deck(const Deck& deck, const std::string& path, int cases) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
+  deck.generate(f, cases);
+  if (std::fclose(f) != 0) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
 }
 
 struct RunFigures {
+  double seconds = 0;
+  long peak_kb = 0;
   long report_bytes = 0;
 };
 
-std::string temp_path(const char* what) {
-  return (std::filesystem::temp_directory_path() /
-          ("pyrald-bench-" + std::to_string(::getpid()) + what)).string();
+// One whole run in a child process, console output discarded.
+RunFigures run_whole(const std::string& deck, const std::string& report) {
+  fs::remove(report);
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    std::perror("fork");
+    std::exit(2);
+  }
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::_exit(pyrald::run_program({deck, report}));
+  }
+  int status = 0;
+  struct rusage ru {};
+  ::wait4(pid, &status, 0, &ru);
+  RunFigures r;
+  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.peak_kb = ru.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "pyrald_bench: the run of %s ended with status %d\n", deck.c_str(),
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::exit(2);
+  }
+  r.report_bytes = static_cast<long>(fs::file_size(report));
+  return r;
 }
 
-// Deck and report are files, as in a real run, so that the peak memory shows
-// what the run itself holds.
-RunFigures run_deck(const std::string& deck_path) {
-  auto st = std::make_unique<pyrald::RunState>();
-  std::string path = temp_path(".txt");
-  std::filesystem::remove(path);
-  st->units.deck = pyrald::InputUnit::open_old(deck_path, "input deck");
-  st->units.report = pyrald::OutputUnit::create_new(path, true, "report file");
-  st->units.scratch = pyrald::ScratchFile::create();
-  st->cc.LUSCR = pyrald::kScratchUnit;
-  st->cc.LUOUT = pyrald::kReportUnit;
-  st->cc.LUPLT = pyrald::kPlotUnit;
-  pyrald::DeckWarnings warnings;
-  pyrald::run_cases(*st, warnings);
-  st->write(st->cc.LUOUT, "(1H1)");
-  st->units.report->close();
-  st->units.scratch.close();
-  RunFigures f;
-  f.report_bytes = static_cast<long>(std::filesystem::file_size(path));
-  std::filesystem::remove(path);
-  return f;
+// Reads from and writes to new file in 128 KiB blocks, as cp does.
+double copy_file(const std::string& from, const std::string& to) {
+  fs::remove(to);
+  std::vector<char> block(128 * 1024);
+  const auto start = Clock::now();
+  const int in = ::open(from.c_str(), O_RDONLY);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (in < 0 || out < 0) {
+    std::perror("copy");
+    std::exit(2);
+  }
+  for (;;) {
+    const ssize_t n = ::read(in, block.data(), block.size());
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, block.data() + done, static_cast<std::size_t>(n - done));
+      if (w <= 0) {
+        std::perror("copy");
+        std::exit(2);
+      }
+      done += w;
+    }
+  }
+  ::close(in);
+  ::close(out);
+  const double s = std::chrono::duration<double>(Clock::now() - start).count();
+  fs::remove(to);
+  return s;
 }
 
-long peak_rss_kb() {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss;
-}
-
-void run_benchmark(benchmark::State& state, bool full_only) {
-  const int cases = static_cast<int>(state.range(0));
-  const std::string deck = temp_path(".dat");
-  write_generated_deck(deck, cases, full_only);
+void time_deck(const Deck& deck, int cases, int repeat) {
+  const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt"),
+                    copy = temp_path("copy.txt");
+  write_deck(deck, deck_path, cases);
+  double run = 1e30, cp = 1e30;
   long bytes = 0;
-  for (auto _ : state) bytes = run_deck(deck).report_bytes;
-  std::filesystem::remove(deck);
-  state.counters["cases/s"] = benchmark::Counter(static_cast<double>(cases) * state.iterations(),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["report MB/s"] = benchmark::Counter(bytes / 1e6 * state.iterations(),
-                                                     benchmark::Counter::kIsRate);
-  state.counters["peak RSS kB"] = static_cast<double>(peak_rss_kb());
+  for (int k = 0; k < repeat; ++k) {  // best of each, taken turn about
+    const RunFigures r = run_whole(deck_path, report);
+    run = std::min(run, r.seconds);
+    bytes = r.report_bytes;
+    cp = std::min(cp, copy_file(report, copy));
+  }
+  fs::remove(report);
+  fs::remove(deck_path);
+  const double mb = bytes / 1e6;
+  std::printf("%-22s %8d %9.1f %10.0f %10.1f %10.4f %10.4f %8.1f\n", deck.name, cases, mb, cases / run, mb / run,
+              run, cp, run / cp);
+  std::fflush(stdout);
 }
 
-void BM_MixedDeck(benchmark::State& state) { run_benchmark(state, false); }
-void BM_FullScheduleDeck(benchmark::State& state) { run_benchmark(state, true); }
-
-BENCHMARK(BM_MixedDeck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullScheduleDeck)->Arg(1000)->Unit(benchmark::kMillisecond);
+long peak_memory(const Deck& deck, int cases) {
+  const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt");
+  write_deck(deck, deck_path, cases);
+  const RunFigures r = run_whole(deck_path, report);
+  fs::remove(report);
+  fs::remove(deck_path);
+  return r.peak_kb;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  int cases = 2000, repeat = 3, memory_cases = 100000;
+  bool memory = true;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--cases" && k + 1 < argc) cases = std::atoi(argv[++k]);
+    else if (a == "--repeat" && k + 1 < argc) repeat = std::atoi(argv[++k]);
+    else if (a == "--memory-cases" && k + 1 < argc) memory_cases = std::atoi(argv[++k]);
+    else if (a == "--no-memory") memory = false;
+    else {
+      std::fprintf(stderr, "usage: pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory]\n");
+      return 2;
+    }
+  }
+  cases = std::max(cases, 1);
+  repeat = std::max(repeat, 1);
+
+  std::printf("whole runs, best of %d; copy = the same report read and written again in 128 KiB blocks\n\n",
+              repeat);
+  std::printf("%-22s %8s %9s %10s %10s %10s %10s %8s\n", "deck", "cases", "report MB", "cases/s", "MB/s",
+              "run s", "copy s", "x copy");
+  for (const Deck& d : decks()) {
+    if (!d.runs) {
+      std::printf("%-22s (not run yet: its steps are not part of the program)\n", d.name);
+      continue;
+    }
+    time_deck(d, cases, repeat);
+  }
+  if (memory) {
+    const Deck& d = decks().front();
+    std::printf("\npeak memory (%s): ", d.name);
+    std::fflush(stdout);
+    const long small = peak_memory(d, 1000);
+    std::printf("%d cases %ld kB, ", 1000, small);
+    std::fflush(stdout);
+    const long large = peak_memory(d, memory_cases);
+    std::printf("%d cases %ld kB\n", memory_cases, large);
+  }
+  return 0;
+}

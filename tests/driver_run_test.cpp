@@ -195,15 +195,32 @@ TEST(DriverErrors, MalformedNumberStopsTheRunAndKeepsTheReport) {
 }
 
 TEST(DriverErrors, FullDiskKeepsWhatWasWritten) {
+  // The report reaches the limit first: its lines go out in large blocks, a
+  // case's scratch copy stays far below the limit.
   TempDir dir;
-  std::string deck = reservoir_case("A");
-  for (int k = 0; k < 200; ++k) deck += "filler record " + std::to_string(k) + "\n";
-  write_file(dir / "deck.dat", deck + "END\n");
-  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"}, "", 4096);
+  std::string deck;
+  for (int k = 0; k < 40; ++k) deck += reservoir_case("CASE " + std::to_string(k)) + "END\n";
+  write_file(dir / "deck.dat", deck);
+  const long limit = 100000;
+  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"}, "", limit);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("report.txt"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("write failed"), std::string::npos) << r.err;
   std::string report = read_file(dir / "report.txt");
+  EXPECT_EQ(report.size(), static_cast<std::size_t>(limit));
+  EXPECT_EQ(report.substr(0, 30), "\f\r\r\n         INPUT DECK ECHO\r\n");
+
+  // The scratch copy of one long case reaches it first: that write is
+  // reported, and the report still gets what fits.
+  TempDir small;
+  std::string long_case = reservoir_case("A");
+  for (int k = 0; k < 200; ++k) long_case += "filler record " + std::to_string(k) + "\n";
+  write_file(small / "deck.dat", long_case + "END\n");
+  auto s = run_pyrald(small.path(), {"deck.dat", "report.txt"}, "", 4096);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.err.find("scratch file"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("write failed"), std::string::npos) << s.err;
+  report = read_file(small / "report.txt");
   EXPECT_EQ(report.size(), 4096u);
   EXPECT_EQ(report.substr(0, 30), "\f\r\r\n         INPUT DECK ECHO\r\n");
 }

@@ -119,6 +119,30 @@ TEST(ReaderRecords, LineEndsFromAnyPlatform) {
   EXPECT_EQ(got, (std::vector<std::string>{"x", "last line"}));
 }
 
+// The scratch copy holds only what its last rewrite wrote, whether that is
+// longer or shorter than the rewrite before, so a short case reaches its end.
+TEST(ReaderRecords, ScratchRewritesHoldOnlyTheirOwnRecords) {
+  ScratchFile scratch = ScratchFile::create();
+  auto rewrite_and_read = [&scratch](const std::vector<std::string>& records, bool read_back = true) {
+    scratch.rewind_for_writing();
+    for (const std::string& r : records) scratch.out->put_record(r);
+    if (!read_back) return std::vector<std::string>{};
+    scratch.rewind_for_reading();
+    std::vector<std::string> got;
+    std::string r;
+    while (scratch.in->next_record(r)) got.push_back(r);
+    return got;
+  };
+  const std::vector<std::string> longer{"ONE", "TWO", "THREE"}, shorter{"FOUR"}, same{"FIVE", "SIX", "SEVEN"};
+  EXPECT_EQ(rewrite_and_read(longer), longer);
+  EXPECT_EQ(rewrite_and_read(shorter), shorter);
+  EXPECT_EQ(rewrite_and_read(same), same);
+  EXPECT_EQ(rewrite_and_read(same), same);
+  rewrite_and_read({"A LONG RECORD NEVER READ BACK", "AND ANOTHER"}, false);
+  EXPECT_EQ(rewrite_and_read(shorter), shorter);
+  scratch.close();
+}
+
 TEST(ReaderText, WordsArePaddedAndNamesTrimmed) {
   auto in = deck("ABC\nmyreport.txt   \n" + std::string(90, 'z') + "\n");
   char buf[80];

@@ -160,5 +160,39 @@ TEST(WriterLayout, CodingErrorsFailLoudly) {
   EXPECT_THROW(recs("(I2,3(1H-))", {I(1), I(2)}), std::logic_error);  // reverted part has no data
 }
 
+TEST(WriterUnits, WritesThroughOneWriterKeepTheirRecords) {
+  Units units;
+  units.report = OutputUnit::in_memory("report", true);
+  units.console_out = OutputUnit::in_memory("console", false);
+  Writer w(units);
+  w.write(kReportUnit, "(1H1,5HTITLE)");
+  // A write refused half-way leaves nothing behind for the next record.
+  EXPECT_THROW(w.write(kReportUnit, "(1X,7HPARTIAL,I4)", 1.5f), std::logic_error);
+  w.write(kReportUnit, "(12X)");
+  w.write(kReportUnit, "(1X,I4,2X,F6.2)", int32_t{42}, 0.125f);
+  w.write(kConsoleOut, "(A)", "PROMPT");
+  EXPECT_EQ(units.report->contents(), "\f\rTITLE\r\n           \r\n  42    0.12");
+  EXPECT_EQ(units.console_out->contents(), "PROMPT\r\n");
+}
+
+TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {
+  auto unit = OutputUnit::in_memory("report", true);
+  std::string expected;
+  for (int k = 0; k < 20000; ++k) {
+    std::string rec(static_cast<std::size_t>(1 + k % 131), static_cast<char>('a' + k % 26));
+    rec[0] = ' ';
+    unit->put_record(rec);
+    expected.append("\r\n").append(rec, 1);
+  }
+  std::string huge(600001, 'h');  // wider than a block
+  huge[0] = ' ';
+  unit->put_record(huge);
+  unit->put_record("1");
+  expected.append("\r\n").append(huge, 1).append("\f\r");
+  EXPECT_EQ(unit->contents(), expected);
+  unit->close();
+  EXPECT_EQ(unit->contents(), expected + "\r\n");
+}
+
 }  // namespace
 }  // namespace pyrald

@@ -24,12 +24,12 @@ void rescale_for_printing(EconData& ed, EconResults& er, int nproj) {
 // A row of the yearly block: its layout, and the field printed for each year
 // (none for a separator row).
 struct BlockRow {
-  const char* layout;
+  LayoutText layout;
   const float* field;
   bool loan_only = false;
 };
 
-constexpr const char* kSeparator = "(42X,10(2X,2A3))";
+constexpr LayoutText kSeparator{"(42X,10(2X,2A3))"};
 
 void write_block(Writer& w, int32_t unit, const EconData& ed, const EconResults& er, int first, int last) {
   const ProjectStreams& p = er.p;
@@ -99,7 +99,7 @@ void write_block(Writer& w, int32_t unit, const EconData& ed, const EconResults&
   };
   for (const BlockRow& row : rows) {
     if (row.loan_only && ed.s.IBORRW == 0) continue;
-    if (row.field == nullptr) {
+    if (row.field == nullptr) {  // a separator row
       w.write(unit, row.layout, Words{dashes});
     } else {
       w.write(unit, row.layout, std::span<const float>(row.field + first - 1, n));

@@ -63,7 +63,7 @@ void print_prices(Writer& w, int32_t unit, const EconData& e, const CostLevelFac
           cost(y.CWTRTY[0]), cost(y.CWDSPY[0]), cost(y.CCMPY[0]), cost(y.CTECHY[0]));
 }
 
-void print_schedule(Writer& w, int32_t unit, std::string_view heading, int32_t n, const Yearly& L,
+void print_schedule(Writer& w, int32_t unit, LayoutText heading, int32_t n, const Yearly& L,
                     const Yearly& M, const Yearly& H) {
   if (n == 0) return;
   w.write(unit, heading);

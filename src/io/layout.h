@@ -7,13 +7,14 @@
 namespace pyrald {
 
 struct LayoutOp {
-  enum class Code { Text, Skip, Slash, Integer, Real, Chars, GroupBegin, GroupEnd } code;
+  // Data descriptors first, so that telling them from the others is one comparison.
+  enum class Code { Integer, Real, Chars, Text, Skip, Slash, GroupBegin, GroupEnd } code;
   std::string text;       // Text
   int w = 0;              // Skip: columns; Integer/Real/Chars: width (Chars: -1 = item's length)
   int d = 0;              // Real: digits after the point
   int repeat = 1;         // GroupBegin: repeat count
   std::size_t match = 0;  // GroupBegin: index of its GroupEnd; GroupEnd: index of its GroupBegin
-  bool is_data() const { return code == Code::Integer || code == Code::Real || code == Code::Chars; }
+  bool is_data() const { return code <= Code::Chars; }
 };
 
 struct Layout {

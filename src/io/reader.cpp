@@ -44,14 +44,23 @@ bool parse_integer(std::string_view s, int32_t& out) {
 // decimal point, then an optional exponent written as E or D (either case)
 // with an optionally signed integer, or as a bare signed integer ("2.5+3").
 bool parse_real(std::string_view s, float& out) {
-  std::string norm;
+  // The constant rewritten for strtof: at most one character more than s.
+  char small[64];
+  std::string large;
+  char* norm = small;
+  if (s.size() + 1 >= sizeof small) {
+    large.resize(s.size() + 2);
+    norm = large.data();
+  }
+  std::size_t n = 0;
+  auto put = [&](char c) { norm[n++] = c; };
   std::size_t k = 0;
-  if (k < s.size() && (s[k] == '+' || s[k] == '-')) norm.push_back(s[k++]);
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) put(s[k++]);
   std::size_t digits = 0;
-  while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++digits;
+  while (k < s.size() && is_digit(s[k])) put(s[k++]), ++digits;
   if (k < s.size() && s[k] == '.') {
-    norm.push_back(s[k++]);
-    while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++digits;
+    put(s[k++]);
+    while (k < s.size() && is_digit(s[k])) put(s[k++]), ++digits;
   }
   if (digits == 0) return false;
   if (k < s.size()) {
@@ -61,16 +70,17 @@ bool parse_real(std::string_view s, float& out) {
     } else if (c != '+' && c != '-') {
       return false;
     }
-    norm.push_back('e');
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) norm.push_back(s[k++]);
+    put('e');
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) put(s[k++]);
     std::size_t exp_digits = 0;
-    while (k < s.size() && is_digit(s[k])) norm.push_back(s[k++]), ++exp_digits;
+    while (k < s.size() && is_digit(s[k])) put(s[k++]), ++exp_digits;
     if (exp_digits == 0 || k != s.size()) return false;
   }
+  norm[n] = '\0';
   errno = 0;
   char* end = nullptr;
-  float v = std::strtof(norm.c_str(), &end);
-  if (end != norm.c_str() + norm.size()) return false;
+  float v = std::strtof(norm, &end);
+  if (end != norm + n) return false;
   if (std::isinf(v)) return false;  // beyond single precision
   out = v;
   return true;

@@ -24,22 +24,49 @@ struct Target {
 // fatal; 'what' names the read in the error report ("depth record").
 void read_free(InputUnit& in, std::string_view what, std::span<const Target> targets);
 
-inline void add_targets(std::vector<Target>& t, int32_t& v) { t.push_back({Target::Kind::Integer, &v}); }
-inline void add_targets(std::vector<Target>& t, float& v) { t.push_back({Target::Kind::Real, &v}); }
-inline void add_targets(std::vector<Target>& t, std::span<float> v) {
+// The targets of one read, kept on the stack unless there are many.
+class TargetList {
+ public:
+  void push_back(const Target& t) {
+    if (n_ < kInline) inline_[n_] = t;
+    else spill(t);
+    ++n_;
+  }
+  std::span<const Target> view() const {
+    return n_ <= kInline ? std::span<const Target>(inline_, n_) : std::span<const Target>(more_);
+  }
+
+ private:
+  void spill(const Target& t) {
+    if (more_.empty()) more_.assign(inline_, inline_ + kInline);
+    more_.push_back(t);
+  }
+  static constexpr std::size_t kInline = 16;
+  Target inline_[kInline];
+  std::size_t n_ = 0;
+  std::vector<Target> more_;
+};
+
+template <typename List>
+void add_targets(List& t, int32_t& v) { t.push_back({Target::Kind::Integer, &v}); }
+template <typename List>
+void add_targets(List& t, float& v) { t.push_back({Target::Kind::Real, &v}); }
+template <typename List>
+void add_targets(List& t, std::span<float> v) {
   for (float& x : v) t.push_back({Target::Kind::Real, &x});
 }
-inline void add_targets(std::vector<Target>& t, std::span<int32_t> v) {
+template <typename List>
+void add_targets(List& t, std::span<int32_t> v) {
   for (int32_t& x : v) t.push_back({Target::Kind::Integer, &x});
 }
-template <std::size_t N>
-void add_targets(std::vector<Target>& t, float (&v)[N]) { add_targets(t, std::span<float>(v)); }
+template <typename List, std::size_t N>
+void add_targets(List& t, float (&v)[N]) { add_targets(t, std::span<float>(v)); }
 
 template <typename... Args>
 void read_values(InputUnit& in, std::string_view what, Args&... args) {
-  std::vector<Target> targets;
+  TargetList targets;
   (add_targets(targets, args), ...);
-  read_free(in, what, targets);
+  read_free(in, what, targets.view());
 }
 
 // "(20A4)": the record's first 80 characters, blank-padded. False at end of file.

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "io/fatal.h"
@@ -15,10 +17,16 @@ namespace pyrald {
 // ---------------------------------------------------------------- output
 
 OutputUnit::OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file)
-    : file_(f), name_(std::move(name)), carriage_control_(carriage_control), owns_file_(owns_file) {}
+    : file_(f),
+      name_(std::move(name)),
+      carriage_control_(carriage_control),
+      owns_file_(owns_file),
+      write_through_(!owns_file && f == stdout) {}
 
 OutputUnit::~OutputUnit() {
-  // Normal and fatal ends close explicitly; this only releases what is left.
+  // Normal and fatal ends close explicitly; this only releases what is left,
+  // writing what it still can.
+  if (file_ && block_used_ > 0) std::fwrite(block_.get(), 1, block_used_, file_);
   if (file_ && owns_file_) std::fclose(file_);
   std::free(mem_buf_);
 }
@@ -44,6 +52,7 @@ std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool
     ::close(fd);
     fail_errno(path, 0, "cannot create", err, role);
   }
+  std::setvbuf(f, nullptr, _IONBF, 0);  // the unit's own blocks go straight to the file
   return std::make_unique<OutputUnit>(f, path, carriage_control, true);
 }
 
@@ -55,15 +64,34 @@ std::unique_ptr<OutputUnit> OutputUnit::in_memory(std::string name, bool carriag
 }
 
 std::string OutputUnit::contents() {
-  if (file_) std::fflush(file_);
+  flush();
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
+}
+
+void OutputUnit::write_block(const char* bytes, std::size_t n) {
+  if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) fail_errno(name_, records_, "write failed", errno);
+}
+
+void OutputUnit::flush() {
+  if (!file_) return;
+  const std::size_t n = block_used_;
+  block_used_ = 0;  // after a failure the rest is not tried again
+  write_block(block_.get(), n);
+  if (std::fflush(file_) != 0) fail_errno(name_, records_, "write failed", errno);
 }
 
 void OutputUnit::put_bytes(std::string_view bytes) {
   if (!file_) throw std::logic_error("write to a closed unit: " + name_);
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    fail_errno(name_, records_, "write failed", errno);
+  bytes_ += bytes.size();
+  if (block_used_ + bytes.size() > kBlockBytes) {
+    const std::size_t n = block_used_;
+    block_used_ = 0;
+    write_block(block_.get(), n);
+    if (bytes.size() > kBlockBytes) return write_block(bytes.data(), bytes.size());
+  }
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+  std::memcpy(block_.get() + block_used_, bytes.data(), bytes.size());
+  block_used_ += bytes.size();
 }
 
 void OutputUnit::put_record(std::string_view record) {
@@ -71,38 +99,47 @@ void OutputUnit::put_record(std::string_view record) {
   if (!carriage_control_) {
     put_bytes(record);
     put_bytes("\r\n");
-    if (!owns_file_ && file_ == stdout && std::fflush(file_) != 0)
-      fail_errno(name_, records_, "write failed", errno);
+    if (write_through_) flush();
     return;
   }
   // Column 1 says what comes before the line; the previous line is ended by it.
-  if (record.empty()) {
-    put_bytes("\r\n");
+  std::string_view control = "\r\n";
+  if (!record.empty()) {
+    switch (record[0]) {
+      case '1': control = "\f\r"; break;
+      case '0': control = "\r\n\r\n"; break;
+      case '+': control = "\r"; break;
+      default: break;
+    }
+    record.remove_prefix(1);
+  }
+  if (block_ && block_used_ + control.size() + record.size() <= kBlockBytes) {  // the usual case
+    char* at = block_.get() + block_used_;
+    std::memcpy(at, control.data(), control.size());
+    std::memcpy(at + control.size(), record.data(), record.size());
+    block_used_ += control.size() + record.size();
+    bytes_ += control.size() + record.size();
     return;
   }
-  switch (record[0]) {
-    case '1': put_bytes("\f\r"); break;
-    case '0': put_bytes("\r\n\r\n"); break;
-    case '+': put_bytes("\r"); break;
-    default: put_bytes("\r\n"); break;
-  }
-  put_bytes(record.substr(1));
+  put_bytes(control);
+  put_bytes(record);
 }
 
 void OutputUnit::close() {
   if (!file_) return;
-  if (carriage_control_) put_bytes("\r\n");  // ends the last line
   std::FILE* f = file_;
   file_ = nullptr;
-  if (!owns_file_) {
-    if (std::fflush(f) != 0) fail_errno(name_, records_, "write failed", errno);
-    return;
-  }
-  bool flushed = std::fflush(f) == 0;
-  int err = errno;
-  bool closed = std::fclose(f) == 0;  // a memory stream keeps its buffer
-  if (!closed && flushed) err = errno;
-  if (!flushed || !closed) fail_errno(name_, records_, "write failed", err);
+  bool ok = true;
+  int err = 0;
+  auto write_all = [&](const char* bytes, std::size_t n) {
+    if (ok && n > 0 && std::fwrite(bytes, 1, n, f) != n) ok = false, err = errno;
+  };
+  write_all(block_.get(), block_used_);
+  block_used_ = 0;
+  if (carriage_control_) write_all("\r\n", 2);  // ends the last line
+  if (ok && std::fflush(f) != 0) ok = false, err = errno;
+  if (owns_file_ && std::fclose(f) != 0 && ok) ok = false, err = errno;  // a memory stream keeps its buffer
+  if (!ok) fail_errno(name_, records_, "write failed", err);
 }
 
 // ---------------------------------------------------------------- input
@@ -220,14 +257,22 @@ ScratchFile ScratchFile::create() {
 
 void ScratchFile::rewind_for_writing() {
   if (!file) return;
+  out->flush();
+  size = std::max(size, out->bytes() - rewrite_from);  // a rewrite that was never read back
   std::rewind(file);
-  if (::ftruncate(::fileno(file), 0) != 0) fail_errno("scratch file", 0, "cannot rewrite", errno);
   in->rewind();
+  rewrite_from = out->bytes();
 }
 
 void ScratchFile::rewind_for_reading() {
   if (!file) return;
-  if (std::fflush(file) != 0) fail_errno("scratch file", out->records(), "write failed", errno);
+  out->flush();
+  // Cutting the file back costs the file system far more than writing over
+  // it: only a shorter rewrite needs it.
+  const unsigned long long written = out->bytes() - rewrite_from;
+  if (written < size && ::ftruncate(::fileno(file), static_cast<off_t>(written)) != 0)
+    fail_errno("scratch file", 0, "cannot rewrite", errno);
+  size = written;
   in->rewind();
 }
 

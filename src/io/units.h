@@ -18,6 +18,10 @@ inline constexpr int kPlotUnit = 15;
 
 // A sequential text file written record by record. The report unit uses the
 // carriage-control column; every other unit writes the record and CR LF.
+// Records are collected in a large buffer and written in blocks; the console
+// is written through at every record, so a prompt shows before its answer is
+// read. A failed write is fatal when a block is written, at the latest when
+// the unit is flushed or closed.
 class OutputUnit {
  public:
   OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file);
@@ -33,20 +37,29 @@ class OutputUnit {
   static std::unique_ptr<OutputUnit> in_memory(std::string name, bool carriage_control);
 
   void put_record(std::string_view record);
+  // Writes the records collected so far to the file.
+  void flush();
   // The report's last line is ended by a final CR LF when it is closed.
   void close();
   bool is_open() const { return file_ != nullptr; }
   long records() const { return records_; }
+  unsigned long long bytes() const { return bytes_; }  // bytes of all records so far
   const std::string& name() const { return name_; }
   std::string contents();  // in-memory units only
 
  private:
   void put_bytes(std::string_view bytes);
+  void write_block(const char* bytes, std::size_t n);
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   std::FILE* file_;
   std::string name_;
   bool carriage_control_;
   bool owns_file_;
+  bool write_through_;  // the console
   long records_ = 0;
+  unsigned long long bytes_ = 0;
+  std::unique_ptr<char[]> block_;  // records not yet written
+  std::size_t block_used_ = 0;
   char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
 };
@@ -108,10 +121,14 @@ class InputUnit {
 
 // The scratch file: a private temporary file, gone as soon as it is closed
 // (and never visible under a name). Written through out, read through in.
+// Each rewrite holds only the records written since: the file is cut back
+// where a rewrite is shorter than the one before.
 struct ScratchFile {
   std::FILE* file = nullptr;
   std::unique_ptr<OutputUnit> out;
   std::unique_ptr<InputUnit> in;
+  unsigned long long size = 0;          // bytes in the file
+  unsigned long long rewrite_from = 0;  // out->bytes() when the rewrite began
   static ScratchFile create();
   void rewind_for_reading();
   void rewind_for_writing();

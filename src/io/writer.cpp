@@ -1,38 +1,54 @@
 #include "io/writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "io/layout.h"
 
 namespace pyrald {
 
-Statement::Statement(std::shared_ptr<const Layout> layout, Emit emit)
-    : layout_(std::move(layout)), emit_(std::move(emit)) {}
+RecordBuffer::RecordBuffer() { std::memset(col, ' ', sizeof col); }
 
-// The widest record the program writes is a plot line of 132 columns; a layout
-// that builds one many times wider is a coding error, and one that would fill
-// the memory with blanks must not get that far.
-constexpr std::size_t kMaxRecordColumns = 1024;
+Statement::Statement(std::shared_ptr<const Layout> layout, Emit emit)
+    : owned_layout_(std::move(layout)),
+      owned_buffer_(std::make_unique<RecordBuffer>()),
+      emit_(std::move(emit)),
+      layout_(*owned_layout_),
+      buf_(*owned_buffer_) {}
+
+Statement::Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer)
+    : layout_(layout), out_(&out), buf_(buffer) {}
+
+// A write that stopped half-way (a coding error or a failed write) leaves the
+// buffer blank for the next one.
+Statement::~Statement() {
+  if (hwm_ > 0) std::memset(buf_.col, ' ', hwm_);
+}
+
+void Statement::refuse(const char* why) const {
+  throw std::logic_error("layout text \"" + layout_.source + "\" " + why);
+}
 
 void Statement::check_width(std::size_t end) const {
   if (end > kMaxRecordColumns)
-    throw std::logic_error("layout text \"" + layout_->source + "\" builds a record wider than " +
-                           std::to_string(kMaxRecordColumns) + " columns");
+    refuse(("builds a record wider than " + std::to_string(kMaxRecordColumns) + " columns").c_str());
 }
 
-void Statement::put_chars(std::string_view s) {
-  check_width(pos_ + s.size());
-  if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
-  rec_.replace(pos_, s.size(), s);
-  pos_ += s.size();
+char* Statement::field(std::size_t width) {
+  check_width(pos_ + width);
+  char* at = buf_.col + pos_;
+  pos_ += width;
   hwm_ = std::max(hwm_, pos_);
+  return at;
 }
 
 void Statement::end_record() {
-  rec_.resize(hwm_, ' ');  // columns reached by X only are blanks
-  emit_(std::string_view(rec_.data(), hwm_));
-  rec_.clear();
+  // Columns reached by X only are blanks already.
+  const std::string_view record(buf_.col, hwm_);
+  if (out_) out_->put_record(record);
+  else emit_(record);
+  std::memset(buf_.col, ' ', hwm_);
   pos_ = 0;
   hwm_ = 0;
 }
@@ -40,70 +56,86 @@ void Statement::end_record() {
 // Text, X and / act at once; the walk stops at the next data descriptor or at
 // the final parenthesis.
 void Statement::run_until_data_or_end() {
-  const auto& ops = layout_->ops;
-  std::size_t& pc = pc_;
-  while (pc < ops.size()) {
-    const LayoutOp& op = ops[pc];
+  const auto& ops = layout_.ops;
+  while (pc_ < ops.size()) {
+    const LayoutOp& op = ops[pc_];
+    if (op.is_data()) return;
     switch (op.code) {
-      case LayoutOp::Code::Text: put_chars(op.text); ++pc; break;
-      case LayoutOp::Code::Skip:
-        check_width(pos_ + static_cast<std::size_t>(op.w));
-        pos_ += static_cast<std::size_t>(op.w);
-        hwm_ = std::max(hwm_, pos_);
-        ++pc;
+      case LayoutOp::Code::Text:
+        std::memcpy(field(op.text.size()), op.text.data(), op.text.size());
+        ++pc_;
         break;
-      case LayoutOp::Code::Slash: end_record(); ++pc; break;
-      case LayoutOp::Code::GroupBegin: reps_.push_back(op.repeat); ++pc; break;
+      case LayoutOp::Code::Skip:
+        field(static_cast<std::size_t>(op.w));
+        ++pc_;
+        break;
+      case LayoutOp::Code::Slash: end_record(); ++pc_; break;
+      case LayoutOp::Code::GroupBegin:
+        in_group_ = true;
+        group_reps_ = op.repeat;
+        ++pc_;
+        break;
       case LayoutOp::Code::GroupEnd:
-        if (!reps_.empty() && --reps_.back() > 0) {
-          pc = op.match + 1;
+        if (in_group_ && --group_reps_ > 0) {
+          pc_ = op.match + 1;
         } else {
-          if (!reps_.empty()) reps_.pop_back();
-          ++pc;
+          in_group_ = false;
+          ++pc_;
         }
         break;
-      default: return;  // a data descriptor
+      default: return;
     }
   }
 }
 
-void Statement::put(const Item& item) {
+const LayoutOp& Statement::next_data_descriptor() {
   if (finished_) throw std::logic_error("item after the end of a write");
-  const auto& ops = layout_->ops;
+  const auto& ops = layout_.ops;
+  if (pc_ < ops.size() && ops[pc_].is_data()) return ops[pc_];
   run_until_data_or_end();
   if (pc_ >= ops.size()) {
     // Items remain at the final parenthesis: new record, text taken again.
-    if (!layout_->has_data)
-      throw std::logic_error("layout text \"" + layout_->source + "\" has no data descriptor for its items");
+    if (!layout_.has_data) refuse("has no data descriptor for its items");
     end_record();
-    pc_ = layout_->reversion;
-    reps_.clear();
+    pc_ = layout_.reversion;
+    in_group_ = false;
     run_until_data_or_end();
-    if (pc_ >= ops.size())
-      throw std::logic_error("layout text \"" + layout_->source + "\" repeats a part without data descriptors");
+    if (pc_ >= ops.size()) refuse("repeats a part without data descriptors");
   }
-  const LayoutOp& op = ops[pc_];
-  switch (op.code) {
-    case LayoutOp::Code::Integer:
-      if (item.kind != Item::Kind::Integer) break;
-      put_chars(edit_integer(item.i, op.w));
-      ++pc_;
-      return;
-    case LayoutOp::Code::Real:
-      if (item.kind != Item::Kind::Real) break;
-      put_chars(edit_real(item.r, op.w, op.d));
-      ++pc_;
-      return;
-    case LayoutOp::Code::Chars:
-      if (item.kind != Item::Kind::Text) break;
-      put_chars(edit_text(item.s, op.w));
-      ++pc_;
-      return;
-    default: break;
+  return ops[pc_];
+}
+
+// Each field is edited into blank columns of the record.
+
+void Statement::put(float value) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+  edit_real_into(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
+  ++pc_;
+}
+
+void Statement::put(int32_t value) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Integer) refuse("meets an integer item it cannot edit");
+  edit_integer_into(field(static_cast<std::size_t>(op.w)), value, op.w);
+  ++pc_;
+}
+
+void Statement::put(std::string_view text) {
+  const LayoutOp& op = next_data_descriptor();
+  if (op.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
+  // Plain A is as wide as the item.
+  const std::size_t w = op.w < 0 ? text.size() : static_cast<std::size_t>(op.w);
+  edit_text_into(field(w), text, static_cast<int>(w));
+  ++pc_;
+}
+
+void Statement::put(const Item& item) {
+  switch (item.kind) {
+    case Item::Kind::Integer: return put(item.i);
+    case Item::Kind::Real: return put(item.r);
+    case Item::Kind::Text: return put(item.s);
   }
-  static const char* kinds[] = {"an integer", "a real", "a text"};
-  throw std::logic_error("layout text \"" + layout_->source + "\" meets " +
-                         kinds[static_cast<int>(item.kind)] + " item it cannot edit");
 }
 
 void Statement::finish() {
@@ -122,12 +154,41 @@ std::vector<std::string> format_records(std::string_view layout, std::span<const
   return out;
 }
 
-std::shared_ptr<const Layout> Writer::layout(std::string_view text) {
-  auto it = cache_.find(text);
-  if (it != cache_.end()) return it->second;
-  auto parsed = parse_layout(text);
-  cache_.emplace(std::string(text), parsed);
-  return parsed;
+namespace {
+std::size_t slot_of(const char* key, std::size_t slots) {
+  // Fibonacci hashing of the address; slots is a power of two.
+  const auto a = reinterpret_cast<std::uintptr_t>(key);
+  return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+}
+}  // namespace
+
+const Layout& Writer::layout(LayoutText text) {
+  const char* key = text.text().data();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = slot_of(key, slots_.size());; i = (i + 1) & mask) {
+    if (slots_[i].key == key) return *slots_[i].layout;
+    if (!slots_[i].key) return parse_and_keep(key, text.text());
+  }
+}
+
+const Layout& Writer::parse_and_keep(const char* key, std::string_view text) {
+  parsed_.push_back(parse_layout(text));
+  const Layout* parsed = parsed_.back().get();
+  if (2 * (used_slots_ + 1) > slots_.size()) {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.key) {
+        std::size_t i = slot_of(s.key, slots_.size());
+        while (slots_[i].key) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+      }
+  }
+  std::size_t i = slot_of(key, slots_.size());
+  while (slots_[i].key) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = {key, parsed};
+  ++used_slots_;
+  return *parsed;
 }
 
 }  // namespace pyrald

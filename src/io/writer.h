@@ -1,6 +1,6 @@
 // The formatted writer: turns a layout text such as "(1X,I4,2X,20A4)" and a
-// list of values into records. Layout texts are the program's own; each is
-// parsed once and cached.
+// list of values into records. Layout texts are the program's own, written out
+// at each call site; each is parsed once and found again by its address.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,17 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "io/field_editing.h"
 #include "io/units.h"
 
 namespace pyrald {
-
-// Field editing, exposed for tests and tools.
-std::string edit_integer(int32_t value, int w);       // Iw
-std::string edit_real(float value, int w, int d);     // Fw.d, ties toward zero
-std::string edit_text(std::string_view s, int w);     // Aw (w < 0: plain A)
 
 // Text held in 4-character words: each word is one character item, so the 80
 // characters of a title are the 20 items of "(20A4)".
@@ -38,29 +33,80 @@ struct Item {
 // A parsed layout text. Malformed or unsupported layouts throw std::logic_error:
 // they can only come from a coding error.
 struct Layout;
+struct LayoutOp;
 std::shared_ptr<const Layout> parse_layout(std::string_view text);
 
-// Builds the records of one write statement. Items may be handed over one at a
-// time; finish() emits the record in progress.
+// A layout text fixed when the program is compiled: a string literal (or a
+// constexpr character array) enclosed in parentheses. Such a text lives, unchanged,
+// for the whole run, so its address identifies it and the writer never reads
+// it again after parsing it once.
+class LayoutText {
+ public:
+  template <std::size_t N>
+  consteval LayoutText(const char (&text)[N]) : text_(text, N - 1) {
+    // Each check reads the text, which only compiles for constant texts.
+    if (N < 3 || text[N - 1] != '\0') throw "a layout text is a string literal";
+    for (std::size_t k = 0; k + 1 < N; ++k)
+      if (text[k] == '\0') throw "a layout text holds no NUL character";
+    if (text[0] != '(' || text[N - 2] != ')') throw "a layout text is enclosed in parentheses";
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
+// The widest record the program writes is a plot line of 132 columns; a layout
+// that builds one many times wider is a coding error.
+inline constexpr std::size_t kMaxRecordColumns = 1024;
+
+// The characters of the record being built. Every column not yet written in
+// the current record is blank, so a record starts out blank without clearing
+// the whole buffer.
+struct RecordBuffer {
+  RecordBuffer();
+  char col[kMaxRecordColumns];
+};
+
+// Builds the records of one write statement: the one interpreter of parsed
+// layouts. Items may be handed over one at a time; finish() emits the record
+// in progress.
 class Statement {
  public:
   using Emit = std::function<void(std::string_view record)>;
+  // Records go to emit (tests, tools).
   Statement(std::shared_ptr<const Layout> layout, Emit emit);
+  // Records go to an output unit, built in a buffer the caller keeps.
+  Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
   void put(const Item& item);
+  void put(int32_t value);
+  void put(float value);
+  void put(std::string_view text);
   void finish();
 
  private:
+  const LayoutOp& next_data_descriptor();  // a new record when the layout is used up
   void run_until_data_or_end();  // acts on text, X and / up to the next data descriptor
   void end_record();
-  void put_chars(std::string_view s);
+  char* field(std::size_t width);  // the next width columns, advanced over
   void check_width(std::size_t end) const;  // a coding error beyond the widest record
-  std::shared_ptr<const Layout> layout_;
+  [[noreturn]] void refuse(const char* why) const;
+
+  std::shared_ptr<const Layout> owned_layout_;
+  std::unique_ptr<RecordBuffer> owned_buffer_;
   Emit emit_;
-  std::string rec_;
+  const Layout& layout_;
+  OutputUnit* out_ = nullptr;
+  RecordBuffer& buf_;
   std::size_t pos_ = 0;  // 0-based column of the next character
   std::size_t hwm_ = 0;  // columns in the record so far
-  std::size_t pc_ = 0;     // next operation of the layout
-  std::vector<int> reps_;  // repeats left of the groups being walked
+  std::size_t pc_ = 0;   // next operation of the layout
+  int group_reps_ = 0;   // repeats left of the group being walked (groups do not nest)
+  bool in_group_ = false;
   bool finished_ = false;
 };
 
@@ -70,20 +116,20 @@ std::vector<std::string> format_records(std::string_view layout, std::span<const
 class Writer {
  public:
   explicit Writer(Units& units) : units_(units) {}
-  std::shared_ptr<const Layout> layout(std::string_view text);
+  // The parsed form of a layout text, parsed on its first use.
+  const Layout& layout(LayoutText text);
 
   template <typename... Args>
-  void write(int unit, std::string_view layout_text, const Args&... args) {
-    OutputUnit& out = units_.out(unit);
-    Statement st(layout(layout_text), [&out](std::string_view r) { out.put_record(r); });
+  void write(int unit, LayoutText layout_text, const Args&... args) {
+    Statement st(layout(layout_text), units_.out(unit), buffer_);
     (add(st, args), ...);
     st.finish();
   }
 
  private:
-  static void add(Statement& st, int32_t v) { st.put({Item::Kind::Integer, v, 0, {}}); }
-  static void add(Statement& st, float v) { st.put({Item::Kind::Real, 0, v, {}}); }
-  static void add(Statement& st, std::string_view v) { st.put({Item::Kind::Text, 0, 0, v}); }
+  static void add(Statement& st, int32_t v) { st.put(v); }
+  static void add(Statement& st, float v) { st.put(v); }
+  static void add(Statement& st, std::string_view v) { st.put(v); }
   static void add(Statement& st, const std::string& v) { add(st, std::string_view(v)); }
   static void add(Statement& st, const char* v) { add(st, std::string_view(v)); }
   // Arrays stand for their elements in order.
@@ -96,13 +142,19 @@ class Writer {
   static void add(Statement&, double) = delete;
   static void add(Statement&, long double) = delete;
 
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  const Layout& parse_and_keep(const char* key, std::string_view text);
+
+  // Parsed layouts by the address of their text: open addressing, at most
+  // half full.
+  struct Slot {
+    const char* key = nullptr;
+    const Layout* layout = nullptr;
   };
   Units& units_;
-  std::unordered_map<std::string, std::shared_ptr<const Layout>, TextHash, std::equal_to<>> cache_;
+  std::vector<Slot> slots_ = std::vector<Slot>(256);
+  std::size_t used_slots_ = 0;
+  std::vector<std::shared_ptr<const Layout>> parsed_;
+  RecordBuffer buffer_;
 };
-
 
 }  // namespace pyrald

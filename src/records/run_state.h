@@ -41,7 +41,7 @@ struct RunState {
   Writer writer{units};
 
   template <typename... Args>
-  void write(int unit, std::string_view layout, const Args&... args) {
+  void write(int unit, LayoutText layout, const Args&... args) {
     writer.write(unit, layout, args...);
   }
 };

@@ -13,7 +13,7 @@ namespace {
 // A required value is missing: report it, note its code and put in the
 // substitute so that the summary can still be printed.
 void missing(Writer& w, CaseControl& cc, float& field, float substitute, int32_t code,
-             std::string_view message) {
+             LayoutText message) {
   cc.IERR = code;
   field = substitute;
   w.write(cc.LUOUT, message);

@@ -1,0 +1,19 @@
+// Iw, Fw.d and Aw editing of single values. The *_into forms edit into w
+// columns at out that are blank already (the record buffer's), writing only
+// the characters that are not blanks; the string forms are for tests and tools.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pyrald {
+
+void edit_integer_into(char* out, int32_t value, int w);    // Iw
+void edit_real_into(char* out, float value, int w, int d);  // Fw.d, ties toward zero
+void edit_text_into(char* out, std::string_view s, int w);  // Aw, w >= 0
+
+std::string edit_integer(int32_t value, int w);
+std::string edit_real(float value, int w, int d);
+std::string edit_text(std::string_view s, int w);  // w < 0: plain A
+
+}  // namespace pyrald
