@@ -9,6 +9,9 @@ result float for float. Exit status 1 when any value differs.
     tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [DECK ...]
 """
 import argparse, os, random, struct, subprocess, sys, tempfile
+from decimal import Decimal, ROUND_HALF_DOWN, getcontext
+
+getcontext().prec = 200  # every float's exact expansion
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -26,40 +29,77 @@ def fields(lines):
     return out
 
 
+def fedit(v, w, d):
+    """Fw.d as the report writer edits it: exact decimal value, ties toward
+    zero, no sign on a value that prints as zero."""
+    if v != v or v in (float('inf'), float('-inf')):
+        return '*' * w
+    mag = Decimal(abs(v)).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_DOWN)
+    digits = format(mag, 'f')
+    neg = v < 0 and mag != 0
+    if digits.startswith('0.') and len(digits) + (1 if v < 0 else 0) > w:
+        digits = digits[1:]
+    text = ('-' if neg else '') + digits
+    return '*' * w if len(text) > w else text.rjust(w)
+
+
 def trace(lines):
-    return [ln for ln in lines if ln.startswith('TRACE ')]
+    """The trace steps; the reference's values edited as the report does."""
+    out = []
+    for ln in lines:
+        if not ln.startswith('TRACE '):
+            continue
+        if len(ln) == len('TRACE ') + 49:
+            out.append(ln)
+            continue
+        p = ln.split()
+        k, xold, f, x, g = int(p[1]), f32(p[2]), f32(p[3]), f32(p[4]), f32(p[5])
+        out.append('TRACE   %5d%s%s%s  %s' % (k, fedit(xold, 10, 4), fedit(f, 10, 2), fedit(x, 10, 4), fedit(g, 10, 3)))
+    return out
 
 
 def random_deck(seed):
     R = random.Random(seed)
+    C = R.choice
     n = R.randint(1, 50)
-    borrow, iprcin = R.randint(0, 1), R.randint(0, 1)
-    ntang, nintg = R.randint(0, 2), R.randint(0, 2)
-    L = ["RANDOM ECONOMIC CASE %d" % seed, "0 0 0 1", "1000. 500. 0.", "20. 500. 0.30", "0.70 0. 0.30",
-         "%g 100. 1.05 1.0" % R.choice([12., 16., 16.1, 20., 25., 35.]),
-         "160. 8. %s -1. 0. 0." % R.choice(["0.", "0.", "93.95"]), "ECONOMICS OF CASE %d" % seed,
-         "%d %d %d %d %d %d %d %d %d 0 %d" % (n, R.choice([1, 4, 5, 42, 50, 53, 30]), R.randint(1, 8), R.randint(0, 2),
-                                              R.randint(0, 1), iprcin, ntang, nintg, R.randint(0, 1), borrow)]
+    borrow, iprcin, isecdf = R.randint(0, 1), R.randint(0, 1), C([0, 0, 1])
+    ntang, nintg = R.randint(0, 3), R.randint(0, 3)
+    big = C([1.0] * 9 + [1e30])  # now and then a value that overflows
+    L = ["RANDOM ECONOMIC CASE %d" % seed, "0 0 0 1", "%g 500. 0." % C([1000., 3000., 6000.]),
+         "%g 500. 0.30" % C([20., 60.]), "0.70 0. 0.30",
+         "%g 100. 1.05 1.0" % C([12., 16., 16.1, 20., 25., 35.]),
+         "160. 8. %s -1. 0. %s" % (C(["0.", "0.", "93.95"]), C(["0.", "0.", "20."])), "ECONOMICS OF CASE %d" % seed,
+         "%d %d %d %d %d %d %d %d %d %d %d" % (n, C([1, 4, 5, 42, 50, 53, 30, 0]), R.randint(1, 8), R.randint(0, 2),
+                                              C([0, 1, 2]), iprcin, ntang, nintg, C([0, 1, -1]), isecdf, borrow)]
     if borrow:
-        L.append("%g %g %d %d" % (R.choice([0, 10, 25, 50, 100]), R.choice([0, 8, 12, 15]), R.randint(0, 8),
-                                  R.randint(0, 12)))
-    L += ["0. 0. 0. 0. 0. 0.", "0. 0. 0. 0. 0.",
-          "%g %g %g" % (R.choice([0, 3, 6, 12]), R.choice([0, 100, 1000, 5000]), R.choice([0, 0.05, 0.2])),
-          "%g 0. %g 0." % (R.choice([1, 2]), R.choice([0, 1])),
-          "%g %g 0.125 %g %g %g %g %g" % (R.choice([0, 0.1, 0.15]), R.choice([0, 0.03, 0.06]), R.choice([0, 0.05]),
-                                          R.choice([0, 0.46, 0.34]), R.choice([0, 0.1]),
-                                          R.choice([0, 0, 3.5, 5, 7, 0.5]), R.choice([0, 0.05])),
-          "%g %g %g %g 0." % (R.choice([0, 0.3, 0.5]), R.choice([0, 1989, 1991]), R.choice([0, 1993, 1995]),
-                              R.choice([0, 1980, 1980.5, 1983, 1985, 1987])),
-          "%g 0. 0." % R.choice([0, 10, 50]),
-          " ".join("%g" % R.choice([0, 0.02, 0.05]) for _ in range(6))]
-    starts = [R.choice([0, 0, 1, 2, 0.5]) for _ in range(n)]
+        L.append("%g %g %d %d" % (C([0, 10, 25, 50, 100, 0.001]), C([0, 8, 12, 15, 0.5]), R.randint(-1, 8),
+                                  R.randint(-1, 12)))
+    L += ["%g %g %g %g %g %g" % tuple(C([0., 0., 500., 2000.]) for _ in range(6)),
+          "%g %g %g %g %g" % tuple(C([0., 0., 0.05, 0.2]) for _ in range(5)),
+          "%g %g %g" % (C([0, 3, 6, 12, -2]), C([0, 100, 1000, 5000]), C([0, 0.05, 0.2, 0.5])),
+          "%g %g %g %g" % (C([1, 2]), C([0, 1]), C([0, 1]), C([0, 1])),
+          "%g %g %g %g %g %g %g %g" % (C([0, 0.1, 0.15, 0.3]), C([0, 0.03, 0.06, -0.02]), C([0, 0.125]),
+                                       C([0, 0.05]), C([0, 0.46, 0.34]), C([0, 0.1]),
+                                       C([0, 0, 3.5, 5, 7, 0.5, 1]), C([0, 0.05])),
+          "%g %g %g %g %g" % (C([0, 0.3, 0.5]), C([0, 1989, 1991]), C([0, 1993, 1995, 1990]),
+                              C([0, 1980, 1980.5, 1983, 1985, 1987, 1992]), C([0, 0, 20, 35])),
+          "%g %g %g" % (C([0, 10, 50, 400]), C([0, 0, 30]), C([0, 0, 10, 40]))]
+    if isecdf == 1:
+        sec = ["%g" % C([0, 5, 20]) for _ in range(n)]
+        L += [" ".join(sec[k:k + 10]) for k in range(0, n, 10)]
+    L.append(" ".join("%g" % C([0, 0.02, 0.05, 0.1]) for _ in range(6)))
+    starts = [C([0, 0, 1, 2, 0.5, 3]) for _ in range(n)]
     L += [" ".join("%g" % s for s in starts[k:k + 10]) for k in range(0, n, 10)]
     if iprcin:
-        p = R.choice([8., 15., 30., 45.])
-        L += ["%g %g %g" % (0.8 * p, p, 1.2 * p), "15000. 20000. 25000.", "2.5 3. 3.5", "0.05 0.07 0.09"]
-    L += ["%d 80000. 100000. %g" % (R.randint(1, 5), R.choice([120000., 90000.])) for _ in range(ntang)]
-    L += ["%d 40000. 50000. 60000." % R.randint(1, 5) for _ in range(nintg)]
+        p = C([8., 15., 30., 45., 0.]) * big
+        L += ["%g %g %g" % (0.8 * p, p, 1.2 * p),
+              "%g %g %g" % C([(15000., 20000., 25000.), (0., 0., 0.), (30000., 20000., 10000.)]),
+              "%g %g %g" % C([(2.5, 3., 3.5), (0., 0., 0.), (4., 3., 2.)]),
+              "%g %g %g" % C([(0.05, 0.07, 0.09), (0., 0., 0.)])]
+    for _ in range(ntang):
+        L.append("%d %g %g %g" % (R.randint(1, 6), 80000., C([100000., 300000.]), C([120000., 90000.])))
+    for _ in range(nintg):
+        L.append("%d %g %g %g" % (R.randint(1, 6), 40000., C([50000., 150000.]), 60000.))
     return "\n".join(L + ["END"]) + "\n"
 
 

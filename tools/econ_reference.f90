@@ -326,7 +326,7 @@ program ref
         RORPCT = (real(X,X10)/(1.0_10 + FINFL) - 1.0)*100.0; conv = .true.; exit
       end if
       XOLD = X; X = real(X,X10) - real(F,X10)/G; if (X < 1) X = 1
-      write(*,'(A,2X,I5,F10.4,F10.2,F10.4,2X,F10.3)') 'TRACE ', it, XOLD, F, X, G
+      write(*,'(A,I5,4ES17.9)') 'TRACE ', it, XOLD, F, X, G
     end do
     if (.not. conv) RORPCT = -1
   end if

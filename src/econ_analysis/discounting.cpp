@@ -1,7 +1,6 @@
 #include "econ_analysis/discounting.h"
 
 #include <cmath>
-
 #include <initializer_list>
 
 #include "econ_analysis/econ_years.h"
@@ -55,7 +54,7 @@ float payout_years(const CashFlowTable& c, int32_t NYRS, int32_t NPRJYR) {
   return PAYOUT;
 }
 
-void run_discounting_pass(EconData& ed, EconResults& er) {
+void run_discounting_pass(const EconData& ed, EconResults& er) {
   const EconScalars& s = ed.s;
   const ProjectStreams& p = er.p;
   CashFlowTable& c = er.c;

@@ -11,7 +11,7 @@
 
 namespace pyrald {
 
-void run_discounting_pass(EconData& ed, EconResults& er);
+void run_discounting_pass(const EconData& ed, EconResults& er);
 
 // The present-value factor (with `rate` the monetary rate) or the
 // constant-dollar factor (with the inflation rate) of project year i:
