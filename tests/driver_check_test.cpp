@@ -40,7 +40,7 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
        "deck.dat record 11: bad repeat count (depth record), '0*5'\n1 problem in deck.dat\n"},
       // A case that cannot go on is left there and the next one is checked.
       {"economic value out of range", econ_bad + good,
-       "deck.dat record 9: NPRJYR (project years) must be 1 to 50 (economic control record), '60'\n"
+       "deck.dat record 9: NPRJYR must be 1 to 50, '60'\n"
        "1 problem in deck.dat\n"},
       {"a short case, then one with a bad value",
        "SHORT\n0 0 0 0\n1000 500 0\nEND\nNEXT\n0 0 0 0\n1000 5x 0\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n"

@@ -114,13 +114,13 @@ TEST(EconInput, CostsPrintedAtTheCostLevelOfThePrice) {
 TEST(EconInput, OutOfRangeCountsAndIndicesAreFatal) {
   struct Case { std::string records, what, value; };
   const Case cases[] = {
-      {"0 42 8 0 0 0 0 0 0 0 0\n", "economic control record", "'0'"},
-      {"51 42 8 0 0 0 0 0 0 0 0\n", "economic control record", "'51'"},
-      {"5 54 8 0 0 0 0 0 0 0 0\n", "economic control record", "'54'"},
-      {"5 42 8 0 0 0 51 0 0 0 0\n", "economic control record", "'51'"},
-      {"5 42 8 0 0 0 0 51 0 0 0\n", "economic control record", "'51'"},
-      {"5 42 8 0 0 0 1 0 0 0 0\n" + middle(5) + "0 1. 2. 3.\n", "tangible capital schedule record", "'0'"},
-      {"5 42 8 0 0 0 0 1 0 0 0\n" + middle(5) + "51 1. 2. 3.\n", "intangible capital schedule record",
+      {"0 42 8 0 0 0 0 0 0 0 0\n", "NPRJYR must be 1 to 50", "'0'"},
+      {"51 42 8 0 0 0 0 0 0 0 0\n", "NPRJYR must be 1 to 50", "'51'"},
+      {"5 54 8 0 0 0 0 0 0 0 0\n", "ISTATE must be at most 53", "'54'"},
+      {"5 42 8 0 0 0 51 0 0 0 0\n", "NTANG must be at most 50", "'51'"},
+      {"5 42 8 0 0 0 0 51 0 0 0\n", "NINTG must be at most 50", "'51'"},
+      {"5 42 8 0 0 0 1 0 0 0 0\n" + middle(5) + "0 1. 2. 3.\n", "pattern year must be 1 to 50", "'0'"},
+      {"5 42 8 0 0 0 0 1 0 0 0\n" + middle(5) + "51 1. 2. 3.\n", "pattern year must be 1 to 50",
        "'51'"},
   };
   for (const Case& c : cases) {
@@ -133,6 +133,7 @@ TEST(EconInput, OutOfRangeCountsAndIndicesAreFatal) {
       EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
       EXPECT_NE(msg.find(c.value), std::string::npos) << msg;
       EXPECT_NE(msg.find("deck.dat record "), std::string::npos) << msg;
+      EXPECT_LE(msg.find('\n'), 80u) << msg;  // the first line fits the console
     }
   }
 }
