@@ -67,8 +67,13 @@ void check_fatal_report(const std::string& report) {
   if (nl == std::string::npos || nl > 80) finding("first report line missing or wider than 80", report);
   if (report.rfind("pyrald: ", 0) != 0) finding("error report without the program's name", report);
   std::string first = report.substr(0, nl);
-  // Every fatal error here is a read of one of the deck's records.
-  if (first.find("deck.dat record ") == std::string::npos) finding("error report names no deck record", report);
+  // Every fatal error here is a read of one of the deck's records. The deck's
+  // long temporary path may be shortened on the first line; then the next
+  // line gives it whole.
+  if (first.find(".dat record ") == std::string::npos) finding("error report names no deck record", report);
+  const bool shortened = first.find(" " + work().deck + " record ") == std::string::npos;
+  if (shortened && report.find("\n  file: " + work().deck + "\n") == std::string::npos)
+    finding("shortened deck name not given in full", report);
 }
 
 struct Outcome {
