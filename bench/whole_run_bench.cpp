@@ -56,39 +56,33 @@ void full_schedule_deck(std::FILE* f, int cases) {
   }
 }
 
-// A 50-year project with the detailed economic reports (IPRTEC = 2) and no
-// plots: economic title, E1 to E13 (no loan, prices given, no capital
-// schedules, pre-project oil not given by year).
+// The heaviest case there is: 50 project years of economics with the full
+// print (mean-value table, rate-of-return trace, five yearly blocks), a loan,
+// price records, capital schedules and patterns started over 25 years; no
+// plots.
 void economic_deck(std::FILE* f, int cases) {
   for (int k = 0; k < cases; ++k) {
-    reservoir_case(f, k, k % 2 == 1, 1);
-    std::fprintf(f, "GENERATED ECONOMICS %d\n", k + 1);
-    std::fputs("50 6 0 2 0 1 0 0 0 0 0\n", f);        // E1 control
-    std::fputs("0 0 0 0 0 0\n", f);                   // E3 facility unit costs
-    std::fputs("0 0 0 0 0\n", f);                     // E4 operating costs
-    std::fputs("0 1 0\n", f);                         // E5 working capital, start-up, uncertainty
-    std::fputs("0 0 0 0\n", f);                       // E6 wells per pattern
-    std::fputs("10 5 12.5 5 46 10 7 5\n", f);         // E7 rates
-    std::fputs("30 0 0 1985 0\n", f);                 // E8 windfall tax and dates
-    std::fputs("0 0 0\n", f);                         // E9 pre-project oil
-    std::fputs("0 0 0 0 0 0\n", f);                   // E11 escalation
-    std::fputs("5 5 5 5 5 45*0\n", f);                // E12 pattern starts, years 1 to 50
-    std::fputs("0 30 0\n0 0 0\n0 0 0\n0 0 0\n", f);   // E13 prices and costs
-    std::fputs("END\n", f);
+    std::fprintf(f, "ECONOMIC CASE %d\n0 0 0 1\n", k + 1);
+    std::fputs("1000 500 0\n20 500 0.3\n0.7 0 0.3\n25 100 1.05 1.0\n160 8 93.95 -1 0 0\n", f);
+    std::fprintf(f, "ECONOMICS OF CASE %d: 50 YEARS, FULL PRINT\n", k + 1);
+    std::fputs("50 42 8 2 1 1 1 1 1 0 1\n25. 12. 3 8\n0 0 0 0 0 0\n0 0 0 0 0\n6. 500. 0.1\n1 0 1 0\n", f);
+    std::fprintf(f, "0.1 0.04 0.125 0.046 0.46 0.1 %s 0.06\n", k % 2 ? "0." : "7.");
+    std::fputs("0.3 0 0 1985 0\n10 0 0\n0.03 0.04 0.02 0 0 0\n25*1. 25*0.\n", f);
+    std::fputs("24 30 36\n15000 18000 21000\n2.5 3 3.5\n0.05 0.06 0.07\n", f);
+    std::fputs("1 100000 120000 140000\n1 40000 50000 60000\nEND\n", f);
   }
 }
 
 struct Deck {
   const char* name;
   std::function<void(std::FILE*, int)> generate;
-  bool runs;  // false while the steps it needs are not part of the program yet
+  bool runs;  // false for a deck whose steps are not part of the program
 };
 
 const std::vector<Deck>& decks() {
   static const std::vector<Deck> all = {
       {"reservoir, mixed", mixed_reservoir_deck, true},
       {"full schedules", full_schedule_deck, true},
-      // The economic steps are not run by the case loop yet; set to true once they are.
       {"economic, IPRTEC = 2", economic_deck, true},
   };
   return all;
