@@ -100,20 +100,7 @@ class DeckCheck {
       found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + v.name + " NOT INPUT",
                        r ? trimmed(r->text) : std::string(), v.record});
     }
-    // The replaced values in the order of the deck's text, not of the checks.
-    std::vector<std::pair<const CheckLog::Value*, const std::string*>> replaced;
-    for (const CheckLog::Replaced& r : log_.replaced) {
-      const auto v = log_.values.find(r.variable);
-      replaced.push_back({v == log_.values.end() ? nullptr : &v->second, &r.problem});
-    }
-    std::stable_sort(replaced.begin(), replaced.end(), [](const auto& a, const auto& b) {
-      const auto at = [](const CheckLog::Value* v) { return v ? std::pair(v->record, v->column) : std::pair(0L, std::size_t{0}); };
-      return at(a.first) < at(b.first);
-    });
-    for (const auto& [v, problem] : replaced) {
-      if (v) found.push_back({deck_name_, v->record, *problem, v->text, v->what});
-      else found.push_back({deck_name_, 0, *problem, {}, {}});
-    }
+    add_replaced_values(found);
     if (stopped) found.push_back(*stopped);
     // The run ends with this case: what it leaves unrun is known only then.
     const bool no_economic_title = !stopped && st.cc.IECON > 0 && !id.economics;
@@ -127,13 +114,37 @@ class DeckCheck {
     else print_in_deck_order(found);
   }
 
+  // The values that the input checks replaced, in the order of the deck's
+  // text (not of the checks), each with its record and its text there.
+  void add_replaced_values(std::vector<Problem>& found) const {
+    struct Replaced {
+      const CheckLog::Value* value;  // null: never read from the deck
+      const std::string* problem;
+      std::pair<long, std::size_t> place() const {
+        return value ? std::pair(value->record, value->column) : std::pair(0L, std::size_t{0});
+      }
+    };
+    std::vector<Replaced> replaced;
+    for (const CheckLog::Replaced& r : log_.replaced) {
+      const auto v = log_.values.find(r.variable);
+      replaced.push_back({v == log_.values.end() ? nullptr : &v->second, &r.problem});
+    }
+    std::stable_sort(replaced.begin(), replaced.end(),
+                     [](const Replaced& a, const Replaced& b) { return a.place() < b.place(); });
+    for (const Replaced& r : replaced) {
+      if (r.value) found.push_back({deck_name_, r.value->record, *r.problem, r.value->text, r.value->what});
+      else found.push_back({deck_name_, 0, *r.problem, {}, {}});
+    }
+  }
+
   // The records read but never run, and why.
   void run_ended() {
     std::vector<Problem> found = std::move(held_);
     for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
     long unrun = 0;
     for (const DeckWarnings::NotRun& n : warnings_.not_run()) unrun += n.count;
-    const std::string after = unrun == 0 ? std::string() : ", the run ends here: " + records_phrase(unrun, " after it");
+    const std::string after =
+        unrun == 0 ? std::string() : ", the run ends here: " + records_phrase(unrun, " after it");
     switch (warnings_.end()) {
       case RunEnd::EmptyCase: {
         // A last END record with nothing after it harms nothing.
@@ -142,7 +153,8 @@ class DeckCheck {
         break;
       }
       case RunEnd::NoEconomicTitle:
-        found.push_back({deck_name_, no_economic_title_, "end of case before the economic title record" + after, {}, {}});
+        found.push_back(
+            {deck_name_, no_economic_title_, "end of case before the economic title record" + after, {}, {}});
         break;
       case RunEnd::DeckExhausted:
         for (const DeckWarnings::NotRun& n : warnings_.not_run())
