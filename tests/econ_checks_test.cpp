@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "econ_input/econ_checks.h"
 #include "econ_input/well_costs.h"
@@ -173,6 +177,49 @@ TEST(EconChecks, PreProjectOilReadByYearIsKept) {
   k.run();
   EXPECT_EQ(k.e.s.SECDCL, 20.0f);
   EXPECT_EQ(k.e.SECOIL[0], 7.0f);
+}
+
+// While a deck is checked, the checks name every value given below 0 that they
+// replace (a value of 0 asks for the default and is not named), and compute
+// exactly what they compute without the log.
+TEST(EconChecks, NoteTheNegativeValuesTheyReplace) {
+  auto given = [](Checked& k) {
+    k.e.s.NPRJYR = 10;
+    k.e.s.DISCNT = -0.1f;
+    k.e.s.ROYRAT = -0.2f;
+    k.e.s.SEVRAT = 0.0f;
+    k.e.s.FINFL = -0.03f;
+    k.e.s.IRPAY1 = -2;
+    k.e.s.SECBAS = 100.0f;
+    k.e.s.SECDCL = -5.0f;
+    k.e.y.OILPM[0] = -1.0f;
+    k.e.y.TANPM[0] = -5.0f;
+  };
+  auto plain = std::make_unique<Checked>();
+  auto logged = std::make_unique<Checked>();
+  given(*plain);
+  given(*logged);
+  plain->run();
+  CheckLog log;
+  CHEKE(logged->e, logged->c, logged->r, 1000, 25, 20, &log);
+  EXPECT_EQ(std::memcmp(&plain->e, &logged->e, sizeof(EconData)), 0);
+  EXPECT_EQ(std::memcmp(&plain->c, &logged->c, sizeof(CashFlowTable)), 0);
+  EXPECT_EQ(std::memcmp(&plain->r, &logged->r, sizeof(ResultScalars)), 0);
+  std::vector<std::string> noted;
+  for (const CheckLog::Replaced& r : log.replaced) noted.push_back(r.problem);
+  EXPECT_EQ(noted, (std::vector<std::string>{
+                       "OILPM(1) below 0, replaced by the default 30",
+                       "FINFL below 0, taken as 0",
+                       "TANPM(1) below 0, the tangible capital of pattern year 1 comes from the surface and well costs",
+                       "DISCNT below 0, replaced by the default 0.1",
+                       "ROYRAT below 0, taken as 0",
+                       "IRPAY1 below 0, replaced by the default 1",
+                       "SECDCL below 0, replaced by the default 15",
+                   }));
+  ASSERT_EQ(log.replaced.size(), 7u);
+  EXPECT_EQ(log.replaced[0].variable, &logged->e.y.OILPM[0]);
+  EXPECT_EQ(log.replaced[3].variable, &logged->e.s.DISCNT);
+  EXPECT_EQ(log.replaced[5].variable, &logged->e.s.IRPAY1);
 }
 
 }  // namespace

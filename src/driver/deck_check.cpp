@@ -54,6 +54,7 @@ class DeckCheck {
     st_->cc.LUOUT = kReportUnit;
     st_->cc.LUPLT = kPlotUnit;
     u.scratch.in->set_check_log(&log_);
+    warnings_.keep_notes();
   }
 
   int run() {
@@ -64,6 +65,7 @@ class DeckCheck {
           case_done(id, st, &e.parts());
           return true;
         });
+    run_ended();
     const std::string count = count_ == 0   ? "no problems"
                               : count_ == 1 ? "1 problem"
                                             : std::to_string(count_) + " problems";
@@ -89,6 +91,7 @@ class DeckCheck {
 
   void case_done(const CaseIdentity& id, const RunState& st, const Problem* stopped) {
     std::vector<Problem> found = std::move(log_.problems);
+    for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
     const std::string report = st.units.report->contents();
     for (const RequiredValue& v : kRequired) {
       const std::string message = std::string("\r\n    ***** REQUIRED ") + v.name + " NOT INPUT *****\r\n";
@@ -97,15 +100,84 @@ class DeckCheck {
       found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + v.name + " NOT INPUT",
                        r ? trimmed(r->text) : std::string(), v.record});
     }
+    add_replaced_values(found);
     if (stopped) found.push_back(*stopped);
-    else if (st.cc.IECON > 0 && !id.economics)
-      found.push_back({deck_name_, st.units.deck->record_number(), "end of case before the economic title record",
-                       {}, {}});
+    // The run ends with this case: what it leaves unrun is known only then.
+    const bool no_economic_title = !stopped && st.cc.IECON > 0 && !id.economics;
+    if (no_economic_title) no_economic_title_ = st.units.deck->record_number();
+    // Where each variable got its value stays known: a null value keeps it.
+    CheckLog next;
+    next.values = std::move(log_.values);
+    log_ = std::move(next);
+    fresh_outputs();
+    if (no_economic_title) held_ = std::move(found);
+    else print_in_deck_order(found);
+  }
+
+  // The values that the input checks replaced, in the order of the deck's
+  // text (not of the checks), each with its record and its text there.
+  void add_replaced_values(std::vector<Problem>& found) const {
+    struct Replaced {
+      const CheckLog::Value* value;  // null: never read from the deck
+      const std::string* problem;
+      std::pair<long, std::size_t> place() const {
+        return value ? std::pair(value->record, value->column) : std::pair(0L, std::size_t{0});
+      }
+    };
+    std::vector<Replaced> replaced;
+    for (const CheckLog::Replaced& r : log_.replaced) {
+      const auto v = log_.values.find(r.variable);
+      replaced.push_back({v == log_.values.end() ? nullptr : &v->second, &r.problem});
+    }
+    std::stable_sort(replaced.begin(), replaced.end(),
+                     [](const Replaced& a, const Replaced& b) { return a.place() < b.place(); });
+    for (const Replaced& r : replaced) {
+      if (r.value) found.push_back({deck_name_, r.value->record, *r.problem, r.value->text, r.value->what});
+      else found.push_back({deck_name_, 0, *r.problem, {}, {}});
+    }
+  }
+
+  // The records read but never run, and why.
+  void run_ended() {
+    std::vector<Problem> found = std::move(held_);
+    for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
+    long unrun = 0;
+    for (const DeckWarnings::NotRun& n : warnings_.not_run()) unrun += n.count;
+    const std::string after =
+        unrun == 0 ? std::string() : ", the run ends here: " + records_phrase(unrun, " after it");
+    switch (warnings_.end()) {
+      case RunEnd::EmptyCase: {
+        // A last END record with nothing after it harms nothing.
+        const DeckWarnings::Note& end = warnings_.empty_case();
+        if (unrun > 0) found.push_back({deck_name_, end.record, "empty case" + after, end.text, {}});
+        break;
+      }
+      case RunEnd::NoEconomicTitle:
+        found.push_back(
+            {deck_name_, no_economic_title_, "end of case before the economic title record" + after, {}, {}});
+        break;
+      case RunEnd::DeckExhausted:
+        for (const DeckWarnings::NotRun& n : warnings_.not_run())
+          found.push_back({deck_name_, n.first, records_phrase(n.count, ""), n.text, n.reason});
+        break;
+    }
+    print_in_deck_order(found);
+  }
+
+  // "3 non-blank records after it are not run"
+  static std::string records_phrase(long n, const char* where) {
+    return std::to_string(n) + (n == 1 ? " non-blank record" : " non-blank records") + where +
+           (n == 1 ? " is not run" : " are not run");
+  }
+
+  Problem wide_record(const DeckWarnings::Note& n) const {
+    return {deck_name_, n.record, "characters beyond column 80 are not read", n.text, {}};
+  }
+
+  void print_in_deck_order(std::vector<Problem>& found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const Problem& a, const Problem& b) { return a.record < b.record; });
     for (const Problem& p : found) print(p);
-    log_ = {};
-    fresh_outputs();
   }
 
   void print(const Problem& p) {
@@ -125,6 +197,8 @@ class DeckCheck {
   std::string deck_name_;
   CheckLog log_;
   long count_ = 0;
+  long no_economic_title_ = 0;  // the END record of the case that lacks it
+  std::vector<Problem> held_;   // that case's other problems, listed with it
 };
 
 }  // namespace

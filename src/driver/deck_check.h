@@ -7,7 +7,10 @@
 namespace pyrald {
 
 // Lists on 'out', in deck order, one line per problem ("FILE record N:
-// problem (record), 'text'"), then a line with their count. A malformed value
+// problem (record), 'text'"), then a line with their count: malformed values,
+// missing required values, economic values out of range (also those given
+// below 0 that a default replaces), records with text beyond column 80, cases
+// that end early, and the records a run would leave unrun. A malformed value
 // is read as a null value so that the reading goes on; a case that cannot go
 // on (it ends inside its records, an economic value out of range) is left
 // there and the next case is checked. Returns the exit status: 0 when nothing

@@ -11,6 +11,11 @@ bool has_text(std::string_view record) {
   return record.find_first_not_of(" \t") != std::string_view::npos;
 }
 
+std::string trimmed(std::string_view record) {
+  const std::size_t end = record.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : record.substr(0, end + 1));
+}
+
 std::string records_phrase(long n) {
   return std::to_string(n) + (n == 1 ? " non-blank record was" : " non-blank records were");
 }
@@ -23,30 +28,44 @@ void DeckWarnings::deck_record(const InputUnit& deck, std::string_view record) {
   if (wide) {
     if (static_cast<long>(wide_.size()) < kWideShown) wide_.push_back(deck.record_number());
     else ++wide_more_;
+    if (keep_notes_) wide_notes_.push_back({deck.record_number(), trimmed(record)});
   }
   if (wide || has_text(record)) {
-    if (case_non_blank_++ == 0) case_first_ = deck.record_number();
+    if (case_non_blank_++ == 0) {
+      case_first_ = deck.record_number();
+      if (keep_notes_) case_first_text_ = trimmed(record);
+    }
   }
 }
 
-void DeckWarnings::lost(long first, long count, const std::string& reason) {
+void DeckWarnings::lost(long first, long count, const std::string& reason, std::string_view text) {
   if (lost_ == 0) {
     lost_first_ = first;
     lost_reason_ = reason;
   }
   lost_ += count;
+  if (!keep_notes_) return;
+  if (not_run_.empty() || not_run_.back().reason != reason)
+    not_run_.push_back({first, 0, reason, trimmed(text)});
+  not_run_.back().count += count;
 }
 
 void DeckWarnings::run_ended(InputUnit& deck, RunEnd why) {
+  end_ = why;
   std::string reason;
   switch (why) {
     case RunEnd::DeckExhausted:
       // A case begun but not ended: its records were copied, never run.
-      if (case_non_blank_ > 0) lost(case_first_, case_non_blank_, "the last case has no END record");
+      if (case_non_blank_ > 0)
+        lost(case_first_, case_non_blank_, "the last case has no END record", case_first_text_);
       // Anything further lies past a Ctrl-Z mark.
       reason = "after an end-of-file mark, character 26";
       break;
-    case RunEnd::EmptyCase: reason = "after an empty case"; break;
+    case RunEnd::EmptyCase:
+      // The case's one record is its END record.
+      if (keep_notes_) empty_case_ = {case_first_, case_first_text_};
+      reason = "after an empty case";
+      break;
     case RunEnd::NoEconomicTitle:
       reason = "case " + std::to_string(cases_) + " has no economic title record";
       break;
@@ -58,7 +77,7 @@ void DeckWarnings::run_ended(InputUnit& deck, RunEnd why) {
       if (!deck.resume_after_mark()) break;
       continue;
     }
-    if (deck.dropped_text() || has_text(record)) lost(deck.record_number(), 1, reason);
+    if (deck.dropped_text() || has_text(record)) lost(deck.record_number(), 1, reason, record);
   }
 }
 

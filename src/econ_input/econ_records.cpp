@@ -36,8 +36,11 @@ void read_schedule_record(InputUnit& in, const char* what, int32_t& k, Yearly& L
   read_values(in, what, k, v);
   check_range(in, "pattern year", k, 1, kYears);
   Yearly* dest[3] = {&L, &M, &H};
-  for (int j = 0; j < 3; ++j)
-    if (std::bit_cast<uint32_t>(v[j]) != std::bit_cast<uint32_t>(untouched)) (*dest[j])[k - 1] = v[j];
+  for (int j = 0; j < 3; ++j) {
+    if (std::bit_cast<uint32_t>(v[j]) == std::bit_cast<uint32_t>(untouched)) continue;
+    (*dest[j])[k - 1] = v[j];
+    if (CheckLog* log = in.check_log()) log->moved(&v[j], &(*dest[j])[k - 1]);
+  }
 }
 
 }  // namespace

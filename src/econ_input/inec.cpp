@@ -52,7 +52,8 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   if (PBASE <= 0.0f) PBASE = 30.0f;
   const CostLevelFactors factors = ECFTR(PBASE, e.s.ISTATE);
 
-  CHEKE(e, st.er.c, st.er.r, st.res.DEPTH, st.fluid.APIGRV, st.pat.PATARE);
+  CHEKE(e, st.er.c, st.er.r, st.res.DEPTH, st.fluid.APIGRV, st.pat.PATARE,
+        st.units.in(st.cc.LUSCR).check_log());
 
   // The state code, when not given, may come from the last case's state text.
   STCDE(st.ecin.STTEXT, e.s.ISTATE);

@@ -102,7 +102,7 @@ class FreeReader {
       bool null = tok.null;
       if (!null) split_repeat(value, count, null);
       for (long long r = 0; r < count && t < targets.size(); ++r, ++t)
-        if (!null) store(targets[t], value);
+        if (!null) store(targets[t], value, tok.text);
     }
   }
 
@@ -166,12 +166,15 @@ class FreeReader {
     if (value.empty()) null = true;
   }
 
-  void store(const Target& t, std::string_view value) {
+  // token: the value as written, with its repeat count.
+  void store(const Target& t, std::string_view value, std::string_view token) {
     if (t.kind == Target::Kind::Integer) {
-      if (!parse_integer(value, *static_cast<int32_t*>(t.p))) malformed(value, "malformed integer");
+      if (!parse_integer(value, *static_cast<int32_t*>(t.p))) return malformed(value, "malformed integer");
     } else {
-      if (!parse_real(value, *static_cast<float*>(t.p))) malformed(value, "malformed number");
+      if (!parse_real(value, *static_cast<float*>(t.p))) return malformed(value, "malformed number");
     }
+    if (CheckLog* log = in_.check_log())
+      log->values.insert_or_assign(t.p, CheckLog::Value{in_.reported_record(), col_, std::string(token), std::string(what_)});
   }
 
   // Fatal, but while a deck is checked the value is noted and read as null.
