@@ -77,7 +77,7 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
        "deck.dat record 15: SEVRAT below 0, taken as 0 (rates record), '2*-0.1'\n"
        "deck.dat record 15: FITRAT below 0, taken as 0 (rates record), '2*-0.1'\n"
        "deck.dat record 24: TANPM(1) below 0, the tangible capital of pattern year 1 comes from the surface and "
-       "well costs (tangible capital schedule record), '-120000.'\n"
+       "well costs (tangible schedule), '-120000.'\n"
        "5 problems in deck.dat\n"},
       {"twelve wide records", wide + wide, wide_listing + [&] {
          std::string second;
@@ -114,7 +114,7 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
        "deck.dat record 5: malformed number (saturation record), 'O'\n"
        "deck.dat record 14: REQUIRED OIL GRAVITY NOT INPUT (fluid record), '0 100 1.05 1.0'\n"
        "deck.dat record 31: DISCNT below 0, replaced by the default 0.1 (rates record), '-.12'\n"
-       "deck.dat record 53: NPRJYR (project years) must be 1 to 50 (economic control record), '60'\n"
+       "deck.dat record 53: NPRJYR must be 1 to 50, '60'\n"
        "deck.dat record 76: end of case, values missing (thickness record)\n"
        "deck.dat record 77: empty case, the run ends here: 8 non-blank records after it are not run, 'END'\n"
        "7 problems in deck.dat\n"},
