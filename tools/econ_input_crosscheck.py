@@ -72,8 +72,16 @@ def nulls(R, line):
     """Leaves some values of a record out: null values between commas, or a
     slash that ends the record early. Such values keep what the field held."""
     toks = line.split()
-    if len(toks) < 2 or R.random() < 0.75:
+    if len(toks) < 2 or R.random() < 0.7:
         return line
+    if R.random() < 0.2:  # runs of equal values as r*c, left-out values as r*
+        out = []
+        for t in toks:
+            if out and out[-1][1] == t:
+                out[-1][0] += 1
+            else:
+                out.append([1, t])
+        return " ".join(("%d*" % r if R.random() < 0.2 else "%d*%s" % (r, t)) if r > 1 else t for r, t in out)
     if R.random() < 0.5:
         vals = ["" if R.random() < 0.3 else t for t in toks]
         # a comma at the end of a record is no null value: the read would go
@@ -162,11 +170,13 @@ def random_case(R, seed, case, no_economics):
               pick(R, "15000. 18000. 21000.", "0. 0. 0.", "1. 2. 3.", "-1. 20000. 5."),
               pick(R, "2.5 3. 3.5", "0. 0. 0.", "1. 0.5 9."),
               pick(R, "0.05 0.06 0.07", "0. 0. 0.", "0.01 0.02 0.03")]
-    for _ in range(max(ntang, 0)):
-        L.append("%d %s %s %s" % (R.randint(1, min(n + 1, 6)), g(pick(R, 80000., 0.)), g(pick(R, 100000., 0., -5.)),
+    # a left-out pattern year keeps the year of the schedule record before
+    year = lambda first: "" if not first and R.random() < 0.15 else "%d" % R.randint(1, min(n + 1, 6))
+    for m in range(max(ntang, 0)):
+        L.append("%s,%s,%s,%s" % (year(m == 0), g(pick(R, 80000., 0.)), g(pick(R, 100000., 0., -5.)),
                                   g(pick(R, 120000., 90000.))))
-    for _ in range(max(nintg, 0)):
-        L.append("%d %s %s %s" % (R.randint(1, min(n + 1, 6)), g(pick(R, 40000., 0.)), g(pick(R, 50000., 0.)),
+    for m in range(max(nintg, 0)):
+        L.append("%s,%s,%s,%s" % (year(m == 0 and ntang <= 0), g(pick(R, 40000., 0.)), g(pick(R, 50000., 0.)),
                                   g(pick(R, 60000., 1.))))
     if case > 0:  # the loan and fixed-length economic records (E2 to E9) may leave values out
         last = 9 + 7 + (1 if iborrw else 0)

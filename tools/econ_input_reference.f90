@@ -966,7 +966,8 @@ contains
   ! economic records, the checks, the data report and the schedule builder.
   subroutine economic_input(ue)
     integer, intent(in) :: ue
-    integer :: k, m
+    integer, save :: k = 0  ! a left-out pattern year keeps the last one read
+    integer :: m, j
     real :: hpm
     RELOIL = 0; SECOIL = 0; OILPL = 0; OILPM = 0; OILPH = 0; GASPL = 0; GASPM = 0; GASPH = 0
     FOPCL = 0; FOPCM = 0; FOPCH = 0; VOPCL = 0; VOPCM = 0; VOPCH = 0; ELECL = 0; ELECM = 0; ELECH = 0
@@ -986,9 +987,9 @@ contains
     read (ue, *) DISCNT, FINFL, ROYRAT, SEVRAT, FITRAT, ITCRAT, DEPYRS, SITRAT
     read (ue, *) WPTRAT, WPTPHO, WPTEND, STRTDT, WPTBAS
     read (ue, *) SECBAS, SECRT0, SECDCL
-    if (ISECDF == 1) read (ue, *) (SECOIL(k), k = 1, NPRJYR)
+    if (ISECDF == 1) read (ue, *) (SECOIL(j), j = 1, NPRJYR)
     read (ue, *) ESCOIL, ESCOPC, ESCDRV, ESCTAN, ESCINT, ESCWKO
-    read (ue, *) (PATNEW(k), k = 1, NPRJYR)
+    read (ue, *) (PATNEW(j), j = 1, NPRJYR)
     if (IPRCIN > 0) then
       read (ue, *) OILPL(1), OILPM(1), OILPH(1)
       read (ue, *) FOPCL(1), FOPCM(1), FOPCH(1)
