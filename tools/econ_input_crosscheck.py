@@ -35,6 +35,15 @@ def report_bytes(lines):
 
 
 ECHO = b'\x0c\r\r\n         INPUT DECK ECHO'
+# The first records the economic analysis writes after the input pages: the
+# mean-value table, the rate-of-return trace, the first yearly block, or the
+# banner of the economic summary.
+ANALYSIS_STARTS = (
+    b'\x0c\r' + b' ' * 35 + b'PROJECT MEAN VALUES',
+    b'\r\n\r\n\r\n\r\n  DCFROR ITERATION',
+    b'\x0c\r\r\n' + b' ' * 59 + b'ECONOMIC ANALYSIS OF AN INSITU COMBUSTION PROJECT',
+    BANNER,
+)
 
 
 def economic_pages(report):
@@ -48,7 +57,12 @@ def economic_pages(report):
         first = case.find(BANNER)
         second = case.find(BANNER, first + 1)
         if first >= 0 and second > first:
-            pages.append(case[second:])
+            end = len(case)
+            for mark in ANALYSIS_STARTS:
+                at = case.find(mark, second + 1)
+                if at >= 0:
+                    end = min(end, at)
+            pages.append(case[second:end])
     return b''.join(pages)
 
 
