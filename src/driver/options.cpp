@@ -145,14 +145,18 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   if (opts.help || opts.version) return true;
   const std::size_t n = opts.files.size();
   const bool sweep = !opts.sweep_dir.empty();
-  if (!sweep && !opts.vary.empty()) error = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) error = "--jobs goes with --sweep DIR";
-  else if (sweep && opts.check) error = "--sweep and --check do not go together";
-  else if (sweep && opts.vary.empty()) error = "--sweep needs at least one --vary NAME=FROM:TO:N";
-  else if (sweep && n != 1) error = "--sweep takes the deck alone";
-  else if (sweep && !opts.csv_dir.empty()) error = "--sweep writes no report: --csv does not go with it";
-  else if (sweep && !opts.svg_dir.empty()) error = "--sweep writes no report: --svg does not go with it";
-  if (!error.empty()) return false;
+  const char* refused = nullptr;
+  if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
+  else if (sweep && opts.check) refused = "--sweep and --check do not go together";
+  else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
+  else if (sweep && n != 1) refused = "--sweep takes the deck alone";
+  else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
+  else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
+  if (refused) {
+    error = refused;
+    return false;
+  }
   if (sweep) return true;
   if (opts.check) {
     if (n != 1) error = "--check takes the deck alone";

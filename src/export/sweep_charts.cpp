@@ -165,8 +165,8 @@ void spider_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, doub
   const auto Y = [&](double v) { return ay.at(v, bottom, top); };
 
   svg.open("g", {{"class", "panel"}});
-  svg.text_element("text", text_at(left, top - 12, "start", 13),
-                   std::string(o.title) + " (" + std::string(o.unit) + ")");
+  svg.text_element("text", text_at(left, top - 10, "start", 13),
+                   std::string(o.title) + ": change, " + std::string(o.unit));
   svg.empty("rect", {{"x", svg_number(left)}, {"y", svg_number(top)}, {"width", svg_number(kPanelW)},
                      {"height", svg_number(kPanelH)}, {"fill", "none"}, {"stroke", "#444"}});
   for (double t : ax.ticks()) {
@@ -180,7 +180,6 @@ void spider_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, doub
   line(svg, X(0), top, X(0), bottom, "#888", 1, "3,3");
   line(svg, left, Y(0), right, Y(0), "#888", 1, "3,3");
   svg.text_element("text", text_at((left + right) / 2, bottom + 30, "middle", 10), "input change, percent");
-  svg.text_element("text", text_at(left - 4, top - 2, "end", 10), "change");
 
   for (std::size_t i = 0; i < per_input.size(); ++i) {
     const std::string col(colour(i));
@@ -269,23 +268,24 @@ std::string sweep_tornado_svg(const SweepCase& c) {
       if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   }
   const Axis ax = round_axis(lo, hi);
-  constexpr double kLeft = 230, kTop = 100, kPlotW = 560, kBarPitch = 44, kBarH = 30;
+  constexpr double kLeft = 230, kTop = 104, kPlotW = 560, kBarPitch = 44, kBarH = 30;
   const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * kBarPitch;
   const double width = kLeft + kPlotW + 60, height = kTop + plot_h + 80;
   const auto X = [&](double v) { return ax.at(v, kLeft, kLeft + kPlotW); };
-  const std::string title = "Case " + std::to_string(c.number) + " mean discounted cash flow: " + c.title;
+  const std::string title = "Case " + std::to_string(c.number) + " mean discounted cash flow";
 
-  SvgWriter svg(width, height, title);
+  SvgWriter svg(width, height, title + ": " + c.title);
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg.text_element("text", text_at(20, 30, "start", 18), title);
-  svg.text_element("text", text_at(20, 52, "start", 12),
+  svg.text_element("text", text_at(20, 26, "start", 18), title);
+  svg.text_element("text", text_at(20, 44, "start", 12), c.title);
+  svg.text_element("text", text_at(20, 58, "start", 11),
                    "Mean discounted cash flow (MM$) with each input at FROM (upper half) and at TO (lower half); "
                    "base run " + fixed(base, 3) + " MM$");
   // Legend.
-  svg.empty("rect", {{"x", svg_number(kLeft)}, {"y", "64"}, {"width", "14"}, {"height", "10"}, {"fill", "#0072b2"}});
-  svg.text_element("text", text_at(kLeft + 20, 73, "start", 11), "input at FROM");
-  svg.empty("rect", {{"x", svg_number(kLeft + 130)}, {"y", "64"}, {"width", "14"}, {"height", "10"}, {"fill", "#e69f00"}});
-  svg.text_element("text", text_at(kLeft + 150, 73, "start", 11), "input at TO");
+  svg.empty("rect", {{"x", svg_number(kLeft)}, {"y", "68"}, {"width", "14"}, {"height", "10"}, {"fill", "#0072b2"}});
+  svg.text_element("text", text_at(kLeft + 20, 77, "start", 11), "input at FROM");
+  svg.empty("rect", {{"x", svg_number(kLeft + 130)}, {"y", "68"}, {"width", "14"}, {"height", "10"}, {"fill", "#e69f00"}});
+  svg.text_element("text", text_at(kLeft + 150, 77, "start", 11), "input at TO");
 
   const double bottom = kTop + plot_h;
   for (double t : ax.ticks()) {
