@@ -185,7 +185,12 @@ void spider_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, doub
     const std::string col(colour(i));
     for (const auto& l : per_input[i]) {
       std::string pts;
-      for (const Point& p : l) pts += (pts.empty() ? "" : " ") + svg_number(X(p.x)) + "," + svg_number(Y(p.y));
+      for (const Point& p : l) {
+        if (!pts.empty()) pts += ' ';
+        pts += svg_number(X(p.x));
+        pts += ',';
+        pts += svg_number(Y(p.y));
+      }
       svg.empty("polyline", {{"points", pts}, {"fill", "none"}, {"stroke", col}, {"stroke-width", "1.5"}});
       for (const Point& p : l) {
         svg.open("circle", {{"cx", svg_number(X(p.x))}, {"cy", svg_number(Y(p.y))}, {"r", "2.6"},
