@@ -48,7 +48,7 @@ constexpr const char* kUsage =
     "              payout, investment efficiency) and, per economic case,\n"
     "              DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
     "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
-    "                       --vary OILPM(1)=20:40:9 --vary DISCNT=0.05:0.15:5 deck.dat\n"
+    "                       --vary 'OILPM(1)=20:40:9' --vary DISCNT=0.05:0.15:5 deck.dat\n"
     "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
     "              files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
