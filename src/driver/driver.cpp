@@ -18,6 +18,7 @@
 #include "driver/options.h"
 #include "driver/progress.h"
 #include "driver/standard_streams.h"
+#include "driver/sweep.h"
 #include "econ_analysis/econ.h"
 #include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
@@ -98,8 +99,8 @@ bool copy_case(RunState& st, DeckWarnings& warnings) {
   return true;
 }
 
-// Runs one case from its scratch copy. A missing title record ends the run,
-// and so does a missing economic title: then the result says which.
+}  // namespace
+
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
@@ -118,6 +119,8 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   id.economics = true;
   return std::nullopt;
 }
+
+namespace {
 
 // Closes the files in the order of a normal end; closing the report writes
 // its final CR LF. After a fatal error a second failure is not reported: the
@@ -188,6 +191,7 @@ int run_program(const std::vector<std::string>& args) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   if (opts.check) return check_deck(opts.files[0], stdout);
+  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
 
   auto st = std::make_unique<RunState>();
   DeckWarnings warnings;

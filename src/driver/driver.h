@@ -1,6 +1,7 @@
 // The run driver: file names, the case loop and the end of the run.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
 // on with the next case (a deck check), false to stop the run.
 class FatalError;
 using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, const RunState&)>;
+
+// Runs one case from its scratch copy (unit LUSCR), after clearing the
+// per-case records. A missing title record ends the run, and so does a
+// missing economic title: then the result says which.
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
 // warnings learns of every deck record read and of deck text not run.

@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <string>
 #include <string_view>
 
 namespace pyrald {
@@ -9,6 +10,7 @@ constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
     "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
+    "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
     "(asked for at that point when not given).\n"
@@ -35,6 +37,21 @@ constexpr const char* kUsage =
     "              report, and list every problem found with its record;\n"
     "              status 0 when there is none, 2 otherwise.\n"
     "                pyrald --check deck.dat\n"
+    "  --sweep DIR with DECK alone and one or more --vary NAME=FROM:TO:N: runs\n"
+    "              every case of the deck again for each of N values evenly\n"
+    "              spaced from FROM to TO of the input NAME (a real value of the\n"
+    "              reservoir, fluid or economic records by its deck name, or an\n"
+    "              entry NAME(k) of an input array), one input at a time, as if\n"
+    "              the deck had held the value; no report is written. Writes\n"
+    "              DIR/sweep.csv (the base run of each case and every varied\n"
+    "              run: recovery, economic life, cash flows, rate of return,\n"
+    "              payout, investment efficiency) and, per economic case,\n"
+    "              DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
+    "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
+    "                       --vary 'OILPM(1)=20:40:9' --vary DISCNT=0.05:0.15:5 deck.dat\n"
+    "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
+    "              files are the same for any N.\n"
+    "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
     "  --help      this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
 
@@ -64,6 +81,13 @@ bool take_value(const std::vector<std::string>& args, std::size_t& i, std::strin
   return true;
 }
 
+// A whole number of jobs, 1 or more (at most a million, which no machine has).
+bool parse_jobs(const std::string& v, int& jobs) {
+  if (v.empty() || v.size() > 7 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  jobs = std::stoi(v);
+  return jobs >= 1;
+}
+
 bool is_option(const std::string& a, std::string_view name) {
   return a == name || (a.size() > name.size() && a.compare(0, name.size(), name) == 0 &&
                        a[name.size()] == '=');
@@ -76,6 +100,7 @@ const char* usage_text() { return kUsage; }
 bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::string& error) {
   opts = {};
   bool options_ended = false;
+  bool jobs_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (options_ended || a.empty() || a[0] != '-' || a == "-") {
@@ -94,6 +119,24 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
     } else if (is_option(a, "--svg")) {
       if (!take_value(args, i, "--svg", opts.svg_dir, error)) return false;
+    } else if (is_option(a, "--sweep")) {
+      if (!take_value(args, i, "--sweep", opts.sweep_dir, error)) return false;
+    } else if (is_option(a, "--vary")) {
+      std::string v;
+      if (!take_value(args, i, "--vary", v, error)) return false;
+      opts.vary.push_back(v);
+    } else if (is_option(a, "--jobs")) {
+      std::string v;
+      if (!take_value(args, i, "--jobs", v, error)) return false;
+      if (jobs_given) {
+        error = "option --jobs given twice";
+        return false;
+      }
+      jobs_given = true;
+      if (!parse_jobs(v, opts.jobs)) {
+        error = "option --jobs needs a whole number of at least 1, not '" + v + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -101,6 +144,20 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   }
   if (opts.help || opts.version) return true;
   const std::size_t n = opts.files.size();
+  const bool sweep = !opts.sweep_dir.empty();
+  const char* refused = nullptr;
+  if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
+  else if (sweep && opts.check) refused = "--sweep and --check do not go together";
+  else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
+  else if (sweep && n != 1) refused = "--sweep takes the deck alone";
+  else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
+  else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
+  if (refused) {
+    error = refused;
+    return false;
+  }
+  if (sweep) return true;
   if (opts.check) {
     if (n != 1) error = "--check takes the deck alone";
     else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";

@@ -16,6 +16,11 @@ struct RunOptions {
   bool quiet = false;   // --quiet: no progress line on a terminal
   std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
   bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
+  // --sweep DIR: rerun every case with each --vary input over its values,
+  // no report (files = DECK only); results in DIR.
+  std::string sweep_dir;
+  std::vector<std::string> vary;  // the --vary texts, NAME=FROM:TO:N, as given
+  int jobs = 0;                   // --jobs N: runs at a time; 0: one per core
 };
 
 // Fills opts from the arguments (without the program name). Options may come

@@ -4,6 +4,7 @@
 #include "io/units.h"
 #include "records/econ_data.h"
 #include "records/econ_input_carry.h"
+#include "records/input_override.h"
 
 namespace pyrald {
 
@@ -12,7 +13,9 @@ namespace pyrald {
 // pre-project oil (by year when ISECDF = 1), escalation, pattern starts, the
 // price and cost records (when IPRCIN > 0) and the capital schedules.
 // Counts and indices beyond the 50-year tables and state codes above 53 are
-// fatal input errors naming the record and the value.
-void read_econ_records(InputUnit& in, EconData& e, EconInputCarry& w);
+// fatal input errors naming the record and the value. The override, when
+// given, sets its values right after each record's read.
+void read_econ_records(InputUnit& in, EconData& e, EconInputCarry& w,
+                       const InputOverride* ov = nullptr);
 
 }  // namespace pyrald

@@ -22,13 +22,13 @@ std::filesystem::path page_path(const std::string& dir, long case_number, std::s
   return std::filesystem::path(dir) / ("case" + std::to_string(case_number) + "-" + std::string(page) + ".svg");
 }
 
-// The file must not exist yet: it is created, never overwritten.
-void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string name = path.string();
+}  // namespace
+
+void write_new_file(const std::string& name, std::string_view bytes, std::string_view role) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    if (errno == EEXIST) fail(name, 0, "file exists and is not overwritten", {}, kRole);
-    fail_errno(name, 0, "cannot create", errno, kRole);
+    if (errno == EEXIST) fail(name, 0, "file exists and is not overwritten", {}, role);
+    fail_errno(name, 0, "cannot create", errno, role);
   }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -36,14 +36,12 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
     if (n <= 0) {
       const int err = n < 0 ? errno : EIO;
       ::close(fd);
-      fail_errno(name, 0, "write failed", err, kRole);
+      fail_errno(name, 0, "write failed", err, role);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (::close(fd) != 0) fail_errno(name, 0, "write failed", errno, kRole);
+  if (::close(fd) != 0) fail_errno(name, 0, "write failed", errno, role);
 }
-
-}  // namespace
 
 void prepare_svg_directory(const std::string& dir) {
   if (dir.find('\0') != std::string::npos) fail(dir, 0, "file name holds a NUL character", {}, "SVG directory");
@@ -64,8 +62,8 @@ void prepare_svg_directory(const std::string& dir) {
 void write_case_svgs(const std::string& dir, long case_number, const EconData& econ) {
   const PlotSelection sel = select_plot_pages(econ, kYears);
   for (int32_t p = 0; p < kPlotPages; ++p)
-    write_new_file(page_path(dir, case_number, kSvgPageNames[static_cast<std::size_t>(p)]),
-                   plot_page_svg(sel, p, case_number));
+    write_new_file(page_path(dir, case_number, kSvgPageNames[static_cast<std::size_t>(p)]).string(),
+                   plot_page_svg(sel, p, case_number), kRole);
 }
 
 }  // namespace pyrald

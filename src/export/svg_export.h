@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/econ_data.h"
 
@@ -13,6 +14,10 @@ namespace pyrald {
 // (case<N>-<page>.svg) is refused, like an existing report, before anything
 // runs: fatal, naming the file.
 void prepare_svg_directory(const std::string& dir);
+
+// Creates the file, which must not exist yet (it is never overwritten), and
+// writes bytes to it. Fatal on failure; role names the file in the report.
+void write_new_file(const std::string& path, std::string_view bytes, std::string_view role);
 
 // Writes the case's three pages from the economic data (NYRS points, the
 // economic title). Fatal when a file exists or cannot be written.

@@ -10,6 +10,7 @@
 #include "records/econ_results.h"
 #include "records/econ_data.h"
 #include "records/econ_input_carry.h"
+#include "records/input_override.h"
 #include "io/units.h"
 #include "io/writer.h"
 #include "records/reservoir_records.h"
@@ -36,6 +37,8 @@ struct RunState {
   // Driver state.
   std::string PLTNAM = kNoPlotFile;
   std::optional<std::string> plot_path_arg;  // plot file named on the command line, if any
+  // Input values a sweep sets as their records are read; none in a plain run.
+  const InputOverride* input_override = nullptr;
 
   Units units;
   Writer writer{units};

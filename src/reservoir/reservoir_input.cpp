@@ -42,12 +42,18 @@ void INPUT(RunState& st) {
 
   open_plot_file_if_first(st);
 
+  const InputOverride* ov = st.input_override;
   read_values(in, "depth record", res.DEPTH, res.PINIT, res.TINIT);
+  after_read(ov, DeckRecord::Depth);
   read_values(in, "thickness record", res.HBURN, res.PERM, res.PORO);
+  after_read(ov, DeckRecord::Thickness);
   read_values(in, "saturation record", res.SOI, res.SGI, res.SWI);
+  after_read(ov, DeckRecord::Saturation);
   read_values(in, "fluid record", fluid.APIGRV, res.VISDO, res.BOI, res.BWI);
+  after_read(ov, DeckRecord::Fluid);
   read_values(in, "development record", res.DEVARE, res.WELLS, res.QAIRIN, res.WAR, res.EVMAX,
               res.HBZMAX);
+  after_read(ov, DeckRecord::Development);
 
   CHEKR(st.writer, cc, res, fluid, st.HNET);
   OUT1(st.writer, cc, res, fluid, st.HNET);

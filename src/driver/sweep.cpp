@@ -1,0 +1,298 @@
+#include "driver/sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/deck_warnings.h"
+#include "driver/driver.h"
+#include "driver/sweep_plan.h"
+#include "export/case_columns.h"
+#include "export/sweep_export.h"
+#include "io/fatal.h"
+
+namespace pyrald {
+namespace {
+
+// What a case finds as the previous case left it: the records that the
+// per-case reset does not clear. A varied run of case k starts from the base
+// run's state before case k.
+struct CarriedRecords {
+  CaseControl cc;
+  ReservoirData res;
+  FluidProperties fluid;
+  float HNET = 0;
+  EconScalars econ_s;
+  Yearly RELOIL = {}, SECOIL = {}, PATZON = {};
+  ResultScalars er_r;
+  EconInputCarry ecin;
+};
+
+CarriedRecords carried(const RunState& st) {
+  CarriedRecords c;
+  c.cc = st.cc;
+  c.res = st.res;
+  c.fluid = st.fluid;
+  c.HNET = st.HNET;
+  c.econ_s = st.econ.s;
+  std::memcpy(c.RELOIL, st.econ.RELOIL, sizeof c.RELOIL);
+  std::memcpy(c.SECOIL, st.econ.SECOIL, sizeof c.SECOIL);
+  std::memcpy(c.PATZON, st.econ.PATZON, sizeof c.PATZON);
+  c.er_r = st.er.r;
+  c.ecin = st.ecin;
+  return c;
+}
+
+void restore(RunState& st, const CarriedRecords& c) {
+  st.cc = c.cc;
+  st.res = c.res;
+  st.fluid = c.fluid;
+  st.HNET = c.HNET;
+  st.econ.s = c.econ_s;
+  std::memcpy(st.econ.RELOIL, c.RELOIL, sizeof c.RELOIL);
+  std::memcpy(st.econ.SECOIL, c.SECOIL, sizeof c.SECOIL);
+  std::memcpy(st.econ.PATZON, c.PATZON, sizeof c.PATZON);
+  st.er.r = c.er_r;
+  st.ecin = c.ecin;
+}
+
+// One case of the deck as the base run met it.
+struct CaseSetup {
+  std::string records;  // the case's scratch copy, one record a line
+  std::string deck_name;
+  long first_record = 0;  // deck record number before the case's title
+  CarriedRecords before;
+};
+
+// A unit that takes every record and keeps none: the runs write no report.
+std::unique_ptr<OutputUnit> discarding_unit(const char* name, bool carriage_control) {
+  std::FILE* f = std::fopen("/dev/null", "wb");
+  if (!f) fail_errno("/dev/null", 0, "cannot open", errno);
+  return std::make_unique<OutputUnit>(f, name, carriage_control, true);
+}
+
+// The files a run without a report needs: the console is never asked
+// (the plot file is "open", so no plot prompt), and nothing is kept.
+void give_silent_units(RunState& st) {
+  st.units.console_out = discarding_unit("console output", false);
+  st.units.console_in = InputUnit::from_string("console input", "");
+  st.units.report = discarding_unit("report", true);
+  st.units.plot = discarding_unit("plot", false);
+  st.PLTNAM = kNoPlotFile;
+  st.cc.LUSCR = kScratchUnit;
+  st.cc.LUOUT = kReportUnit;
+  st.cc.LUPLT = kPlotUnit;
+}
+
+SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
+  SweepOutcome o;
+  const int n = st.cc.NPTS;
+  o.recovery = n >= 1 && n <= kScheduleSize ? st.sched.RECFRC[n - 1] : 0.0f;
+  o.economics = id.economics;
+  if (!id.economics) return o;
+  const ResultScalars& r = st.er.r;
+  const int life = std::clamp(st.econ.s.NYRS, 1, kYears);
+  o.economic_life = r.ECLIFE;
+  o.cum_atcf = st.er.c.CUMATC[life - 1];
+  o.mean_dcf = r.DCFAT;
+  o.rate_of_return = r.RORPCT;
+  o.payout = r.PAYOUT;
+  o.investment_efficiency = r.INVEFF;
+  return o;
+}
+
+// The base run: the deck as a plain run reads it, with every case's records,
+// its starting state, its figures and the varied inputs' values as read.
+struct BaseRun {
+  std::vector<CaseSetup> setups;
+  SweepResults results;
+  DeckWarnings warnings;
+  std::string deck_name;
+};
+
+void run_base(const std::string& deck, const std::vector<SweptInput>& plan, BaseRun& base) {
+  auto st = std::make_unique<RunState>();
+  give_silent_units(*st);
+  st->units.deck = InputUnit::open_old(deck, "input deck");
+  st->units.scratch = ScratchFile::create();
+  base.deck_name = st->units.deck->name();
+
+  // Only watched: the base run reads every value as the deck gives it.
+  std::vector<float> as_read(plan.size());
+  const float unread = std::numeric_limits<float>::quiet_NaN();
+  InputOverride watch;
+  for (std::size_t j = 0; j < plan.size(); ++j)
+    watch.changes.push_back({plan[j].input->record, deck_input_field(*plan[j].input, plan[j].entry, *st),
+                             std::nullopt, &as_read[j]});
+  st->input_override = &watch;
+
+  CarriedRecords before = carried(*st);
+  std::fill(as_read.begin(), as_read.end(), unread);
+  run_cases(*st, base.warnings, [&](const CaseIdentity& id, const RunState&) {
+    CaseSetup setup;
+    ScratchFile& scratch = st->units.scratch;
+    scratch.rewind_for_reading();
+    setup.deck_name = scratch.in->name();
+    setup.first_record = scratch.in->reported_record();
+    std::string rec;
+    while (scratch.in->next_record(rec)) setup.records += rec + "\n";
+    setup.before = before;
+    base.setups.push_back(std::move(setup));
+
+    SweepCase c;
+    c.number = id.number;
+    c.title = std::string(case_title(id));
+    c.base = outcome_of(id, *st);
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      SweepSeries s;
+      s.label = plan[j].label;
+      s.was_read = !std::isnan(as_read[j]);
+      s.as_read = s.was_read ? as_read[j] : 0.0f;
+      c.inputs.push_back(std::move(s));
+    }
+    base.results.cases.push_back(std::move(c));
+
+    before = carried(*st);
+    std::fill(as_read.begin(), as_read.end(), unread);
+  });
+  st->units.scratch.close();
+  st->units.deck->close();
+}
+
+struct Task {
+  std::size_t case_index, input, value;
+};
+
+// One worker's records, reused from run to run: each run restores the
+// state its case starts from.
+class SweepJob {
+ public:
+  SweepJob() : st_(std::make_unique<RunState>()) { give_silent_units(*st_); }
+
+  SweepOutcome run(const CaseSetup& setup, const SweptInput& input, float value) {
+    RunState& st = *st_;
+    restore(st, setup.before);
+    st.units.scratch.in = InputUnit::from_string(setup.deck_name, setup.records);
+    st.units.scratch.in->set_origin(setup.deck_name, setup.first_record);
+    InputOverride ov;
+    ov.changes.push_back({input.input->record, deck_input_field(*input.input, input.entry, st), value});
+    st.input_override = &ov;
+    CaseIdentity id;
+    id.number = 0;
+    run_case(st, id);
+    st.input_override = nullptr;
+    return outcome_of(id, st);
+  }
+
+ private:
+  std::unique_ptr<RunState> st_;
+};
+
+struct TaskFailure {
+  std::size_t task = std::numeric_limits<std::size_t>::max();
+  std::string message;
+  bool internal = false;
+};
+
+// Runs the tasks on 'jobs' threads; each result lands in its task's place,
+// so the order of the results does not depend on which thread ran what.
+std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
+                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure) {
+  std::vector<SweepOutcome> out(tasks.size());
+  std::vector<TaskFailure> failures(jobs);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  auto work = [&](unsigned w) {
+    std::unique_ptr<SweepJob> job;
+    for (std::size_t t; !stop && (t = next.fetch_add(1)) < tasks.size();) {
+      const Task& k = tasks[t];
+      try {
+        if (!job) job = std::make_unique<SweepJob>();
+        out[t] = job->run(setups[k.case_index], plan[k.input], plan[k.input].values[k.value]);
+      } catch (const FatalError& e) {
+        failures[w] = {t, e.what(), false};
+      } catch (const std::logic_error& e) {
+        failures[w] = {t, std::string("pyrald: internal error: ") + e.what() + "\n", true};
+      } catch (const std::bad_alloc&) {
+        failures[w] = {t, "pyrald: out of memory\n", false};
+      }
+      if (failures[w].task != std::numeric_limits<std::size_t>::max()) {
+        stop = true;
+        return;
+      }
+    }
+  };
+  if (jobs <= 1) {
+    work(0);
+  } else {
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
+    for (std::thread& t : threads) t.join();
+  }
+  for (const TaskFailure& f : failures)
+    if (f.task < failure.task) failure = f;
+  return out;
+}
+
+unsigned job_count(const RunOptions& opts, std::size_t tasks) {
+  unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : std::thread::hardware_concurrency();
+  if (jobs == 0) jobs = 1;
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, tasks)));
+}
+
+}  // namespace
+
+int run_sweep(const RunOptions& opts, std::FILE* out) {
+  std::vector<SweptInput> plan;
+  std::string error;
+  if (!parse_sweep_plan(opts.vary, plan, error)) {
+    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+    return kExitFatal;
+  }
+  BaseRun base;
+  try {
+    prepare_sweep_directory(opts.sweep_dir);
+    run_base(opts.files[0], plan, base);
+
+    std::vector<Task> tasks;
+    for (std::size_t c = 0; c < base.setups.size(); ++c)
+      for (std::size_t j = 0; j < plan.size(); ++j)
+        for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
+    TaskFailure failure;
+    const std::vector<SweepOutcome> outcomes =
+        run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
+    if (!failure.message.empty()) {
+      std::fputs(failure.message.c_str(), stderr);
+      return failure.internal ? kExitInternal : kExitFatal;
+    }
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+      const Task& k = tasks[t];
+      base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
+    }
+    write_sweep_files(opts.sweep_dir, base.results);
+    std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
+                 base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
+                 plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
+  } catch (const FatalError& e) {
+    std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
+    std::fputs(e.what(), stderr);
+    return kExitFatal;
+  } catch (const std::logic_error& e) {
+    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
+    return kExitInternal;
+  } catch (const std::bad_alloc&) {
+    std::fputs("pyrald: out of memory\n", stderr);
+    return kExitFatal;
+  }
+  std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
+  return base.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald

@@ -1,0 +1,27 @@
+// The inputs of a sensitivity sweep as the command line gives them:
+// --vary NAME=FROM:TO:N, NAME a real deck input or an entry NAME(k) of an
+// input array, and N values evenly spaced from FROM to TO.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "records/sweepable_inputs.h"
+
+namespace pyrald {
+
+struct SweptInput {
+  std::string label;  // NAME or NAME(k), upper case, as the results name it
+  const DeckInput* input = nullptr;
+  int entry = 0;  // k for an array entry; 0 for a single value
+  std::vector<float> values;  // FROM first, TO last, each rounded to float as a deck value is
+};
+
+// Parses one --vary text. False with a message for the user in 'error' when
+// NAME is not a real deck input or the range does not parse.
+bool parse_vary(const std::string& text, SweptInput& out, std::string& error);
+
+// All of them; an input varied twice is an error too.
+bool parse_sweep_plan(const std::vector<std::string>& texts, std::vector<SweptInput>& plan,
+                      std::string& error);
+
+}  // namespace pyrald

@@ -1,0 +1,45 @@
+// What a sensitivity sweep found: for every case of the deck its base run and
+// the runs with each varied input at each of its values.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pyrald {
+
+// The figures a sweep compares, as the reports print them.
+struct SweepOutcome {
+  float recovery = 0;  // pattern oil recovery at the end of the schedule, fraction
+  bool economics = false;  // the economic steps ran; the figures below are set
+  float economic_life = 0;  // ECLIFE, years
+  float cum_atcf = 0;       // cumulative after-tax cash flow at the economic life, MM$
+  float mean_dcf = 0;       // DCFAT, the mean discounted after-tax cash flow, MM$
+  float rate_of_return = 0;  // RORPCT, percent (or its outcome code)
+  float payout = 0;          // PAYOUT, years (999.99: none within the project)
+  float investment_efficiency = 0;  // INVEFF
+};
+
+struct SweepRun {
+  float value = 0;  // the input's value in this run
+  SweepOutcome outcome;
+};
+
+// One varied input of one case.
+struct SweepSeries {
+  std::string label;     // NAME or NAME(k)
+  float as_read = 0;     // its value in the base run, as its record was read
+  bool was_read = false;  // the case reached the input's record at all
+  std::vector<SweepRun> runs;  // FROM to TO
+};
+
+struct SweepCase {
+  long number = 0;      // the case's place in the deck, from 1
+  std::string title;    // the case title without its padding blanks
+  SweepOutcome base;    // the deck as it stands
+  std::vector<SweepSeries> inputs;  // in the order of the command line
+};
+
+struct SweepResults {
+  std::vector<SweepCase> cases;
+};
+
+}  // namespace pyrald

@@ -1,0 +1,57 @@
+// A change of deck input values made as the values are read: what a
+// sensitivity sweep runs a case with. The input readers call after_read
+// right after each record's read (before any check or default), so that the
+// case goes on as if its deck had held the value.
+#pragma once
+#include <optional>
+#include <vector>
+
+namespace pyrald {
+
+// The value records of a case that hold real inputs, in deck order.
+enum class DeckRecord {
+  Depth,
+  Thickness,
+  Saturation,
+  Fluid,
+  Development,
+  Loan,
+  FacilityCosts,
+  OperatingCosts,
+  WorkingCapital,
+  WellsPerPattern,
+  Rates,
+  WindfallTax,
+  PreProjectOil,
+  PreProjectOilByYear,
+  Escalation,
+  PatternStarts,
+  PricesAndCosts,
+  TangibleSchedule,
+  IntangibleSchedule,
+};
+
+struct InputOverride {
+  struct Change {
+    DeckRecord record;
+    float* field;                // the field (or array entry) of the run's records
+    std::optional<float> value;  // replaces what was read; none: left as read
+    float* as_read = nullptr;    // when set, receives the field's value as read
+  };
+  std::vector<Change> changes;
+};
+
+// Applies the changes that belong to the record just read. A record that the
+// case does not read (a loan record without borrowing, the price records
+// when none follow) is still passed at its place in the deck order, so that
+// its values are set as if the record had been there.
+inline void after_read(const InputOverride* ov, DeckRecord record) {
+  if (!ov) return;
+  for (const InputOverride::Change& c : ov->changes) {
+    if (c.record != record) continue;
+    if (c.as_read) *c.as_read = *c.field;
+    if (c.value) *c.field = *c.value;
+  }
+}
+
+}  // namespace pyrald
