@@ -18,7 +18,7 @@ inline void expect_golden_report(const std::filesystem::path& deck, const std::f
   std::filesystem::copy_file(deck, dir / "deck.dat");
   auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "\r\nExecution terminated : NORMAL STOP\r\n");
+  EXPECT_EQ(r.err, kNormalStop);
   const std::string want = read_file(golden);
   ASSERT_FALSE(want.empty()) << golden;
   expect_same_bytes(read_file(dir / "report.txt"), want, golden.filename().string());
