@@ -9,12 +9,11 @@
 namespace pyrald {
 namespace {
 
+using testing::kNormalStop;
 using testing::read_file;
 using testing::run_pyrald;
 using testing::TempDir;
 using testing::write_file;
-
-const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
 
 // A complete reservoir case: title, the six reservoir records.
 using testing::reservoir_case;
@@ -60,7 +59,7 @@ TEST(DriverRun, EmptyDeckGivesFinalPageEjectOnly) {
   write_file(dir / "deck.dat", "");
   auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, kStop);
+  EXPECT_EQ(r.err, kNormalStop);
   EXPECT_EQ(read_file(dir / "report.txt"), "\f\r\r\n");
 }
 
@@ -79,7 +78,7 @@ TEST(DriverRun, EchoesEachCaseOnItsOwnPageThenBannerAndTitle) {
   write_file(dir / "deck.dat", one + "end of the first case, copied as data\nEND\n" + two + "END\n");
   auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, kStop);
+  EXPECT_EQ(r.err, kNormalStop);
   std::string report = read_file(dir / "report.txt");
 
   auto recs1 = lines_of(one);

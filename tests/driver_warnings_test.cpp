@@ -12,12 +12,9 @@
 namespace pyrald {
 namespace {
 
-using testing::read_file;
-using testing::run_pyrald;
-using testing::TempDir;
-using testing::write_file;
-
-const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
+using testing::DeckRun;
+using testing::kNormalStop;
+using testing::run_deck;
 
 // Title and the six reservoir records: seven records.
 using testing::reservoir_case;
@@ -29,19 +26,6 @@ const std::string kEconNoTitle = reservoir_case("E", "0 0 0 1") + "END\n";
 
 std::string warning(int record, const std::string& what, const std::string& why) {
   return "pyrald: deck.dat record " + std::to_string(record) + ": warning: " + what + " not run (" + why + ")\n";
-}
-
-struct DeckRun {
-  testing::RunResult r;
-  std::string report;
-};
-
-DeckRun run_deck(const std::string& deck) {
-  TempDir dir;
-  write_file(dir / "deck.dat", deck);
-  DeckRun out{run_pyrald(dir.path(), {"deck.dat", "report.txt"}), ""};
-  out.report = read_file(dir / "report.txt");
-  return out;
 }
 
 struct EarlyEnd {
@@ -80,7 +64,7 @@ TEST(UnrunRecords, WarnWithTheFirstRecordTheCountAndTheReason) {
   for (const EarlyEnd& c : cases) {
     DeckRun run = run_deck(c.deck);
     EXPECT_EQ(run.r.status, c.warning.empty() ? 0 : 1) << c.name;
-    EXPECT_EQ(run.r.err, c.warning + kStop) << c.name;
+    EXPECT_EQ(run.r.err, c.warning + kNormalStop) << c.name;
     // The first case is run in full and the report ends as usual.
     EXPECT_NE(run.report.find("\r\nA" + std::string(79, ' ')), std::string::npos) << c.name;
     EXPECT_EQ(run.report.substr(run.report.size() - 4), "\f\r\r\n") << c.name;
@@ -96,7 +80,7 @@ TEST(UnrunRecords, ARandomDeckNeverEndsAsIfItHadRun) {
     ASSERT_TRUE(run.r.status == 1 || run.r.status == 2) << seed << " " << run.r.status;
     if (run.r.status == 1) {
       EXPECT_NE(run.r.err.find("were not run ("), std::string::npos) << seed << run.r.err;
-      EXPECT_EQ(run.r.err.substr(run.r.err.size() - kStop.size()), kStop) << seed;
+      EXPECT_EQ(run.r.err.substr(run.r.err.size() - kNormalStop.size()), kNormalStop) << seed;
     } else {
       EXPECT_EQ(run.r.err.find("NORMAL STOP"), std::string::npos) << seed;
     }
@@ -139,7 +123,7 @@ TEST(WideRecords, TextBeyondColumn80IsNamedAndNotRead) {
     DeckRun run = run_deck(c.deck), cut = run_deck(c.as_read);
     ASSERT_EQ(cut.r.status, 0) << c.name << cut.r.err;
     EXPECT_EQ(run.r.status, 0) << c.name;
-    EXPECT_EQ(run.r.err, c.warnings + kStop) << c.name;
+    EXPECT_EQ(run.r.err, c.warnings + kNormalStop) << c.name;
     EXPECT_EQ(run.report, cut.report) << c.name;
   }
 }

@@ -6,46 +6,34 @@
 
 #include <filesystem>
 
-#include "support/run_binary.h"
-#include "support/text_records.h"
+#include "support/golden_report.h"
 
 namespace pyrald {
 namespace {
 
-using testing::read_file;
-using testing::run_pyrald;
-using testing::TempDir;
+using testing::expect_golden_report;
 
 const std::filesystem::path kSource = PYRALD_SOURCE_DIR;
-
-void expect_report(const std::filesystem::path& deck, const std::filesystem::path& golden) {
-  TempDir dir;
-  std::filesystem::copy_file(deck, dir / "deck.dat");
-  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "\r\nExecution terminated : NORMAL STOP\r\n");
-  const std::string want = read_file(golden);
-  ASSERT_FALSE(want.empty()) << golden;
-  testing::expect_same_bytes(read_file(dir / "report.txt"), want, golden.filename().string());
-}
 
 TEST(EconAnalysisGolden, AcrsMidYearTwentyFiveYears) {
   // Three yearly blocks, the mean-value table and the rate-of-return trace,
   // ACRS, mid-year factors, windfall phase-out 1989 to 1992.
-  expect_report(kSource / "examples/economics_acrs_midyear.dat", kSource / "tests/golden/econ/acrs_midyear.report");
+  expect_golden_report(kSource / "examples/economics_acrs_midyear.dat",
+                       kSource / "tests/golden/econ/acrs_midyear.report");
 }
 
 TEST(EconAnalysisGolden, UnprofitableSummaryOnly) {
   // Economic life 1, payout 2 (L + 1), rate of return 0, straight line over
   // 3.5 years; no yearly tables.
-  expect_report(kSource / "examples/economics_unprofitable.dat", kSource / "tests/golden/econ/unprofitable.report");
+  expect_golden_report(kSource / "examples/economics_unprofitable.dat",
+                       kSource / "tests/golden/econ/unprofitable.report");
 }
 
 TEST(EconAnalysisGolden, LoanRepaidInYearsThreeToFive) {
   // Interest capitalised in years 1 and 2, level payments in 3 to 5, payout
   // 999.99 (not paid out in the project years); a second case without
   // economics.
-  expect_report(kSource / "examples/economics_two_cases.dat", kSource / "tests/golden/econ/two_cases.report");
+  expect_golden_report(kSource / "examples/economics_two_cases.dat", kSource / "tests/golden/econ/two_cases.report");
 }
 
 TEST(EconAnalysisGolden, EdgeCases) {
@@ -53,7 +41,7 @@ TEST(EconAnalysisGolden, EdgeCases) {
   // (year 1 capital not depreciated), state 50, a first repayment year after
   // the last, 12 months of working capital; then one project year of 16 API
   // oil: no windfall tax, payout 0, rate of return 1000.
-  expect_report(kSource / "tests/golden/econ/edge_cases.dat", kSource / "tests/golden/econ/edge_cases.report");
+  expect_golden_report(kSource / "tests/golden/econ/edge_cases.dat", kSource / "tests/golden/econ/edge_cases.report");
 }
 
 }  // namespace

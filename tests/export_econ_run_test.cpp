@@ -18,24 +18,11 @@ namespace fs = std::filesystem;
 using testing::CsvTable;
 using testing::parse_csv_table;
 using testing::read_file;
+using testing::report_records;
 using testing::run_pyrald;
 using testing::TempDir;
 
 std::string F(const std::string& s, int w, int d) { return edit_real(std::strtof(s.c_str(), nullptr), w, d); }
-
-// The report's records without their carriage-control bytes.
-std::vector<std::string> report_records(const std::string& report) {
-  std::vector<std::string> out(1);
-  for (std::size_t i = 0; i < report.size(); ++i) {
-    if (report.compare(i, 2, "\r\n") == 0 || report.compare(i, 2, "\f\r") == 0) {
-      out.emplace_back();
-      ++i;
-    } else {
-      out.back() += report[i];
-    }
-  }
-  return out;
-}
 
 // The next record at or after 'at' that holds 'text' at column 'col'.
 const std::string* next_with(const std::vector<std::string>& recs, std::size_t& at, std::size_t col,

@@ -22,38 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CsvTable;
+using testing::kNormalStop;
 using testing::parse_csv_table;
 using testing::read_file;
+using testing::report_records;
 using testing::reservoir_case;
 using testing::run_pyrald;
 using testing::TempDir;
 using testing::write_file;
 
-const std::string kStop = "\r\nExecution terminated : NORMAL STOP\r\n";
-
 float num(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
 std::string F(const std::string& s, int w, int d) { return edit_real(num(s), w, d); }
-
-// The report's records without their carriage-control bytes.
-std::vector<std::string> report_records(const std::string& report) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (std::size_t i = 0; i < report.size(); ++i) {
-    if (report.compare(i, 2, "\r\n") == 0) {
-      out.push_back(cur);
-      cur.clear();
-      ++i;
-    } else if (report.compare(i, 2, "\f\r") == 0) {
-      out.push_back(cur);
-      cur.clear();
-      ++i;
-    } else {
-      cur += report[i];
-    }
-  }
-  out.push_back(cur);
-  return out;
-}
 
 // Finds want at or after 'at'; moves 'at' past it.
 bool find_record(const std::vector<std::string>& recs, std::size_t& at, const std::string& want) {
@@ -284,7 +263,7 @@ TEST(ProgressRun, ShownInPlaceOnATerminalAndClearedBeforeTheStopMessage) {
   // deck's size is not known through a FIFO, so no share is shown.
   const std::string line = "\r2 cases done, 0:01\r";
   ASSERT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
-  const std::string end = "\r" + std::string(line.size() - 2, ' ') + "\r" + kStop;
+  const std::string end = "\r" + std::string(line.size() - 2, ' ') + "\r" + kNormalStop;
   ASSERT_GE(r.err.size(), end.size());
   EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
 }
@@ -294,11 +273,11 @@ TEST(ProgressRun, NeverOffATerminalNorWithQuiet) {
   TempDir file_dir;
   auto to_file = run_slow_deck(file_dir, {}, false, one, one, std::chrono::milliseconds(1200));
   EXPECT_EQ(to_file.status, 0);
-  EXPECT_EQ(to_file.err, kStop);
+  EXPECT_EQ(to_file.err, kNormalStop);
   TempDir quiet_dir;
   auto quiet = run_slow_deck(quiet_dir, {"--quiet"}, true, one, one, std::chrono::milliseconds(1200));
   EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.err, kStop);
+  EXPECT_EQ(quiet.err, kNormalStop);
 }
 
 }  // namespace

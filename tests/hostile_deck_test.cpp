@@ -11,10 +11,7 @@
 namespace pyrald {
 namespace {
 
-using testing::read_file;
-using testing::run_pyrald;
-using testing::TempDir;
-using testing::write_file;
+using testing::run_deck;
 
 // The worked example with the recovery table; the depth record as given.
 std::string reservoir_case(const std::string& title, const std::string& depth = "1000 500 0") {
@@ -22,14 +19,6 @@ std::string reservoir_case(const std::string& title, const std::string& depth = 
 }
 
 const std::string kGood = reservoir_case("GOOD CASE") + "END\n";
-
-testing::RunResult run_deck(const std::string& deck, std::string* report) {
-  TempDir dir;
-  write_file(dir / "deck.dat", deck);
-  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
-  *report = read_file(dir / "report.txt");
-  return r;
-}
 
 // The deck echo shows each record as it stands (tabs and all); the pages
 // after it show what was read.
@@ -76,8 +65,7 @@ TEST(HostileDecks, FatalErrorsNameTheDeckRecordAndKeepTheReport) {
        "pyrald: deck.dat record 3: malformed number '0x10' (depth record)", "0x10 500 0"},
   };
   for (const FatalDeck& c : cases) {
-    std::string report;
-    auto r = run_deck(c.deck, &report);
+    const auto [r, report] = run_deck(c.deck);
     EXPECT_EQ(r.status, 2) << c.name;
     EXPECT_EQ(r.err.substr(0, c.warnings.size()), c.warnings) << c.name;
     const std::string report_lines = r.err.substr(c.warnings.size());
@@ -127,11 +115,10 @@ TEST(HostileDecks, OddButReadableDecksGiveTheCleanDecksReport) {
        "pyrald: deck.dat record 9: warning: 3 non-blank records were not run (the last case has no END record)\n", 1},
   };
   for (const LikeCleanDeck& c : cases) {
-    std::string report, clean_report;
-    auto r = run_deck(c.deck, &report);
-    auto clean = run_deck(c.clean, &clean_report);
+    const auto [r, report] = run_deck(c.deck);
+    const auto [clean, clean_report] = run_deck(c.clean);
     EXPECT_EQ(r.status, c.status) << c.name << r.err;
-    EXPECT_EQ(r.err, c.warnings + "\r\nExecution terminated : NORMAL STOP\r\n") << c.name;
+    EXPECT_EQ(r.err, c.warnings + testing::kNormalStop) << c.name;
     if (c.same_echo) {
       EXPECT_EQ(report, clean_report) << c.name;
     } else {

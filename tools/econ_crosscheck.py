@@ -8,12 +8,12 @@ result float for float. Exit status 1 when any value differs.
 
     tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [DECK ...]
 """
-import argparse, os, random, struct, subprocess, sys, tempfile
+import os, random, struct, subprocess, sys, tempfile
 from decimal import Decimal, ROUND_HALF_DOWN, getcontext
 
-getcontext().prec = 200  # every float's exact expansion
+from crosscheck_common import argument_parser, build_reference, random_decks
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+getcontext().prec = 200  # every float's exact expansion
 
 
 def f32(text):
@@ -104,23 +104,11 @@ def random_deck(seed):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument('--build', default=os.path.join(HERE, '..', 'build'))
-    ap.add_argument('--decks', type=int, default=500)
-    ap.add_argument('--seed', type=int, default=0)
-    ap.add_argument('deck', nargs='*')
-    a = ap.parse_args()
+    a = argument_parser(500).parse_args()
     dump = os.path.join(a.build, 'econ_dump')
     with tempfile.TemporaryDirectory() as tmp:
-        ref = os.path.join(tmp, 'econ_reference')
-        subprocess.run(['gfortran', '-O1', '-ffp-contract=off', '-finit-real=zero', '-finit-integer=0',
-                        os.path.join(HERE, 'econ_reference.f90'), '-o', ref], check=True, cwd=tmp)
-        decks = list(a.deck)
-        for s in range(a.seed, a.seed + (0 if a.deck else a.decks)):
-            path = os.path.join(tmp, 'deck%05d.dat' % s)
-            with open(path, 'w') as f:
-                f.write(random_deck(s))
-            decks.append(path)
+        ref = build_reference(tmp, 'econ_reference.f90', '-finit-real=zero', '-finit-integer=0')
+        decks = list(a.deck) + random_decks(a, tmp, random_deck, 'deck%05d.dat')
         bad_decks = 0
         for deck in decks:
             run = subprocess.run([dump, deck], capture_output=True, text=True)

@@ -13,9 +13,10 @@ the case) byte for byte. Exit status 1 when any deck differs.
 
     tools/econ_input_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import argparse, os, random, shutil, subprocess, sys, tempfile
+import os, random, shutil, subprocess, sys, tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from crosscheck_common import argument_parser, build_reference, random_decks
+
 BANNER = b'\x0c\r\r\n ******************************************'
 END_OF_RUN = b'\x0c\r\r\n'
 
@@ -229,25 +230,14 @@ def run_deck(deck, build, ref, tmp):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument('--build', default=os.path.join(HERE, '..', 'build'))
-    ap.add_argument('--decks', type=int, default=1000)
-    ap.add_argument('--seed', type=int, default=0)
+    ap = argument_parser(1000)
     ap.add_argument('--keep', help='directory to copy the differing decks to')
     ap.add_argument('--quiet', action='store_true', help='print only the summary and the first lines of each fault')
-    ap.add_argument('deck', nargs='*')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
-        ref = os.path.join(tmp, 'econ_input_reference')
-        subprocess.run(['gfortran', '-O1', '-ffp-contract=off', os.path.join(HERE, 'econ_input_reference.f90'),
-                        '-o', ref], check=True, cwd=tmp)
-        decks = [os.path.abspath(d) for d in a.deck]
-        for s in range(a.seed, a.seed + (0 if a.deck else a.decks)):
-            path = os.path.join(tmp, 'deck%06d.dat' % s)
-            with open(path, 'w') as f:
-                f.write(random_deck(s))
-            decks.append(path)
+        ref = build_reference(tmp, 'econ_input_reference.f90')
+        decks = [os.path.abspath(d) for d in a.deck] + random_decks(a, tmp, random_deck, 'deck%06d.dat')
         bad = 0
         for deck in decks:
             why = run_deck(deck, build, ref, tmp)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "driver/deck_warnings.h"
 #include "driver/driver.h"
+#include "driver/run_failure.h"
 #include "io/fatal.h"
 
 namespace pyrald {
@@ -204,19 +204,12 @@ class DeckCheck {
 }  // namespace
 
 int check_deck(const std::string& deck_path, std::FILE* out) {
-  try {
-    DeckCheck check(deck_path, out);
-    return check.run();
-  } catch (const FatalError& e) {
-    std::fputs(e.what(), stderr);
-    return kExitFatal;
-  } catch (const std::logic_error& e) {
-    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
-    return kExitInternal;
-  } catch (const std::bad_alloc&) {
-    std::fputs("pyrald: out of memory\n", stderr);
-    return kExitFatal;
-  }
+  return run_reporting_failure(
+      [&] {
+        DeckCheck check(deck_path, out);
+        return check.run();
+      },
+      [](bool) {});
 }
 
 }  // namespace pyrald

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
@@ -17,6 +16,7 @@
 #include "driver/deck_warnings.h"
 #include "driver/options.h"
 #include "driver/progress.h"
+#include "driver/run_failure.h"
 #include "driver/standard_streams.h"
 #include "driver/sweep.h"
 #include "econ_analysis/econ.h"
@@ -205,41 +205,35 @@ int run_program(const std::vector<std::string>& args) {
     if (csv) csv->close(quietly);
     close_files(*st, quietly);
   };
-  try {
-    if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
-    // An SVG file in the way stops the run before any file is opened.
-    if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
-    start_of_run(*st, opts.files);
-    if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
-    progress = make_progress(opts, *st);
-    const auto started = std::chrono::steady_clock::now();
-    long done = 0;
-    run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
-      if (csv) csv->write_case(id, s);
-      // The plot pages of every economic case, also those without plots.
-      if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-        write_case_svgs(opts.svg_dir, id.number, s.econ);
-      ++done;
-      if (!progress) return;
-      const auto elapsed = std::chrono::steady_clock::now() - started;
-      if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
-    });
-    st->write(st->cc.LUOUT, "(1H1)");
-    close_all(false);
-  } catch (const FatalError& e) {
-    close_all(true);
-    put_warnings();
-    std::fputs(e.what(), stderr);
-    return kExitFatal;
-  } catch (const std::logic_error& e) {
-    close_all(true);
-    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
-    return kExitInternal;
-  } catch (const std::bad_alloc&) {
-    close_all(true);
-    std::fputs("pyrald: out of memory\n", stderr);
-    return kExitFatal;
-  }
+  const int status = run_reporting_failure(
+      [&] {
+        if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
+        // An SVG file in the way stops the run before any file is opened.
+        if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
+        start_of_run(*st, opts.files);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
+        progress = make_progress(opts, *st);
+        const auto started = std::chrono::steady_clock::now();
+        long done = 0;
+        run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+          if (csv) csv->write_case(id, s);
+          // The plot pages of every economic case, also those without plots.
+          if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
+            write_case_svgs(opts.svg_dir, id.number, s.econ);
+          ++done;
+          if (!progress) return;
+          const auto elapsed = std::chrono::steady_clock::now() - started;
+          if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
+        });
+        st->write(st->cc.LUOUT, "(1H1)");
+        close_all(false);
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        close_all(true);
+        if (fatal_error) put_warnings();
+      });
+  if (status != kExitNormal) return status;
   put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
   return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;

@@ -13,6 +13,7 @@
 
 #include "driver/deck_warnings.h"
 #include "driver/driver.h"
+#include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
@@ -257,40 +258,36 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
     return kExitFatal;
   }
   BaseRun base;
-  try {
-    prepare_sweep_directory(opts.sweep_dir);
-    run_base(opts.files[0], plan, base);
+  const int status = run_reporting_failure(
+      [&] {
+        prepare_sweep_directory(opts.sweep_dir);
+        run_base(opts.files[0], plan, base);
 
-    std::vector<Task> tasks;
-    for (std::size_t c = 0; c < base.setups.size(); ++c)
-      for (std::size_t j = 0; j < plan.size(); ++j)
-        for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
-    TaskFailure failure;
-    const std::vector<SweepOutcome> outcomes =
-        run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
-    if (!failure.message.empty()) {
-      std::fputs(failure.message.c_str(), stderr);
-      return failure.internal ? kExitInternal : kExitFatal;
-    }
-    for (std::size_t t = 0; t < tasks.size(); ++t) {
-      const Task& k = tasks[t];
-      base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
-    }
-    write_sweep_files(opts.sweep_dir, base.results);
-    std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
-                 base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
-                 plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
-  } catch (const FatalError& e) {
-    std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
-    std::fputs(e.what(), stderr);
-    return kExitFatal;
-  } catch (const std::logic_error& e) {
-    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
-    return kExitInternal;
-  } catch (const std::bad_alloc&) {
-    std::fputs("pyrald: out of memory\n", stderr);
-    return kExitFatal;
-  }
+        std::vector<Task> tasks;
+        for (std::size_t c = 0; c < base.setups.size(); ++c)
+          for (std::size_t j = 0; j < plan.size(); ++j)
+            for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
+        TaskFailure failure;
+        const std::vector<SweepOutcome> outcomes =
+            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
+        if (!failure.message.empty()) {
+          std::fputs(failure.message.c_str(), stderr);
+          return failure.internal ? kExitInternal : kExitFatal;
+        }
+        for (std::size_t t = 0; t < tasks.size(); ++t) {
+          const Task& k = tasks[t];
+          base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
+        }
+        write_sweep_files(opts.sweep_dir, base.results);
+        std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
+                     base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
+                     plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        if (fatal_error) std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
+      });
+  if (status != kExitNormal) return status;
   std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
   return base.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
 }

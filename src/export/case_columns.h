@@ -1,7 +1,10 @@
 // The two columns that open every row of the CSV tables: the case's number in
 // the deck and its title.
 #pragma once
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "export/csv_writer.h"
 #include "records/case_identity.h"
@@ -15,6 +18,16 @@ inline std::string_view case_title(const CaseIdentity& id) {
   std::string_view t(id.title, sizeof id.title);
   const std::size_t end = t.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+}
+
+// A table's header: the case columns, then the columns named in 'then', then
+// the name of each column in 'columns'.
+template <typename Columns>
+std::vector<std::string_view> csv_header(std::initializer_list<std::string_view> then, const Columns& columns) {
+  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
+  h.insert(h.end(), then);
+  for (const auto& c : columns) h.push_back(c.name);
+  return h;
 }
 
 inline void write_case_columns(CsvFile& f, const CaseIdentity& id) {

@@ -1,18 +1,14 @@
 #include "export/cashflow_table.h"
 
-#include <algorithm>
-
-#include "export/case_columns.h"
 #include "export/report_units.h"
+#include "export/year_columns.h"
 
 namespace pyrald {
 namespace {
 
-using Value = float (*)(const RunState&, int k);
-
 struct YearColumn {
   std::string_view name;
-  Value value;
+  YearValue value;
   bool within_life_only = false;  // carried by the discounting pass only
 };
 
@@ -77,15 +73,10 @@ const YearColumn kColumns[] = {
 #undef CF
 #undef PS
 
-int clamp_years(int32_t n) { return std::clamp(n, 0, kYears); }
-
 }  // namespace
 
 std::vector<std::string_view> cashflow_csv_header() {
-  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
-  h.insert(h.end(), {"year", "calendar_year", "within_economic_life"});
-  for (const YearColumn& c : kColumns) h.push_back(c.name);
-  return h;
+  return csv_header({"year", "calendar_year", "within_economic_life"}, kColumns);
 }
 
 void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {
@@ -94,9 +85,7 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st)
   const int life = clamp_years(st.econ.s.NYRS);  // the economic life after the analysis
   for (int k = 0; k < years; ++k) {
     const bool within_life = k < life;
-    write_case_columns(f, id);
-    f.integer(k + 1);
-    f.real(st.er.c.YEARS[k]);
+    write_year_columns(f, id, st, k);
     f.text(yes_no(within_life));
     for (const YearColumn& c : kColumns) {
       if (c.within_life_only && !within_life)

@@ -36,10 +36,7 @@ constexpr SeriesColumn kColumns[] = {
 }  // namespace
 
 std::vector<std::string_view> pattern_csv_header() {
-  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
-  h.push_back("entry");
-  for (const SeriesColumn& c : kColumns) h.push_back(c.name);
-  return h;
+  return csv_header({"entry"}, kColumns);
 }
 
 void write_pattern_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {

@@ -1,18 +1,14 @@
 #include "export/project_table.h"
 
-#include <algorithm>
-
-#include "export/case_columns.h"
 #include "export/report_units.h"
+#include "export/year_columns.h"
 
 namespace pyrald {
 namespace {
 
-using Value = float (*)(const RunState&, int k);
-
 struct YearColumn {
   std::string_view name;
-  Value value;
+  YearValue value;
 };
 
 float thousandth(float v) { return static_cast<float>((long double)v / 1000.0L); }
@@ -57,19 +53,14 @@ const YearColumn kColumns[] = {
 }  // namespace
 
 std::vector<std::string_view> project_csv_header() {
-  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
-  h.insert(h.end(), {"year", "calendar_year"});
-  for (const YearColumn& c : kColumns) h.push_back(c.name);
-  return h;
+  return csv_header({"year", "calendar_year"}, kColumns);
 }
 
 void write_project_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {
   if (!id.economics) return;
-  const int years = std::clamp(st.econ.s.NPRJYR, 0, kYears);
+  const int years = clamp_years(st.econ.s.NPRJYR);
   for (int k = 0; k < years; ++k) {
-    write_case_columns(f, id);
-    f.integer(k + 1);
-    f.real(st.er.c.YEARS[k]);
+    write_year_columns(f, id, st, k);
     for (const YearColumn& c : kColumns) f.real(c.value(st, k));
     f.end_row();
   }

@@ -122,9 +122,8 @@ const EconColumn kEconColumns[] = {
 }  // namespace
 
 std::vector<std::string_view> summary_csv_header() {
-  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
-  h.insert(h.end(), {"input_complete", "schedule_entries", "economic_results"});
-  for (const PatternColumn& c : kPatternColumns) h.push_back(c.name);
+  std::vector<std::string_view> h =
+      csv_header({"input_complete", "schedule_entries", "economic_results"}, kPatternColumns);
   for (const EconColumn& c : kEconColumns) h.push_back(c.name);
   return h;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/csv_writer.h"
 #include "export/svg_writer.h"
 
 namespace pyrald {
@@ -20,14 +21,8 @@ constexpr std::array<std::string_view, 8> kColours = {"#0072b2", "#d55e00", "#00
 
 std::string_view colour(std::size_t i) { return kColours[i % kColours.size()]; }
 
-// The shortest text that reads back as the same float.
-std::string exact(float v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+// The shortest text that reads back as the same float, as sweep.csv has it.
+std::string exact(float v) { return csv_real(v); }
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "0";

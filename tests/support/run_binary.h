@@ -15,6 +15,9 @@
 
 namespace pyrald::testing {
 
+// What the program writes to stderr last when a run ends in a normal stop.
+inline const std::string kNormalStop = "\r\nExecution terminated : NORMAL STOP\r\n";
+
 struct RunResult {
   int status = -1;
   std::string out, err;
@@ -98,6 +101,21 @@ inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return r;
+}
+
+// A deck run as a user runs it: written to deck.dat in a fresh directory and
+// run with its report to report.txt.
+struct DeckRun {
+  RunResult r;
+  std::string report;  // report.txt as the run left it
+};
+
+inline DeckRun run_deck(const std::string& deck) {
+  TempDir dir;
+  write_file(dir / "deck.dat", deck);
+  DeckRun out{run_pyrald(dir.path(), {"deck.dat", "report.txt"}), ""};
+  out.report = read_file(dir / "report.txt");
+  return out;
 }
 
 }  // namespace pyrald::testing

@@ -1,6 +1,7 @@
-// Text helpers shared by the tests: records split at their CR LF, texts
-// padded to a fixed width, byte-for-byte comparison with a golden file, and
-// the deck text of a complete reservoir case.
+// Text helpers shared by the tests: records split at their CR LF, a report's
+// records without their carriage control, texts padded to a fixed width,
+// byte-for-byte comparison with a golden file, and the deck text of a
+// complete reservoir case.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,21 @@ inline std::vector<std::string> split_crlf_records(const std::string& bytes) {
   for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
     out.push_back(bytes.substr(start, end - start));
   EXPECT_EQ(start, bytes.size()) << "bytes after the last CR LF";
+  return out;
+}
+
+// The records of a report without their carriage-control bytes: split at
+// every CR LF and at every form feed's FF CR.
+inline std::vector<std::string> report_records(const std::string& report) {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    if (report.compare(i, 2, "\r\n") == 0 || report.compare(i, 2, "\f\r") == 0) {
+      out.emplace_back();
+      ++i;
+    } else {
+      out.back() += report[i];
+    }
+  }
   return out;
 }
 

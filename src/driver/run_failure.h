@@ -1,0 +1,36 @@
+// How a run, a deck check and a sweep report the exceptions that stop them.
+#pragma once
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "driver/driver.h"
+#include "io/fatal.h"
+
+namespace pyrald {
+
+// Runs body, which returns an exit status. An exception that stops the run is
+// reported on standard error instead and its exit status returned: a fatal
+// error (kExitFatal), an internal error (kExitInternal) or running out of
+// memory (kExitFatal). before_report(fatal_error) comes first, to close files
+// or to put out the deck's warnings, which stand before a fatal error only.
+template <typename Body, typename BeforeReport>
+int run_reporting_failure(Body&& body, BeforeReport&& before_report) {
+  try {
+    return body();
+  } catch (const FatalError& e) {
+    before_report(true);
+    std::fputs(e.what(), stderr);
+    return kExitFatal;
+  } catch (const std::logic_error& e) {
+    before_report(false);
+    std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());
+    return kExitInternal;
+  } catch (const std::bad_alloc&) {
+    before_report(false);
+    std::fputs("pyrald: out of memory\n", stderr);
+    return kExitFatal;
+  }
+}
+
+}  // namespace pyrald
