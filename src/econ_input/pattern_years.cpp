@@ -1,5 +1,6 @@
 #include "econ_input/pattern_years.h"
 
+#include "econ_input/compressor_power.h"
 #include "econ_input/sdint.h"
 #include "records/oilfield_constants.h"
 
@@ -26,7 +27,7 @@ void pattern_year_volumes(const Schedule& sched, int32_t NPTS, float HPCOMP, int
     y.PTWTI[k - 1] = (LD)wti - wti0;
     oil0 = oil, gas0 = gas, wtp0 = wtp, air0 = air, wti0 = wti;
     // A full year of the compressor's electric energy, kWh.
-    y.PTKWH[k - 1] = (LD)HPCOMP * kDaysPerYear * kHoursPerDay / kMotorEfficiency * kKwPerHp;
+    y.PTKWH[k - 1] = compressor_energy_kwh(HPCOMP);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "econ_input/compressor_power.h"
 #include "records/extended_precision.h"
 #include "records/oilfield_constants.h"
 
@@ -154,7 +155,7 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
     const int a = i - 1;
     y.PWDSP[a] = (LD)y.PWTP[a] - y.PWTI[a];
     c.AIRDAY[a] = (LD)1000.0f * y.PAIR[a] / kDaysPerYear;
-    const float HP = (LD)y.PKWH[a] / kDaysPerYear / kHoursPerDay * kMotorEfficiency / kKwPerHp;
+    const float HP = compressor_horsepower(y.PKWH[a]);
     y.CMPCAP[a] = 0.0f;
     if (HP >= b.HPMAX) {
       y.CMPCAP[a] = ((LD)HP - b.HPMAX) * s.CAPCMP;

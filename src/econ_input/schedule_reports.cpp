@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "econ_input/compressor_power.h"
 #include "records/oilfield_constants.h"
 
 namespace pyrald {
@@ -17,7 +18,7 @@ void update_active(float& ACTIVE, const EconData& e, int32_t i, int32_t LIFE) {
 }
 
 float project_hp(const EconYearly& y, int32_t i) {
-  return (LD)y.PKWH[i - 1] / kDaysPerYear / kHoursPerDay * kMotorEfficiency / kKwPerHp;
+  return compressor_horsepower(y.PKWH[i - 1]);
 }
 
 float per_day(float yearly) { return (LD)1000.0f * yearly / kDaysPerYear; }

@@ -1,5 +1,6 @@
 #include "export/project_table.h"
 
+#include "econ_input/compressor_power.h"
 #include "export/report_units.h"
 #include "export/year_columns.h"
 
@@ -29,9 +30,7 @@ const YearColumn kColumns[] = {
     {"water_inj_mbbl", IN_THOUSANDS(PWTI)},
     {"water_disposal_mbbl", IN_THOUSANDS(PWDSP)},
     {"compressor_hp",
-     [](const RunState& st, int k) {
-       return static_cast<float>((long double)st.econ.y.PKWH[k] / 365 / 24 * 0.94f / 0.746f);
-     }},
+     [](const RunState& st, int k) { return compressor_horsepower(st.econ.y.PKWH[k]); }},
     {"compressor_energy_kwh", AS_IS(PKWH)},
     {"secondary_oil_mbbl", [](const RunState& st, int k) { return st.econ.SECOIL[k]; }},
     {"released_oil_mbbl", [](const RunState& st, int k) { return st.econ.RELOIL[k]; }},
