@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Compares the economic analysis with a second implementation of it.
+"""Compares the economic analysis and its report pages with a second
+implementation of them.
 
 Generates random economic decks (or takes the decks named), runs each through
 build/econ_dump, feeds the economic case data it prints to
 tools/econ_reference.f90 (built with gfortran) and compares every stored
-result float for float. Exit status 1 when any value differs.
+result float for float; then prints the analysis pages from the reference's
+values (tools/econ_pages.py) and compares them byte for byte with the report
+of build/pyrald on the same deck, from the first record of the analysis to
+the end of the case. Exit status 1 when anything differs.
 
-    tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [DECK ...]
+    tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import os, random, struct, subprocess, sys, tempfile
-from decimal import Decimal, ROUND_HALF_DOWN, getcontext
+import os, random, shutil, struct, subprocess, sys, tempfile
 
-from crosscheck_common import argument_parser, build_reference, random_decks
-
-getcontext().prec = 200  # every float's exact expansion
+from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
+from econ_pages import pages
+from fortran_format import fedit
 
 
 def f32(text):
@@ -27,20 +30,6 @@ def fields(lines):
         if p and p[0] not in ('OUT', 'TRACE'):
             out[p[0]] = [f32(x) for x in p[1:]]
     return out
-
-
-def fedit(v, w, d):
-    """Fw.d as the report writer edits it: exact decimal value, ties toward
-    zero, no sign on a value that prints as zero."""
-    if v != v or v in (float('inf'), float('-inf')):
-        return '*' * w
-    mag = Decimal(abs(v)).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_DOWN)
-    digits = format(mag, 'f')
-    neg = v < 0 and mag != 0
-    if digits.startswith('0.') and len(digits) + (1 if v < 0 else 0) > w:
-        digits = digits[1:]
-    text = ('-' if neg else '') + digits
-    return '*' * w if len(text) > w else text.rjust(w)
 
 
 def trace(lines):
@@ -58,10 +47,50 @@ def trace(lines):
     return out
 
 
+def page_values(case_lines, ref_lines):
+    """What econ_pages.pages takes: the case data the report reads and the
+    reference's values."""
+    case = {p[0]: p[1] for p in (ln.split(None, 1) for ln in case_lines) if len(p) == 2}
+    title = next(ln for ln in case_lines if ln.startswith('ECTITL '))[7:]
+    case = {'NPRJYR': int(float(case['NPRJYR'])), 'IPRTEC': int(float(case['IPRTEC'])),
+            'IBORRW': int(float(case['IBORRW'])), 'ECTITL': title.ljust(80)[:80]}
+    ref = {'MEAN': [], 'TRACE': [], 'TRACED': 'ITERATED' in ref_lines}
+    for ln in ref_lines:
+        p = ln.split()
+        if p and p[0] in ('MEAN', 'TRACE'):
+            ref[p[0]].append([f32(x) for x in p[1:]])
+        elif p and (p[0].startswith('P_') or p[0] == 'ECLIFE'):
+            ref[p[0]] = [f32(x) for x in p[1:]]
+    return case, ref
+
+
+def page_difference(deck, want, build, tmp):
+    """None when build/pyrald prints the analysis pages of the deck as want,
+    else the first difference."""
+    report = os.path.join(tmp, 'report.txt')
+    if os.path.exists(report):
+        os.remove(report)
+    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report], capture_output=True)
+    if not os.path.exists(report):
+        return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
+    with open(report, 'rb') as f:
+        cases = economic_parts(f.read())
+    if not cases:
+        return 'no economic pages in the report'
+    got = cases[0][1]
+    if got == want:
+        return None
+    a, b = want.split(b'\r\n'), got.split(b'\r\n')
+    for k, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return 'page line %d differs:\n  reference %r\n  program   %r' % (k + 1, x, y)
+    return 'pages differ in length: reference %d lines, program %d lines' % (len(a), len(b))
+
+
 def random_deck(seed):
     R = random.Random(seed)
     C = R.choice
-    n = R.randint(1, 50)
+    n = C([R.randint(1, 12)] * 4 + [50] * 2 + [R.randint(13, 49)] * 4)  # short blocks and full pages
     borrow, iprcin, isecdf = R.randint(0, 1), R.randint(0, 1), C([0, 0, 1])
     ntang, nintg = R.randint(0, 3), R.randint(0, 3)
     big = C([1.0] * 9 + [1e30])  # now and then a value that overflows
@@ -104,11 +133,14 @@ def random_deck(seed):
 
 
 def main():
-    a = argument_parser(500).parse_args()
-    dump = os.path.join(a.build, 'econ_dump')
+    ap = argument_parser(500)
+    ap.add_argument('--keep', help='directory to copy the differing decks to')
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    dump = os.path.join(build, 'econ_dump')
     with tempfile.TemporaryDirectory() as tmp:
         ref = build_reference(tmp, 'econ_reference.f90', '-finit-real=zero', '-finit-integer=0')
-        decks = list(a.deck) + random_decks(a, tmp, random_deck, 'deck%05d.dat')
+        decks = [os.path.abspath(d) for d in a.deck] + random_decks(a, tmp, random_deck, 'deck%05d.dat')
         bad_decks = 0
         for deck in decks:
             run = subprocess.run([dump, deck], capture_output=True, text=True)
@@ -128,12 +160,16 @@ def main():
             traced = mine.get('IPRTEC', [0])[0] > 1
             if (trace(ref_lines) if traced else []) != trace(lines[k + 1:]):
                 diffs.append(('trace', 0, trace(ref_lines), trace(lines[k + 1:])))
-            if diffs:
+            why = page_difference(deck, pages(*page_values(lines[:k], ref_lines)), build, tmp)
+            if diffs or why:
                 bad_decks += 1
-                print('%s: %d values differ, first: %s(%d) reference %r, program %r' % ((deck, len(diffs)) + diffs[0]))
-                if a.deck == []:
-                    with open(deck) as f:
-                        print(f.read())
+                if diffs:
+                    print('%s: %d values differ, first: %s(%d) reference %r, program %r' % ((deck, len(diffs)) + diffs[0]))
+                if why:
+                    print('%s: %s' % (deck, why))
+                if a.keep:
+                    os.makedirs(a.keep, exist_ok=True)
+                    shutil.copy(deck, a.keep)
         print('%d decks, %d with differences' % (len(decks), bad_decks))
         return 1 if bad_decks else 0
 

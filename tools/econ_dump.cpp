@@ -82,6 +82,11 @@ int dump(const std::string& path) {
         {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY}, {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY},
         {"RELOIL", d.RELOIL}, {"YEARS", r.c.YEARS}, {"OVHCST", r.c.OVHCST}})
     line(name, a);
+  // What only the report reads: the print option and the economic title.
+  line("IPRTEC", s.IPRTEC);
+  std::fputs("ECTITL ", stdout);
+  std::fwrite(y.ECTITL, 1, sizeof y.ECTITL, stdout);
+  std::fputs("\n", stdout);
   std::printf("OUT\n");
 
   ECON(st->writer, kReportUnit, st->econ, r, st->fluid.APIGRV, 1.0f, fc.F1, fc.F2, fc.F3);
