@@ -1,5 +1,6 @@
 """What the cross-checks against a second implementation share: their common
-arguments, the build of the reference program and the random decks."""
+arguments, the build of the reference program, the random decks and the
+economic parts of a report."""
 import argparse, os, subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
