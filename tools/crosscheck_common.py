@@ -1,5 +1,6 @@
 """What the cross-checks against a second implementation share: their common
-arguments, the build of the reference program and the random decks."""
+arguments, the build of the reference program, the random decks and the
+economic parts of a report."""
 import argparse, os, subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,3 +35,39 @@ def random_decks(a, tmp, random_deck, name_format):
             f.write(random_deck(s))
         paths.append(path)
     return paths
+
+
+BANNER = b'\x0c\r\r\n ******************************************'
+END_OF_RUN = b'\x0c\r\r\n'
+ECHO = b'\x0c\r\r\n         INPUT DECK ECHO'
+# The first records the economic analysis writes after the input pages: the
+# mean-value table, the rate-of-return trace, the first yearly block, or the
+# banner of the economic summary.
+ANALYSIS_STARTS = (
+    b'\x0c\r' + b' ' * 35 + b'PROJECT MEAN VALUES',
+    b'\r\n\r\n\r\n\r\n DCFROR ITERATION',
+    b'\x0c\r\r\n' + b' ' * 59 + b'ECONOMIC ANALYSIS OF AN INSITU COMBUSTION PROJECT',
+    BANNER,
+)
+
+
+def economic_parts(report):
+    """For every case of a report with an economic part, in case order: its
+    economic input pages (from the second banner of the case to the first
+    record of the analysis) and the analysis pages (from there to the end of
+    the case); None when the report does not end as a run does."""
+    if not report.endswith(END_OF_RUN):
+        return None
+    report = report[:len(report) - len(END_OF_RUN)]
+    parts = []
+    for case in report.split(ECHO)[1:]:
+        first = case.find(BANNER)
+        second = case.find(BANNER, first + 1)
+        if first >= 0 and second > first:
+            end = len(case)
+            for mark in ANALYSIS_STARTS:
+                at = case.find(mark, second + 1)
+                if at >= 0:
+                    end = min(end, at)
+            parts.append((case[second:end], case[end:]))
+    return parts

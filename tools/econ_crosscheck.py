@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Compares the economic analysis with a second implementation of it.
+"""Compares the economic analysis and its report pages with a second
+implementation of them.
 
 Generates random economic decks (or takes the decks named), runs each through
 build/econ_dump, feeds the economic case data it prints to
 tools/econ_reference.f90 (built with gfortran) and compares every stored
-result float for float. Exit status 1 when any value differs.
+result float for float; then prints the analysis pages from the reference's
+values (tools/econ_pages.py) and compares them byte for byte with the report
+of build/pyrald on the same deck, from the first record of the analysis to
+the end of the case. Exit status 1 when anything differs.
 
-    tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [DECK ...]
+    tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import os, random, struct, subprocess, sys, tempfile
-from decimal import Decimal, ROUND_HALF_DOWN, getcontext
+import os, random, shutil, struct, subprocess, sys, tempfile
 
-from crosscheck_common import argument_parser, build_reference, random_decks
-
-getcontext().prec = 200  # every float's exact expansion
+from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
+from econ_pages import pages
+from fortran_format import fedit
 
 
 def f32(text):
@@ -27,20 +30,6 @@ def fields(lines):
         if p and p[0] not in ('OUT', 'TRACE'):
             out[p[0]] = [f32(x) for x in p[1:]]
     return out
-
-
-def fedit(v, w, d):
-    """Fw.d as the report writer edits it: exact decimal value, ties toward
-    zero, no sign on a value that prints as zero."""
-    if v != v or v in (float('inf'), float('-inf')):
-        return '*' * w
-    mag = Decimal(abs(v)).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_DOWN)
-    digits = format(mag, 'f')
-    neg = v < 0 and mag != 0
-    if digits.startswith('0.') and len(digits) + (1 if v < 0 else 0) > w:
-        digits = digits[1:]
-    text = ('-' if neg else '') + digits
-    return '*' * w if len(text) > w else text.rjust(w)
 
 
 def trace(lines):
@@ -58,18 +47,67 @@ def trace(lines):
     return out
 
 
+def page_values(case_lines, ref_lines):
+    """What econ_pages.pages takes: the case data the report reads and the
+    reference's values."""
+    case = {p[0]: p[1] for p in (ln.split(None, 1) for ln in case_lines) if len(p) == 2}
+    title = next(ln for ln in case_lines if ln.startswith('ECTITL '))[7:]
+    case = {'NPRJYR': int(float(case['NPRJYR'])), 'IPRTEC': int(float(case['IPRTEC'])),
+            'IBORRW': int(float(case['IBORRW'])), 'ECTITL': title.ljust(80)[:80]}
+    ref = {'MEAN': [], 'TRACE': [], 'TRACED': 'ITERATED' in ref_lines}
+    for ln in ref_lines:
+        p = ln.split()
+        if p and p[0] in ('MEAN', 'TRACE'):
+            ref[p[0]].append([f32(x) for x in p[1:]])
+        elif p and (p[0].startswith('P_') or p[0] == 'ECLIFE'):
+            ref[p[0]] = [f32(x) for x in p[1:]]
+    return case, ref
+
+
+def page_difference(deck, wants, build, tmp):
+    """None when build/pyrald prints the analysis pages of the deck's cases
+    as wants, else the first difference."""
+    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
+    for f in (report, plot):
+        if os.path.exists(f):
+            os.remove(f)
+    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
+    if not os.path.exists(report):
+        return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
+    with open(report, 'rb') as f:
+        cases = economic_parts(f.read())
+    if cases is None or len(cases) != len(wants):
+        return 'not %d economic parts in the report' % len(wants)
+    for case, ((_, got), want) in enumerate(zip(cases, wants)):
+        if got == want:
+            continue
+        a, b = want.split(b'\r\n'), got.split(b'\r\n')
+        for k, (x, y) in enumerate(zip(a, b)):
+            if x != y:
+                return 'case %d, page line %d differs:\n  reference %r\n  program   %r' % (case + 1, k + 1, x, y)
+        return 'case %d, pages differ in length: reference %d lines, program %d lines' % (case + 1, len(a), len(b))
+    return None
+
+
 def random_deck(seed):
+    """One random economic case; now and then a second one after it, whose
+    pages must not depend on the first."""
+    deck = random_case(seed)
+    return deck + random_case(seed + 1000000) if seed % 4 == 3 else deck
+
+
+def random_case(seed):
     R = random.Random(seed)
     C = R.choice
-    n = R.randint(1, 50)
-    borrow, iprcin, isecdf = R.randint(0, 1), R.randint(0, 1), C([0, 0, 1])
+    n = C([R.randint(1, 12)] * 4 + [50] * 2 + [R.randint(13, 49)] * 4)  # short blocks and full pages
+    borrow, iprcin, isecdf = C([0, 0, 0, 1, 1, 2, -1]), R.randint(0, 1), C([0, 0, 1])
     ntang, nintg = R.randint(0, 3), R.randint(0, 3)
     big = C([1.0] * 9 + [1e30])  # now and then a value that overflows
-    L = ["RANDOM ECONOMIC CASE %d" % seed, "0 0 0 1", "%g 500. 0." % C([1000., 3000., 6000.]),
+    L = ["RANDOM ECONOMIC CASE %d" % seed, "0 0 0 %d" % C([1, 1, 1, 2]), "%g 500. 0." % C([1000., 3000., 6000.]),
          "%g 500. 0.30" % C([20., 60.]), "0.70 0. 0.30",
-         "%g 100. 1.05 1.0" % C([12., 16., 16.1, 20., 25., 35.]),
+         "%g 100. 1.05 1.0" % C([12., 16., 16.1, 20., 25., 35., 0.]),
          "160. 8. %s -1. 0. %s" % (C(["0.", "0.", "93.95"]), C(["0.", "0.", "20."])), "ECONOMICS OF CASE %d" % seed,
-         "%d %d %d %d %d %d %d %d %d %d %d" % (n, C([1, 4, 5, 42, 50, 53, 30, 0]), R.randint(1, 8), R.randint(0, 2),
+         "%d %d %d %d %d %d %d %d %d %d %d" % (n, C([1, 4, 5, 42, 50, 53, 30, 0]), R.randint(1, 8), C([0, 1, 2, 2, 3, -1]),
                                               C([0, 1, 2]), iprcin, ntang, nintg, C([0, 1, -1]), isecdf, borrow)]
     if borrow:
         L.append("%g %g %d %d" % (C([0, 10, 25, 50, 100, 0.001]), C([0, 8, 12, 15, 0.5]), R.randint(-1, 8),
@@ -103,37 +141,76 @@ def random_deck(seed):
     return "\n".join(L + ["END"]) + "\n"
 
 
+def split_cases(deck):
+    """The cases of a deck, each up to and with its "END" record."""
+    cases, lines = [], []
+    with open(deck) as f:
+        for ln in f:
+            lines.append(ln)
+            if ln.rstrip('\r\n') == 'END' or ln.startswith('END '):
+                cases.append(''.join(lines))
+                lines = []
+    return cases
+
+
+def check_case(dump, ref, tmp):
+    """The value differences of tmp/case.dat, the first case of a deck, and
+    the analysis pages the reference's values give (none for a case without
+    economics); None and the reason when the dump fails."""
+    run = subprocess.run([dump, os.path.join(tmp, 'case.dat')], capture_output=True, text=True)
+    if run.returncode == 1:  # a case without economics
+        return [], None
+    if run.returncode != 0:
+        return None, 'econ_dump failed: ' + run.stderr.strip()
+    lines = run.stdout.splitlines()
+    k = lines.index('OUT')
+    with open(os.path.join(tmp, 'econ_in.txt'), 'w') as f:
+        f.write('\n'.join(lines[:k]) + '\n')
+    mine = fields(lines[k + 1:])
+    ref_lines = subprocess.run([ref], capture_output=True, text=True, cwd=tmp).stdout.splitlines()
+    theirs = fields(ref_lines)
+    diffs = [(name, i + 1, x, y) for name, vals in theirs.items()
+             for i, (x, y) in enumerate(zip(vals, mine.get(name, []))) if x != y and (x == x or y == y)]
+    traced = mine.get('IPRTEC', [0])[0] > 1
+    if (trace(ref_lines) if traced else []) != trace(lines[k + 1:]):
+        diffs.append(('trace', 0, trace(ref_lines), trace(lines[k + 1:])))
+    return diffs, pages(*page_values(lines[:k], ref_lines))
+
+
 def main():
-    a = argument_parser(500).parse_args()
-    dump = os.path.join(a.build, 'econ_dump')
+    ap = argument_parser(500)
+    ap.add_argument('--keep', help='directory to copy the differing decks to')
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    dump = os.path.join(build, 'econ_dump')
     with tempfile.TemporaryDirectory() as tmp:
         ref = build_reference(tmp, 'econ_reference.f90', '-finit-real=zero', '-finit-integer=0')
-        decks = list(a.deck) + random_decks(a, tmp, random_deck, 'deck%05d.dat')
+        decks = [os.path.abspath(d) for d in a.deck] + random_decks(a, tmp, random_deck, 'deck%05d.dat')
         bad_decks = 0
         for deck in decks:
-            run = subprocess.run([dump, deck], capture_output=True, text=True)
-            if run.returncode != 0:
-                print('%s: econ_dump failed: %s' % (deck, run.stderr.strip()))
+            faults, wants = [], []
+            for n, case in enumerate(split_cases(deck)):
+                with open(os.path.join(tmp, 'case.dat'), 'w') as f:
+                    f.write(case)
+                diffs, want = check_case(dump, ref, tmp)
+                if diffs is None:
+                    faults.append('case %d: %s' % (n + 1, want))
+                    break
+                if diffs:
+                    faults.append('case %d: %d values differ, first: %s(%d) reference %r, program %r'
+                                  % ((n + 1, len(diffs)) + diffs[0]))
+                if want is not None:
+                    wants.append(want)
+            else:
+                why = page_difference(deck, wants, build, tmp)
+                if why:
+                    faults.append(why)
+            if faults:
                 bad_decks += 1
-                continue
-            lines = run.stdout.splitlines()
-            k = lines.index('OUT')
-            with open(os.path.join(tmp, 'econ_in.txt'), 'w') as f:
-                f.write('\n'.join(lines[:k]) + '\n')
-            mine = fields(lines[k + 1:])
-            ref_lines = subprocess.run([ref], capture_output=True, text=True, cwd=tmp).stdout.splitlines()
-            theirs = fields(ref_lines)
-            diffs = [(name, i + 1, x, y) for name, vals in theirs.items()
-                     for i, (x, y) in enumerate(zip(vals, mine.get(name, []))) if x != y and (x == x or y == y)]
-            traced = mine.get('IPRTEC', [0])[0] > 1
-            if (trace(ref_lines) if traced else []) != trace(lines[k + 1:]):
-                diffs.append(('trace', 0, trace(ref_lines), trace(lines[k + 1:])))
-            if diffs:
-                bad_decks += 1
-                print('%s: %d values differ, first: %s(%d) reference %r, program %r' % ((deck, len(diffs)) + diffs[0]))
-                if a.deck == []:
-                    with open(deck) as f:
-                        print(f.read())
+                print('%s: %s' % (deck, '\n  '.join(faults)))
+                if a.keep:
+                    os.makedirs(a.keep, exist_ok=True)
+                    shutil.copy(deck, a.keep)
         print('%d decks, %d with differences' % (len(decks), bad_decks))
         return 1 if bad_decks else 0
 

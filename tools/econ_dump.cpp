@@ -1,4 +1,4 @@
-// Runs the first case of a deck (IECON = 1) through the reservoir steps and the economic
+// Runs the first case of a deck (IECON = 1 or 2) through the reservoir steps and the economic
 // input, prints the economic case data that the analysis reads, runs the
 // analysis and prints what it stored: one line per field, the name and its
 // values with 9 significant digits (enough to give back the same float).
@@ -9,7 +9,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "combustion/pattern_sizing.h"
@@ -48,6 +47,7 @@ int dump(const std::string& path) {
   st->cc.LUSCR = kScratchUnit;
   st->cc.LUPLT = kPlotUnit;
   st->units.scratch.in = InputUnit::from_string(path, deck);
+  st->units.plot = OutputUnit::in_memory("plot", false);  // a plotting case (IECON = 2) asks for no file name
   clear_case_state(*st);
   InputUnit& scratch = st->units.in(st->cc.LUSCR);
   if (!read_words(scratch, st->econ.y.ECTITL)) return 2;
@@ -82,6 +82,11 @@ int dump(const std::string& path) {
         {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY}, {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY},
         {"RELOIL", d.RELOIL}, {"YEARS", r.c.YEARS}, {"OVHCST", r.c.OVHCST}})
     line(name, a);
+  // What only the report reads: the print option and the economic title.
+  line("IPRTEC", s.IPRTEC);
+  std::fputs("ECTITL ", stdout);
+  std::fwrite(y.ECTITL, 1, sizeof y.ECTITL, stdout);
+  std::fputs("\n", stdout);
   std::printf("OUT\n");
 
   ECON(st->writer, kReportUnit, st->econ, r, st->fluid.APIGRV, 1.0f, fc.F1, fc.F2, fc.F3);
@@ -131,10 +136,6 @@ int main(int argc, char** argv) {
     return dump(argv[1]);
   } catch (const pyrald::FatalError& e) {
     std::fputs(e.what(), stderr);
-    return 2;
-  } catch (const std::logic_error& e) {
-    // A case that asks for plots wants the console, which this tool has not.
-    std::fprintf(stderr, "econ_dump: %s (IECON = 2 decks are not supported)\n", e.what());
     return 2;
   }
 }

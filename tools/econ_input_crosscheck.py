@@ -15,11 +15,7 @@ the case) byte for byte. Exit status 1 when any deck differs.
 """
 import os, random, shutil, subprocess, sys, tempfile
 
-from crosscheck_common import argument_parser, build_reference, random_decks
-
-BANNER = b'\x0c\r\r\n ******************************************'
-END_OF_RUN = b'\x0c\r\r\n'
-
+from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
 
 def report_bytes(lines):
     """The report file's bytes for records given with their control column."""
@@ -35,36 +31,11 @@ def report_bytes(lines):
     return b''.join(out)
 
 
-ECHO = b'\x0c\r\r\n         INPUT DECK ECHO'
-# The first records the economic analysis writes after the input pages: the
-# mean-value table, the rate-of-return trace, the first yearly block, or the
-# banner of the economic summary.
-ANALYSIS_STARTS = (
-    b'\x0c\r' + b' ' * 35 + b'PROJECT MEAN VALUES',
-    b'\r\n\r\n\r\n\r\n  DCFROR ITERATION',
-    b'\x0c\r\r\n' + b' ' * 59 + b'ECONOMIC ANALYSIS OF AN INSITU COMBUSTION PROJECT',
-    BANNER,
-)
-
-
 def economic_pages(report):
     """The economic input pages of every case, in case order: from the second
     banner of the case to the end of the case."""
-    if not report.endswith(END_OF_RUN):
-        return None
-    report = report[:len(report) - len(END_OF_RUN)]
-    pages = []
-    for case in report.split(ECHO)[1:]:
-        first = case.find(BANNER)
-        second = case.find(BANNER, first + 1)
-        if first >= 0 and second > first:
-            end = len(case)
-            for mark in ANALYSIS_STARTS:
-                at = case.find(mark, second + 1)
-                if at >= 0:
-                    end = min(end, at)
-            pages.append(case[second:end])
-    return b''.join(pages)
+    cases = economic_parts(report)
+    return None if cases is None else b''.join(inputs for inputs, _ in cases)
 
 
 def g(x):

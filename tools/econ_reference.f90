@@ -39,6 +39,9 @@ program ref
        TDBINT, PVPRIN, TWPTAX, TFDTAX, DISCMN, S1, S2, S3, S4, S5, S6, DCFSD, DCFBT, DCFAT, PRJAOR, PAYOUT, RORPCT, INVEFF, ECLIFE
   real :: S, POS, INV, MAXINV, C0, CJ, PJ, ZERO
   real :: TNETSL, PVNETS
+  ! what only the report prints: the other totals and present values, and the report's own sums and ratios
+  real :: TSEVTX, PVSEVT, TFIXC, PVFIXC, TVARC, PVVARC, TDRVC, PVDRVC, TCMPC, PVCMPC, TTECC, PVTECC, TWRKC, PVWRKC, &
+       TWOVC, PVWOVC, TWTRC, PVWTRC, TDSPC, PVDSPC, TSTTAX, TBORRW, TOPC, TCAPI, TPEXP, PVOPC, PVCAPI, PVPEXP
   integer :: i, j, k, life, E, JS, JE, n, L, it, nch, first
   real :: last
   logical :: paid, conv
@@ -86,6 +89,9 @@ program ref
     SDDRVC(i) = (real(ELECH(i),X10) - ELECL(i)) / 2.65 / 1000000.0
     SDTANC(i) = (real(TANJH(i),X10) - TANJL(i)) / 2.65 / 1000000.0
     SDINTC(i) = (real(ITNJH(i),X10) - ITNJL(i)) / 2.65 / 1000000.0
+  end do
+  do i = 1, NYRS
+    write(*,'(A,I3,8ES17.9)') 'MEAN ', i, TANCAP(i), INTCAP(i), OILPRC(i), FIXOPC(i), VAROPC(i), DRVOPC(i), WOVCST(i), CWTRTY(i)
   end do
   STRTUP = real(STRTUP,X10) / 1000.0
   do i = 1, NYRS
@@ -224,6 +230,8 @@ program ref
   TOTOIL=0; TNETOL=0; PVNOIL=0; TGRSAL=0; PVGRSS=0; TTOPC=0; PVT=0; TBTCF=0; TATCF=0; PVTANC=0; TTANC=0; PVINTC=0; TINTC=0
   PVOVRH=0; TOVRH=0; PVDINT=0; TDBINT=0; PVPRIN=0; TWPTAX=0; TFDTAX=0; air=0; S1=0;S2=0;S3=0;S4=0;S5=0;S6=0
   TNETSL=0; PVNETS=0
+  TSEVTX=0; PVSEVT=0; TFIXC=0; PVFIXC=0; TVARC=0; PVVARC=0; TDRVC=0; PVDRVC=0; TCMPC=0; PVCMPC=0; TTECC=0; PVTECC=0
+  TWRKC=0; PVWRKC=0; TWOVC=0; PVWOVC=0; TWTRC=0; PVWTRC=0; TDSPC=0; PVDSPC=0; TSTTAX=0; TBORRW=0
   L = 0
   do i = 1, NYRS
     if (IDISCM <= 0) then
@@ -247,6 +255,11 @@ program ref
     TDBINT = real(TDBINT,X10) + DBTINT(i); PVDINT = real(PVDINT,X10) + real(dd,X10)*DBTINT(i)
     PVPRIN = real(PVPRIN,X10) + real(dd,X10)*PRNPAY(i)
     TWPTAX = real(TWPTAX,X10) + WPTAX(i); TFDTAX = real(TFDTAX,X10) + FEDTAX(i)
+    call tpv(SEVTAX(i), TSEVTX, PVSEVT); call tpv(FIXCST(i), TFIXC, PVFIXC); call tpv(VARCST(i), TVARC, PVVARC)
+    call tpv(DRVCST(i), TDRVC, PVDRVC); call tpv(CMPCST(i), TCMPC, PVCMPC); call tpv(TECCST(i), TTECC, PVTECC)
+    call tpv(WRKCAP(i), TWRKC, PVWRKC); call tpv(WOVCST(i), TWOVC, PVWOVC); call tpv(WTRCST(i), TWTRC, PVWTRC)
+    call tpv(DSPCST(i), TDSPC, PVDSPC)
+    TSTTAX = real(TSTTAX,X10) + STATAX(i); TBORRW = real(TBORRW,X10) + BORROW(i)
     S1 = real(S1,X10) + sqrt(real(SDOIL(i),X10)**2*((real(dd,X10)*VAROPC(i))**2 + (real(dd,X10)*OILPRC(i))**2) + &
          real(OILPRD(i),X10)**2*((real(dd,X10)*SDVARC(i))**2 + (real(dd,X10)*SDOPRC(i))**2))
     S2 = real(S2,X10) + real(dd,X10)*SDGASP(i)*GASVOL(i)
@@ -313,6 +326,7 @@ program ref
     end if
   else
     X = (1.0_10 + FINFL)*(1.0_10 + DISCNT)
+    write(*,'(A)') 'ITERATED'
     conv = .false.
     do it = 1, 20
       F = ATCF(n); G = real(wt(n),X10)*ATCF(n)
@@ -364,7 +378,56 @@ program ref
   call ps('DCFAT', DCFAT); call ps('DCFSD', DCFSD); call ps('PAYOUT', PAYOUT); call ps('ECLIFE', ECLIFE)
   call ps('RORPCT', RORPCT); call ps('INVEFF', INVEFF); call ps('PVOVRH', PVOVRH); call ps('PVDINT', PVDINT)
   call ps('PVPRIN', PVPRIN); call ps('TWPTAX', TWPTAX); call ps('TFDTAX', TFDTAX)
+  call report_values
 contains
+  subroutine tpv(x, total, pv)
+    real, intent(in) :: x
+    real, intent(inout) :: total, pv
+    total = real(total,X10) + x; pv = real(pv,X10) + real(dd,X10)*x
+  end subroutine
+  ! The values the report prints that the analysis does not store: the yearly
+  ! fields rescaled for printing, the report's sums and ratios.
+  subroutine report_values
+    do i = 1, NPRJYR
+      OILPRC(i) = real(OILPRC(i),X10)*1000000.0; PGAS(i) = real(PGAS(i),X10)/1000.0
+      AIRINJ(i) = real(AIRINJ(i),X10)/1000.0; WATPRD(i) = real(WATPRD(i),X10)/1000.0
+      OILPRD(i) = real(OILPRD(i),X10)/1000.0
+    end do
+    call pa('P_YEARS', YEARS); call pa('P_OILPRD', OILPRD); call pa('P_PGAS', PGAS); call pa('P_WATPRD', WATPRD)
+    call pa('P_AIRINJ', AIRINJ); call pa('P_OILDAY', OILDAY); call pa('P_GASDAY', GASDAY); call pa('P_WTRDAY', WTRDAY)
+    call pa('P_AIRDAY', AIRDAY); call pa('P_NETOIL', NETOIL); call pa('P_OILPRC', OILPRC); call pa('P_OILSAL', OILSAL)
+    call pa('P_ROYLTY', ROYLTY); call pa('P_NETSAL', NETSAL); call pa('P_SEVTAX', SEVTAX); call pa('P_FIXCST', FIXCST)
+    call pa('P_VARCST', VARCST); call pa('P_DRVCST', DRVCST); call pa('P_CMPCST', CMPCST); call pa('P_TECCST', TECCST)
+    call pa('P_WOVCST', WOVCST); call pa('P_WTRCST', WTRCST); call pa('P_DSPCST', DSPCST); call pa('P_OVHCST', OVHCST)
+    call pa('P_TOTOPC', TOTOPC); call pa('P_NETOPI', NETOPI); call pa('P_CUMNOI', CUMNOI); call pa('P_WRKCAP', WRKCAP)
+    call pa('P_TANCAP', TANCAP); call pa('P_INTCAP', INTCAP); call pa('P_DBTINT', DBTINT); call pa('P_BORROW', BORROW)
+    call pa('P_PRNPAY', PRNPAY); call pa('P_UNAMRT', UNAMRT); call pa('P_CUMBTC', CUMBTC); call pa('P_WPTBY', WPTBY)
+    call pa('P_WPTDIF', WPTDIF); call pa('P_WPTAX', WPTAX); call pa('P_STATAX', STATAX); call pa('P_INTDEP', INTDEP)
+    call pa('P_TAXCRD', TAXCRD); call pa('P_TAXINC', TAXINC); call pa('P_FEDTAX', FEDTAX); call pa('P_ATCF', ATCF)
+    call pa('P_CUMATC', CUMATC); call pa('P_PVFACT', PVFACT); call pa('P_CUMBTK', CUMBTK); call pa('P_CUMBTD', CUMBTD)
+    call pa('P_CUMATK', CUMATK); call pa('P_CUMATD', CUMATD)
+    TOPC = real(TVARC,X10) + TFIXC + TSEVTX + TDRVC + TCMPC + TTECC + TWOVC + TWTRC + TDSPC + TOVRH
+    TCAPI = real(TWRKC,X10) + TTANC + TINTC
+    TPEXP = real(TOPC,X10) + TCAPI + TDBINT
+    call ps('P_UNDISC', [ECLIFE, TGRSAL, TNETSL, TSEVTX, TFIXC, TVARC, TDRVC, TCMPC, TTECC, TWOVC, TWTRC, TDSPC, &
+         TOVRH, TOPC, TWRKC, TTANC, TINTC, TCAPI, TDBINT, TPEXP, TBTCF, TWPTAX, TSTTAX, TFDTAX, TATCF, TBORRW])
+    PVOPC = real(PVFIXC,X10) + PVVARC + PVDRVC + PVCMPC + PVTECC + PVWOVC + PVWTRC + PVDSPC + PVOVRH + PVSEVT
+    PVCAPI = real(PVWRKC,X10) + PVTANC + PVINTC
+    PVPEXP = real(PVOPC,X10) + PVCAPI + PVDINT
+    call ps('P_PRODUCTION', [ECLIFE, TOTOIL, PRJAOR, TNETOL, PVNOIL])
+    call ps('P_MEAN', [PVGRSS, PVNETS, PVSEVT, PVFIXC, PVVARC, PVDRVC, PVCMPC, PVTECC, PVWOVC, PVWTRC, PVDSPC, &
+         PVOVRH, PVOPC, PVWRKC, PVTANC, PVINTC, PVCAPI, PVDINT, PVPEXP, PVPRIN, ratio(real(PVPEXP,X10), PVNOIL, 1000.0_10), DCFBT])
+    call ps('P_PROFIT', [real(real(DISCNT,X10)*100.0), real(real(DCFAT,X10) - real(1.22,X10)*DCFSD), DCFAT, &
+         real(real(DCFAT,X10) + real(1.43,X10)*DCFSD), DCFSD, PAYOUT, ratio(real(DCFAT,X10), PVCAPI, 1.0_10), &
+         ratio(real(DCFAT,X10), PVPEXP, 1.0_10), ratio(real(DCFAT,X10), PVNOIL, 1000.0_10), INVEFF, RORPCT])
+  end subroutine
+  ! x / divisor x scale, 0 when the divisor is not positive
+  real function ratio(x, divisor, scale)
+    real(10), intent(in) :: x, scale
+    real, intent(in) :: divisor
+    ratio = 0
+    if (divisor > 0) ratio = x / divisor * scale
+  end function
   real function acrs(row, k)
     integer, intent(in) :: row, k
     real, parameter :: tb(5,3) = reshape([0.15,0.22,0.21,0.21,0.21, 0.18,0.33,0.25,0.16,0.08, 0.20,0.32,0.24,0.16,0.08],[5,3])
@@ -386,7 +449,12 @@ contains
   end subroutine
   subroutine ps(n, v)
     character(*), intent(in) :: n
-    real, intent(in) :: v
-    write(*,'(A,ES17.9)') n, v
+    real, intent(in) :: v(..)
+    select rank(v)
+    rank(0)
+      write(*,'(A,ES17.9)') n, v
+    rank(1)
+      write(*,'(A,30ES17.9)') n, v
+    end select
   end subroutine
 end program
