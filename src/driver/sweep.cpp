@@ -72,20 +72,13 @@ struct CaseSetup {
   CarriedRecords before;
 };
 
-// A unit that takes every record and keeps none: the runs write no report.
-std::unique_ptr<OutputUnit> discarding_unit(const char* name, bool carriage_control) {
-  std::FILE* f = std::fopen("/dev/null", "wb");
-  if (!f) fail_errno("/dev/null", 0, "cannot open", errno);
-  return std::make_unique<OutputUnit>(f, name, carriage_control, true);
-}
-
 // The files a run without a report needs: the console is never asked
 // (the plot file is "open", so no plot prompt), and nothing is kept.
 void give_silent_units(RunState& st) {
-  st.units.console_out = discarding_unit("console output", false);
+  st.units.console_out = OutputUnit::discarding("console output");
   st.units.console_in = InputUnit::from_string("console input", "");
-  st.units.report = discarding_unit("report", true);
-  st.units.plot = discarding_unit("plot", false);
+  st.units.report = OutputUnit::discarding("report");
+  st.units.plot = OutputUnit::discarding("plot");
   st.PLTNAM = kNoPlotFile;
   st.cc.LUSCR = kScratchUnit;
   st.cc.LUOUT = kReportUnit;

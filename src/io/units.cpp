@@ -63,6 +63,12 @@ std::unique_ptr<OutputUnit> OutputUnit::in_memory(std::string name, bool carriag
   return u;
 }
 
+std::unique_ptr<OutputUnit> OutputUnit::discarding(std::string name) {
+  auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), false, false);
+  u->discards_ = true;
+  return u;
+}
+
 std::string OutputUnit::contents() {
   flush();
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
@@ -96,6 +102,7 @@ void OutputUnit::put_bytes(std::string_view bytes) {
 
 void OutputUnit::put_record(std::string_view record) {
   ++records_;
+  if (discards_) return;
   if (!carriage_control_) {
     put_bytes(record);
     put_bytes("\r\n");

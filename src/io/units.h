@@ -35,13 +35,17 @@ class OutputUnit {
                                                 std::string_view role);
   // An in-memory unit for tests and tools; contents() shows the bytes.
   static std::unique_ptr<OutputUnit> in_memory(std::string name, bool carriage_control);
+  // A unit that takes every write and keeps nothing: the writer does not even
+  // edit the records (runs whose figures matter but whose report does not).
+  static std::unique_ptr<OutputUnit> discarding(std::string name);
+  bool discards() const { return discards_; }
 
   void put_record(std::string_view record);
   // Writes the records collected so far to the file.
   void flush();
   // The report's last line is ended by a final CR LF when it is closed.
   void close();
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || discards_; }
   long records() const { return records_; }
   unsigned long long bytes() const { return bytes_; }  // bytes of all records so far
   const std::string& name() const { return name_; }
@@ -56,6 +60,7 @@ class OutputUnit {
   bool carriage_control_;
   bool owns_file_;
   bool write_through_;  // the console
+  bool discards_ = false;
   long records_ = 0;
   unsigned long long bytes_ = 0;
   std::unique_ptr<char[]> block_;  // records not yet written

@@ -121,7 +121,9 @@ class Writer {
 
   template <typename... Args>
   void write(int unit, LayoutText layout_text, const Args&... args) {
-    Statement st(layout(layout_text), units_.out(unit), buffer_);
+    OutputUnit& out = units_.out(unit);
+    if (out.discards()) return;
+    Statement st(layout(layout_text), out, buffer_);
     (add(st, args), ...);
     st.finish();
   }
