@@ -56,6 +56,9 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
       // A malformed value is read as null: the value of the case before stays and nothing else is missing.
       {"a bad repeat count", good + "REPEAT\n0 0 0 0\n0*5 500 0\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n160 8 0 -1 0 0\nEND\n",
        "deck.dat record 11: bad repeat count (depth record), '0*5'\n1 problem in deck.dat\n"},
+      // In the first case a malformed required value leaves it missing: one problem, listed once.
+      {"a malformed required value", "FIRST\n0 0 0 0\n5OO 500 0\n20 500 0.3\n0.7 0 0.3\n20 100 1.05 1.0\n160 8 0 -1 0 0\nEND\n",
+       "deck.dat record 3: malformed number (depth record), '5OO'\n1 problem in deck.dat\n"},
       // A case that cannot go on is left there and the next one is checked.
       {"economic value out of range", econ_bad + good,
        "deck.dat record 9: NPRJYR must be 1 to 50, '60'\n"

@@ -13,17 +13,21 @@
 namespace pyrald {
 namespace {
 
-// The reservoir checks' messages for a missing required value, and the record
-// that should have held it.
+// The reservoir checks' messages for a missing required value, the record
+// that should have held it and the variable it is read into.
 struct RequiredValue {
   const char* name;
   const char* record;
+  const float& (*variable)(const RunState&);
 };
 constexpr RequiredValue kRequired[] = {
-    {"OIL GRAVITY", "fluid record"},        {"FORMATION DEPTH", "depth record"},
-    {"NET THICKNESS", "thickness record"},  {"PERMEABILITY", "thickness record"},
-    {"POROSITY", "thickness record"},       {"DEVELOPED AREA", "development record"},
-    {"NO. OF WELLS", "development record"},
+    {"OIL GRAVITY", "fluid record", [](const RunState& s) -> const float& { return s.fluid.APIGRV; }},
+    {"FORMATION DEPTH", "depth record", [](const RunState& s) -> const float& { return s.res.DEPTH; }},
+    {"NET THICKNESS", "thickness record", [](const RunState& s) -> const float& { return s.res.HBURN; }},
+    {"PERMEABILITY", "thickness record", [](const RunState& s) -> const float& { return s.res.PERM; }},
+    {"POROSITY", "thickness record", [](const RunState& s) -> const float& { return s.res.PORO; }},
+    {"DEVELOPED AREA", "development record", [](const RunState& s) -> const float& { return s.res.DEVARE; }},
+    {"NO. OF WELLS", "development record", [](const RunState& s) -> const float& { return s.res.WELLS; }},
 };
 
 std::string printable(const std::string& s) {
@@ -96,6 +100,9 @@ class DeckCheck {
     for (const RequiredValue& v : kRequired) {
       const std::string message = std::string("\r\n    ***** REQUIRED ") + v.name + " NOT INPUT *****\r\n";
       if (report.find(message) == std::string::npos) continue;
+      // A malformed value is already listed: the value it leaves missing is the same problem.
+      const void* variable = &v.variable(st);
+      if (std::find(log_.malformed.begin(), log_.malformed.end(), variable) != log_.malformed.end()) continue;
       const CheckLog::Read* r = read_of(v.record);
       found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + v.name + " NOT INPUT",
                        r ? trimmed(r->text) : std::string(), v.record});

@@ -29,6 +29,8 @@ struct CheckLog {
     std::string problem;  // "DISCNT below 0, replaced by the default 0.1"
   };
   std::vector<Problem> problems;
+  // The variables whose value was malformed (and so read as null).
+  std::vector<const void*> malformed;
   std::vector<Read> reads;
   // By the variable's address: one entry per variable, however long the deck.
   std::unordered_map<const void*, Value> values;

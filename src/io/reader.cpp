@@ -169,18 +169,19 @@ class FreeReader {
   // token: the value as written, with its repeat count.
   void store(const Target& t, std::string_view value, std::string_view token) {
     if (t.kind == Target::Kind::Integer) {
-      if (!parse_integer(value, *static_cast<int32_t*>(t.p))) return malformed(value, "malformed integer");
+      if (!parse_integer(value, *static_cast<int32_t*>(t.p))) return malformed(value, "malformed integer", t.p);
     } else {
-      if (!parse_real(value, *static_cast<float*>(t.p))) return malformed(value, "malformed number");
+      if (!parse_real(value, *static_cast<float*>(t.p))) return malformed(value, "malformed number", t.p);
     }
     if (CheckLog* log = in_.check_log())
       log->values.insert_or_assign(t.p, CheckLog::Value{in_.reported_record(), col_, std::string(token), std::string(what_)});
   }
 
   // Fatal, but while a deck is checked the value is noted and read as null.
-  void malformed(std::string_view value, const char* problem) {
+  void malformed(std::string_view value, const char* problem, const void* target = nullptr) {
     if (CheckLog* log = in_.check_log()) {
       log->problems.push_back({in_.name(), in_.reported_record(), problem, std::string(value), std::string(what_)});
+      if (target) log->malformed.push_back(target);
       return;
     }
     fail(in_.name(), in_.reported_record(), problem, value, what_);
