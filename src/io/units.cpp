@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "io/fatal.h"
 
@@ -78,11 +80,14 @@ void OutputUnit::write_block(const char* bytes, std::size_t n) {
   if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) fail_errno(name_, records_, "write failed", errno);
 }
 
+void OutputUnit::write_pending() {
+  const std::size_t n = std::exchange(block_used_, 0);  // after a failure the rest is not tried again
+  write_block(block_.get(), n);
+}
+
 void OutputUnit::flush() {
   if (!file_) return;
-  const std::size_t n = block_used_;
-  block_used_ = 0;  // after a failure the rest is not tried again
-  write_block(block_.get(), n);
+  write_pending();
   if (std::fflush(file_) != 0) fail_errno(name_, records_, "write failed", errno);
 }
 
@@ -90,9 +95,7 @@ void OutputUnit::put_bytes(std::string_view bytes) {
   if (!file_) throw std::logic_error("write to a closed unit: " + name_);
   bytes_ += bytes.size();
   if (block_used_ + bytes.size() > kBlockBytes) {
-    const std::size_t n = block_used_;
-    block_used_ = 0;
-    write_block(block_.get(), n);
+    write_pending();
     if (bytes.size() > kBlockBytes) return write_block(bytes.data(), bytes.size());
   }
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockBytes);
@@ -134,19 +137,17 @@ void OutputUnit::put_record(std::string_view record) {
 
 void OutputUnit::close() {
   if (!file_) return;
-  std::FILE* f = file_;
-  file_ = nullptr;
-  bool ok = true;
-  int err = 0;
-  auto write_all = [&](const char* bytes, std::size_t n) {
-    if (ok && n > 0 && std::fwrite(bytes, 1, n, f) != n) ok = false, err = errno;
-  };
-  write_all(block_.get(), block_used_);
-  block_used_ = 0;
-  if (carriage_control_) write_all("\r\n", 2);  // ends the last line
-  if (ok && std::fflush(f) != 0) ok = false, err = errno;
-  if (owns_file_ && std::fclose(f) != 0 && ok) ok = false, err = errno;  // a memory stream keeps its buffer
-  if (!ok) fail_errno(name_, records_, "write failed", err);
+  std::exception_ptr failure;  // the first one is reported, once the file is closed
+  try {
+    if (carriage_control_) put_bytes("\r\n");  // ends the last line
+    flush();
+  } catch (const FatalError&) {
+    failure = std::current_exception();
+  }
+  std::FILE* f = std::exchange(file_, nullptr);
+  if (owns_file_ && std::fclose(f) != 0 && !failure)  // a memory stream keeps its buffer
+    fail_errno(name_, records_, "write failed", errno);
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---------------------------------------------------------------- input
