@@ -67,14 +67,10 @@ constexpr uint64_t kPow10[] = {1ull,
 
 // The digits of magnitude * 10^d rounded to a whole number (an exact half is
 // dropped, so ties round toward zero), without leading zeros ("0" for zero),
-// for the d of 31 or less that a 128-bit integer holds. They are written so
-// that they end at end; returns their first character.
-char* scaled_digits_before(char* end, float magnitude, int d) {
-  // magnitude = M * 2^E with M an integer below 2^24
-  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-  const int biased = static_cast<int>(bits >> 23) & 0xff;
-  const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
-  const int E = biased ? biased - 150 : -149;
+// for the d of 31 or less that a 128-bit integer holds; the magnitude is
+// M * 2^E with M an integer below 2^24. They are written so that they end at
+// end; returns their first character.
+char* scaled_digits_before(char* end, uint32_t M, int E, int d) {
   if (M == 0) return digits_before(end, uint64_t{0});
   if (E >= 0) {  // an integer: nothing to round, zeros after it
     char* zeros = end - d;
@@ -196,11 +192,12 @@ void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, in
 
 // Values from 2^24 up, and more than 11 decimals: kept apart, so that the
 // usual case stays lean.
-[[gnu::noinline]] void edit_large_real_into(char* out, float magnitude, bool negative, int w, int d) {
+[[gnu::noinline]] void edit_large_real_into(char* out, float magnitude, uint32_t M, int E, bool negative,
+                                            int w, int d) {
   if (d > 31) return compose_real(out, wide_scaled_digits(magnitude, d), negative, w, d);
   char buf[80];  // up to 39 digits of a 128-bit integer and 31 zeros
   char* end = buf + sizeof buf;
-  const char* first = scaled_digits_before(end, magnitude, d);
+  const char* first = scaled_digits_before(end, M, E, d);
   compose_real(out, std::string_view(first, static_cast<std::size_t>(end - first)), negative, w, d);
 }
 
@@ -211,12 +208,10 @@ void edit_real_into(char* out, float value, int w, int d) {
   const float magnitude = std::fabs(value);
   const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
   const int biased = static_cast<int>(bits >> 23);
+  const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits;
   const int E = biased ? biased - 150 : -149;  // magnitude = M * 2^E
-  if (E < 0 && d <= 11) {
-    const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits;
-    return edit_small_real_into(out, M, E, negative, w, d);
-  }
-  edit_large_real_into(out, magnitude, negative, w, d);
+  if (E < 0 && d <= 11) return edit_small_real_into(out, M, E, negative, w, d);
+  edit_large_real_into(out, magnitude, M, E, negative, w, d);
 }
 
 void edit_text_into(char* out, std::string_view s, int w) {
