@@ -1,6 +1,5 @@
 #include "export/export_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "io/fatal.h"
+#include "io/units.h"
 
 namespace pyrald {
 
@@ -47,11 +47,7 @@ void prepare_export_directory(const std::string& dir, std::string_view dir_role,
 }
 
 void write_new_file(const std::string& name, std::string_view bytes, std::string_view role) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) fail(name, 0, "file exists and is not overwritten", {}, role);
-    fail_errno(name, 0, "cannot create", errno, role);
-  }
+  const int fd = create_new_fd(name, role);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
