@@ -88,8 +88,7 @@ void give_silent_units(RunState& st) {
 
 SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
   SweepOutcome o;
-  const int n = st.cc.NPTS;
-  o.recovery = n >= 1 && n <= kScheduleSize ? st.sched.RECFRC[n - 1] : 0.0f;
+  o.recovery = final_recovery(st.sched, st.cc.NPTS);
   o.economics = id.economics;
   if (!id.economics) return o;
   const ResultScalars& r = st.er.r;
