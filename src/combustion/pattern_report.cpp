@@ -6,8 +6,7 @@ namespace {
 
 void write_summary(Writer& w, int out, const CaseControl& cc, const ReservoirData& res,
                    const PatternScalars& pat, const Schedule& sched) {
-  const int32_t npts = cc.NPTS;
-  const float recovery = (npts >= 1 && npts <= kScheduleSize) ? sched.RECFRC[npts - 1] : 0.0f;
+  const float recovery = final_recovery(sched, cc.NPTS);
   w.write(out,
            "(2X,14HPATTERN REPORT/2X,14(1H-)/"
            "3X,35HINJECTION PRESSURE ................,F10.1,10H  PSIA    /"

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -87,8 +88,7 @@ void give_silent_units(RunState& st) {
 
 SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
   SweepOutcome o;
-  const int n = st.cc.NPTS;
-  o.recovery = n >= 1 && n <= kScheduleSize ? st.sched.RECFRC[n - 1] : 0.0f;
+  o.recovery = final_recovery(st.sched, st.cc.NPTS);
   o.economics = id.economics;
   if (!id.economics) return o;
   const ResultScalars& r = st.er.r;
@@ -189,10 +189,11 @@ class SweepJob {
   std::unique_ptr<RunState> st_;
 };
 
+// What stopped a task: the exception as thrown, reported as a plain run
+// reports it.
 struct TaskFailure {
   std::size_t task = std::numeric_limits<std::size_t>::max();
-  std::string message;
-  bool internal = false;
+  std::exception_ptr error;
 };
 
 // Runs the tasks on 'jobs' threads; each result lands in its task's place,
@@ -210,14 +211,14 @@ std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::v
       try {
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], plan[k.input].values[k.value]);
-      } catch (const FatalError& e) {
-        failures[w] = {t, e.what(), false};
-      } catch (const std::logic_error& e) {
-        failures[w] = {t, std::string("pyrald: internal error: ") + e.what() + "\n", true};
+      } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
+        failures[w] = {t, std::current_exception()};
+      } catch (const std::logic_error&) {
+        failures[w] = {t, std::current_exception()};
       } catch (const std::bad_alloc&) {
-        failures[w] = {t, "pyrald: out of memory\n", false};
+        failures[w] = {t, std::current_exception()};
       }
-      if (failures[w].task != std::numeric_limits<std::size_t>::max()) {
+      if (failures[w].error) {
         stop = true;
         return;
       }
@@ -263,10 +264,8 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         TaskFailure failure;
         const std::vector<SweepOutcome> outcomes =
             run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
-        if (!failure.message.empty()) {
-          std::fputs(failure.message.c_str(), stderr);
-          return failure.internal ? kExitInternal : kExitFatal;
-        }
+        if (failure.error)  // reported alone: the base run's warnings do not stand before it
+          return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
         for (std::size_t t = 0; t < tasks.size(); ++t) {
           const Task& k = tasks[t];
           base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});

@@ -1,14 +1,12 @@
 #include "export/csv_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "io/fatal.h"
+#include "io/units.h"
 
 namespace pyrald {
 
@@ -35,18 +33,7 @@ std::string csv_quoted(std::string_view text) {
 }
 
 std::unique_ptr<CsvFile> CsvFile::create_new(const std::string& path, std::span<const std::string_view> header) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, "CSV file");
-    fail_errno(path, 0, "cannot create", errno, "CSV file");
-  }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    int err = errno;
-    ::close(fd);
-    fail_errno(path, 0, "cannot create", err, "CSV file");
-  }
-  std::unique_ptr<CsvFile> csv(new CsvFile(f, path));
+  std::unique_ptr<CsvFile> csv(new CsvFile(create_new_stream(path, "CSV file"), path));
   for (std::string_view name : header) csv->text(name);
   csv->end_row();
   return csv;

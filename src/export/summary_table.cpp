@@ -26,11 +26,7 @@ const PatternColumn kPatternColumns[] = {
     {"compressor_hp", PAT(HPCOMP)},
     {"ooip_burn_zone_mstb", PAT(OOIPBZ)},
     {"pattern_area_acres", PAT(PATARE)},
-    {"oil_recovery_frac",
-     [](const RunState& st) {
-       const int n = st.cc.NPTS;
-       return n >= 1 && n <= kScheduleSize ? st.sched.RECFRC[n - 1] : 0.0f;
-     }},
+    {"oil_recovery_frac", [](const RunState& st) { return final_recovery(st.sched, st.cc.NPTS); }},
     {"patterns_in_area", PAT(NPATS)},
 };
 

@@ -15,10 +15,6 @@ namespace pyrald {
 // runs: fatal, naming the file.
 void prepare_svg_directory(const std::string& dir);
 
-// Creates the file, which must not exist yet (it is never overwritten), and
-// writes bytes to it. Fatal on failure; role names the file in the report.
-void write_new_file(const std::string& path, std::string_view bytes, std::string_view role);
-
 // Writes the case's three pages from the economic data (NYRS points, the
 // economic title). Fatal when a file exists or cannot be written.
 void write_case_svgs(const std::string& dir, long case_number, const EconData& econ);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/csv_writer.h"
 #include "export/svg_writer.h"
 #include "plot/label_text.h"
 #include "plot/plot_scales.h"
@@ -65,12 +66,9 @@ std::string label_text(double value, int32_t decimals) {
   return r.ec == std::errc() ? std::string(buf, r.ptr) : s;
 }
 
-// The shortest text that reads back as the same float.
-std::string exact(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+// The shortest text that reads back as the same float, as the CSV export
+// has it. Only finite values are plotted.
+std::string exact(float v) { return csv_real(v); }
 
 // A marker at (x, y); a plotted point's marker carries the point's own x
 // and y and a tooltip.

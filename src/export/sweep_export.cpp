@@ -1,14 +1,11 @@
 #include "export/sweep_export.h"
 
 #include <filesystem>
-#include <regex>
 #include <string_view>
-#include <system_error>
 
 #include "export/csv_writer.h"
-#include "export/svg_export.h"
+#include "export/export_files.h"
 #include "export/sweep_charts.h"
-#include "io/fatal.h"
 
 namespace pyrald {
 namespace {
@@ -17,10 +14,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDirRole = "sweep directory";
 constexpr std::string_view kChartRole = "sweep chart";
-
-std::string chart_path(const std::string& dir, long case_number, std::string_view kind) {
-  return (fs::path(dir) / ("case" + std::to_string(case_number) + "-" + std::string(kind) + ".svg")).string();
-}
 
 constexpr std::string_view kHeader[] = {
     "case",          "title",           "run",           "input",
@@ -70,30 +63,23 @@ void write_csv(const std::string& dir, const SweepResults& results) {
   f->close();
 }
 
+bool is_sweep_file(std::string_view name) {
+  constexpr std::string_view charts[] = {"spider", "tornado"};
+  return name == "sweep.csv" || is_case_svg(name, charts);
+}
+
 }  // namespace
 
 void prepare_sweep_directory(const std::string& dir) {
-  if (dir.find('\0') != std::string::npos) fail(dir, 0, "file name holds a NUL character", {}, kDirRole);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) fail(dir, 0, "cannot create the directory: " + ec.message(), {}, kDirRole);
-  if (!fs::is_directory(dir, ec)) fail(dir, 0, "not a directory", {}, kDirRole);
-  static const std::regex sweep_file("sweep\\.csv|case[0-9]+-(spider|tornado)\\.svg");
-  fs::directory_iterator it(dir, ec);
-  if (ec) fail(dir, 0, "cannot read the directory: " + ec.message(), {}, kDirRole);
-  for (const fs::directory_entry& e : it) {
-    const std::string name = e.path().filename().string();
-    if (std::regex_match(name, sweep_file))
-      fail(e.path().string(), 0, "file exists and is not overwritten", {}, "sweep file");
-  }
+  prepare_export_directory(dir, kDirRole, "sweep file", is_sweep_file);
 }
 
 void write_sweep_files(const std::string& dir, const SweepResults& results) {
   write_csv(dir, results);
   for (const SweepCase& c : results.cases) {
     if (!c.base.economics) continue;
-    write_new_file(chart_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
-    write_new_file(chart_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
+    write_new_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
+    write_new_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
   }
 }
 

@@ -18,6 +18,26 @@ namespace pyrald {
 
 // ---------------------------------------------------------------- output
 
+int create_new_fd(const std::string& path, std::string_view role) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
+    fail_errno(path, 0, "cannot create", errno, role);
+  }
+  return fd;
+}
+
+std::FILE* create_new_stream(const std::string& path, std::string_view role) {
+  const int fd = create_new_fd(path, role);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    fail_errno(path, 0, "cannot create", err, role);
+  }
+  return f;
+}
+
 OutputUnit::OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file)
     : file_(f),
       name_(std::move(name)),
@@ -43,17 +63,7 @@ static void refuse_bad_name(const std::string& path, std::string_view role) {
 std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool carriage_control,
                                                    std::string_view role) {
   refuse_bad_name(path, role);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
-    fail_errno(path, 0, "cannot create", errno, role);
-  }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    int err = errno;
-    ::close(fd);
-    fail_errno(path, 0, "cannot create", err, role);
-  }
+  std::FILE* f = create_new_stream(path, role);
   std::setvbuf(f, nullptr, _IONBF, 0);  // the unit's own blocks go straight to the file
   return std::make_unique<OutputUnit>(f, path, carriage_control, true);
 }

@@ -16,6 +16,12 @@ inline constexpr int kReportUnit = 6;
 inline constexpr int kScratchUnit = 7;
 inline constexpr int kPlotUnit = 15;
 
+// Creates a file that must not exist yet (status "NEW") for writing: an
+// existing file is refused, never truncated. Fatal on failure; role names the
+// file in the report. The descriptor form is for writers without a stream.
+int create_new_fd(const std::string& path, std::string_view role);
+std::FILE* create_new_stream(const std::string& path, std::string_view role);
+
 // A sequential text file written record by record. The report unit uses the
 // carriage-control column; every other unit writes the record and CR LF.
 // Records are collected in a large buffer and written in blocks; the console

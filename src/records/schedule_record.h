@@ -29,6 +29,12 @@ struct Schedule {
   float RECFRC[kScheduleSize] = {};  // CUMOIL / OOIPBZ
 };
 
+// The recovery fraction at the schedule's last entry, npts of them; 0 when
+// there is none.
+inline float final_recovery(const Schedule& sched, int32_t npts) {
+  return npts >= 1 && npts <= kScheduleSize ? sched.RECFRC[npts - 1] : 0.0f;
+}
+
 // Pattern-level results of the sizing and the schedule. Cleared per case, so
 // that an incomplete case reports zeros rather than an earlier case's pattern.
 struct PatternScalars {
