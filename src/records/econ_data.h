@@ -9,6 +9,11 @@ namespace pyrald {
 inline constexpr int kYears = 50;
 using Yearly = float[kYears];
 
+// The oil price given for this state carries a deduction, $/bbl: the input
+// checks take it off, and the analysis keeps it out of the price multiplier.
+inline constexpr int32_t kPriceCutState = 50;
+inline constexpr float kStatePriceCut = 9.0f;
+
 // Kept from case to case: every case reads or sets each scalar again.
 struct EconScalars {
   int32_t NPRJYR = 0;  // number of project years
