@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 
 void set_up_project_streams(const EconData& ed, EconResults& er, float PRCMLT, float F2, float F3) {

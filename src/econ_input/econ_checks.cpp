@@ -80,7 +80,7 @@ void pre_project_oil(EconScalars& s, float (&SECOIL)[kYears], CheckLog* log) {
                    ? 0.0f
                    : (float)(powl(base, (LD)s.STRTDT - 1979.0f) * s.SECBAS);
   }
-  for (int32_t i = 1; i <= s.NYRS && i <= kYears; ++i)
+  for (int32_t i = 1; i <= year_count(s.NYRS); ++i)
     SECOIL[i - 1] = declines_to_nothing ? 0.0f
                                         : (float)(powl(base, (LD)i - 0.5f) * s.SECRT0);
 }

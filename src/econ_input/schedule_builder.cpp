@@ -55,7 +55,7 @@ int32_t pattern_life(const EconData& e, const CashFlowTable& c, const CostLevelF
   const EconYearly& y = e.y;
   const float R = (1.0L - s.ROYRAT) * (1.0L - s.SEVRAT);
   int32_t LIFE = 0;
-  for (int32_t k = 1; k <= s.NYRS && k <= kYears; ++k) {
+  for (int32_t k = 1; k <= year_count(s.NYRS); ++k) {
     const int b = k - 1;
     const float revenue = (LD)y.PTOIL[b] * y.OILPM[0] * R;
     const float cost =
@@ -105,7 +105,7 @@ void later_burn_zones(EconData& e, ProjectBuild& b, float DEPTH, int32_t NBZ) {
 }  // namespace
 
 void add_new_pattern_overhead(const EconData& e, CashFlowTable& c, float F1) {
-  for (int32_t i = 1; i <= e.s.NYRS && i <= kYears; ++i)
+  for (int32_t i = 1; i <= year_count(e.s.NYRS); ++i)
     add(c.OVHCST[i - 1], (LD)e.y.PATNEW[i - 1] * F1 * c.CAPOV3);
 }
 
@@ -113,7 +113,7 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
                                  float DEPTH, int32_t NBZ, int32_t NTANG) {
   EconScalars& s = e.s;
   EconYearly& y = e.y;
-  const int32_t NYRS = std::min(s.NYRS, kYears);
+  const int32_t NYRS = year_count(s.NYRS);
   ProjectBuild b;
   b.LIFE = pattern_life(e, c, f);
 
@@ -184,7 +184,7 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
 void escalate_project_years(EconData& e, CashFlowTable& c) {
   const EconScalars& s = e.s;
   EconYearly& y = e.y;
-  const int32_t NYRS = std::min(s.NYRS, kYears);
+  const int32_t NYRS = year_count(s.NYRS);
   auto scale = [](float& v, LD by) { v = (LD)v * by; };
   for (int32_t i = 1; i <= NYRS; ++i) {
     const int a = i - 1;
