@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 namespace {
 
@@ -65,21 +63,21 @@ bool iterate_rate(Writer& w, int32_t unit, int N, int32_t IPRTEC, int32_t IDISCM
 // The present value of the positive flows over the largest cumulative
 // investment before payout, with each year's capital counted at the end of
 // the year before (the first year's and the startup cost at time zero).
-float investment_efficiency(int N, float STRTUP, Yearly& ATCF, float DISCNT, const ProjectStreams& p,
+float investment_efficiency(int N, float STRTUP, const Yearly& ATCF, float DISCNT, const ProjectStreams& p,
                             float INVEFF) {
-  Yearly saved;
-  std::copy(ATCF, ATCF + kYears, saved);
+  Yearly flows;
+  std::copy(ATCF, ATCF + kYears, flows);
   const float C0 = (long double)p.TANCAP[0] + p.INTCAP[0] + STRTUP;
-  ATCF[0] = (long double)ATCF[0] + C0;
+  flows[0] = (long double)flows[0] + C0;
   for (int j = 2; j <= N; ++j) {
     const float Cj = (long double)p.TANCAP[j - 1] + p.INTCAP[j - 1];
-    ATCF[j - 2] = (long double)ATCF[j - 2] - Cj;
-    ATCF[j - 1] = (long double)ATCF[j - 1] + Cj;
+    flows[j - 2] = (long double)flows[j - 2] - Cj;
+    flows[j - 1] = (long double)flows[j - 1] + Cj;
   }
   float S = 0.0f, POS = 0.0f, INV = C0, MAXINV = C0;
   bool paid = false;
   for (int j = 1; j <= N; ++j) {
-    const float pj = (long double)ATCF[j - 1] / powl(1.0L + DISCNT, (long double)j - 0.5f);
+    const float pj = (long double)flows[j - 1] / powl(1.0L + DISCNT, (long double)j - 0.5f);
     S = (long double)S + pj;
     if (S >= 0.0f) paid = true;
     if (pj > 0.0f) POS = (long double)POS + pj;
@@ -90,15 +88,12 @@ float investment_efficiency(int N, float STRTUP, Yearly& ATCF, float DISCNT, con
   }
   if (INV <= 0.0f) INVEFF = 1000.0f;
   if (MAXINV > 0.0f) INVEFF = (long double)POS / MAXINV;
-  // Put the flows back as they were: undoing the shift in floats could
-  // leave them a unit in the last place off.
-  std::copy(saved, saved + kYears, ATCF);
   return INVEFF;
 }
 
 }  // namespace
 
-void DCFROR(Writer& w, int32_t unit, int32_t N, int32_t IPRTEC, int32_t IDISCM, float STRTUP, Yearly& ATCF,
+void DCFROR(Writer& w, int32_t unit, int32_t N, int32_t IPRTEC, int32_t IDISCM, float STRTUP, const Yearly& ATCF,
             float FINFL, float DISCNT, const ProjectStreams& p, float& RORPCT, float& INVEFF) {
   N = std::clamp(N, 1, kYears);
   bool any_nonzero = false;

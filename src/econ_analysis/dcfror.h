@@ -10,12 +10,11 @@
 
 namespace pyrald {
 
-// N years (the economic life); STRTUP in MM$. ATCF is changed while the
-// investment efficiency is formed and holds its former values again on
-// return. RORPCT is the rate in percent net of inflation, or an outcome code:
-// 1000 the flows never change sign and end positive, 0 they are all zero or
-// never change sign and do not end positive, -1 no convergence.
-void DCFROR(Writer& w, int32_t unit, int32_t N, int32_t IPRTEC, int32_t IDISCM, float STRTUP, Yearly& ATCF,
+// N years (the economic life); STRTUP in MM$. ATCF is left as it is. RORPCT
+// is the rate in percent net of inflation, or an outcome code: 1000 the flows
+// never change sign and end positive, 0 they are all zero or never change
+// sign and do not end positive, -1 no convergence.
+void DCFROR(Writer& w, int32_t unit, int32_t N, int32_t IPRTEC, int32_t IDISCM, float STRTUP, const Yearly& ATCF,
             float FINFL, float DISCNT, const ProjectStreams& p, float& RORPCT, float& INVEFF);
 
 }  // namespace pyrald

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 namespace {
 

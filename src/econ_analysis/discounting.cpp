@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "econ_analysis/econ_years.h"
 #include "econ_analysis/uncertainty.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "econ_analysis/econ_years.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 

@@ -1,7 +1,5 @@
 #include "econ_analysis/mean_value_table.h"
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 
 void write_mean_value_table(Writer& w, int32_t unit, const EconData& ed, const EconResults& er) {

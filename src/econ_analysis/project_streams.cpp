@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "econ_analysis/econ_years.h"
-
 namespace pyrald {
 
 void set_up_project_streams(const EconData& ed, EconResults& er, float PRCMLT, float F2, float F3) {
@@ -16,9 +14,9 @@ void set_up_project_streams(const EconData& ed, EconResults& er, float PRCMLT, f
     p.WATPRD[k] = y.PWTP[k];
     p.AIRINJ[k] = y.PAIR[k];
     p.OILPRC[k] = (long double)PRCMLT * y.OILPM[k];
-    // This state's input price carries a deduction of 9 $/bbl: the
-    // multiplier applies to the price before the deduction.
-    if (ed.s.ISTATE == 50) p.OILPRC[k] = ((long double)p.OILPRC[k] / PRCMLT + 9.0f) * PRCMLT - 9.0f;
+    // The multiplier applies to the price before the state's deduction.
+    if (ed.s.ISTATE == kPriceCutState)
+      p.OILPRC[k] = ((long double)p.OILPRC[k] / PRCMLT + kStatePriceCut) * PRCMLT - kStatePriceCut;
     p.GASPRC[k] = (long double)PRCMLT * y.GASPM[k];
     p.FIXOPC[k] = (long double)F3 * y.FOPCM[k];
     p.VAROPC[k] = (long double)F3 * y.VOPCM[k];

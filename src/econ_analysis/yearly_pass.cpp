@@ -1,7 +1,6 @@
 #include "econ_analysis/yearly_pass.h"
 
 #include "econ_analysis/depreciation.h"
-#include "econ_analysis/econ_years.h"
 #include "econ_analysis/loan_schedule.h"
 #include "econ_analysis/revenues_costs.h"
 #include "econ_analysis/taxes.h"

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "econ_analysis/econ_years.h"
 #include "econ_analysis/profitability.h"
 
 namespace pyrald {

@@ -19,8 +19,6 @@ constexpr float kGravityFactor[5] = {1.0f, 0.9383f, 0.8383f, 0.605f, 0.0f};
 constexpr int32_t kOwnGravityTableState = 4;
 constexpr float kGravity4[5] = {40.0f, 34.0f, 20.0f, 8.0f, -37.0f};
 constexpr float kGravityFactor4[5] = {0.875f, 0.855f, 0.7617f, 0.6017f, 0.0f};
-// State code 50 takes this much off the oil price, $/bbl.
-constexpr int32_t kPriceCutState = 50;
 
 void default_if_not_positive(float& v, float d) {
   if (v <= 0.0f) v = d;
@@ -49,7 +47,7 @@ void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV, CheckLog* log) {
   if (s.ISTATE < kNoStateCode) G = SDINT(kGravity, kGravityFactor, 5, APIGRV);
   if (s.ISTATE == kOwnGravityTableState) G = SDINT(kGravity4, kGravityFactor4, 5, APIGRV);
   y.OILPM[0] = (LD)G * y.OILPM[0];
-  if (s.ISTATE == kPriceCutState) y.OILPM[0] = (LD)y.OILPM[0] - 9.0f;
+  if (s.ISTATE == kPriceCutState) y.OILPM[0] = (LD)y.OILPM[0] - kStatePriceCut;
   // The deck's low and high prices are always replaced.
   y.OILPL[0] = (LD)0.8f * y.OILPM[0];
   y.OILPH[0] = (LD)1.2f * y.OILPM[0];
@@ -82,7 +80,7 @@ void pre_project_oil(EconScalars& s, float (&SECOIL)[kYears], CheckLog* log) {
                    ? 0.0f
                    : (float)(powl(base, (LD)s.STRTDT - 1979.0f) * s.SECBAS);
   }
-  for (int32_t i = 1; i <= s.NYRS && i <= kYears; ++i)
+  for (int32_t i = 1; i <= year_count(s.NYRS); ++i)
     SECOIL[i - 1] = declines_to_nothing ? 0.0f
                                         : (float)(powl(base, (LD)i - 0.5f) * s.SECRT0);
 }

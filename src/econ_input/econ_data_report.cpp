@@ -67,7 +67,7 @@ void print_schedule(Writer& w, int32_t unit, LayoutText heading, int32_t n, cons
                     const Yearly& M, const Yearly& H) {
   if (n == 0) return;
   w.write(unit, heading);
-  for (int32_t k = 1; k <= n && k <= kYears; ++k)
+  for (int32_t k = 1; k <= year_count(n); ++k)
     w.write(unit, "(9X,I5,3F15.2)", k, L[k - 1], M[k - 1], H[k - 1]);
 }
 

@@ -12,7 +12,7 @@ void pattern_year_volumes(const Schedule& sched, int32_t NPTS, float HPCOMP, int
   // The running cumulative values at the end of the previous pattern year.
   float oil0 = 0, gas0 = 0, wtp0 = 0, air0 = 0, wti0 = 0;
   const float* t = sched.TIMYRS;
-  for (int32_t k = 1; k <= NPRJYR && k <= kYears; ++k) {
+  for (int32_t k = 1; k <= year_count(NPRJYR); ++k) {
     const float year = static_cast<float>(k);
     const float oil = SDINT(t, sched.CUMOIL, NPTS, year);
     const float gas = SDINT(t, sched.CUMGAS, NPTS, year);

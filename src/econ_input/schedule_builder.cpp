@@ -55,7 +55,7 @@ int32_t pattern_life(const EconData& e, const CashFlowTable& c, const CostLevelF
   const EconYearly& y = e.y;
   const float R = (1.0L - s.ROYRAT) * (1.0L - s.SEVRAT);
   int32_t LIFE = 0;
-  for (int32_t k = 1; k <= s.NYRS && k <= kYears; ++k) {
+  for (int32_t k = 1; k <= year_count(s.NYRS); ++k) {
     const int b = k - 1;
     const float revenue = (LD)y.PTOIL[b] * y.OILPM[0] * R;
     const float cost =
@@ -105,7 +105,7 @@ void later_burn_zones(EconData& e, ProjectBuild& b, float DEPTH, int32_t NBZ) {
 }  // namespace
 
 void add_new_pattern_overhead(const EconData& e, CashFlowTable& c, float F1) {
-  for (int32_t i = 1; i <= e.s.NYRS && i <= kYears; ++i)
+  for (int32_t i = 1; i <= year_count(e.s.NYRS); ++i)
     add(c.OVHCST[i - 1], (LD)e.y.PATNEW[i - 1] * F1 * c.CAPOV3);
 }
 
@@ -113,7 +113,7 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
                                  float DEPTH, int32_t NBZ, int32_t NTANG) {
   EconScalars& s = e.s;
   EconYearly& y = e.y;
-  const int32_t NYRS = std::min(s.NYRS, kYears);
+  const int32_t NYRS = year_count(s.NYRS);
   ProjectBuild b;
   b.LIFE = pattern_life(e, c, f);
 
@@ -184,33 +184,40 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
 void escalate_project_years(EconData& e, CashFlowTable& c) {
   const EconScalars& s = e.s;
   EconYearly& y = e.y;
-  const int32_t NYRS = std::min(s.NYRS, kYears);
+  const int32_t NYRS = year_count(s.NYRS);
   auto scale = [](float& v, LD by) { v = (LD)v * by; };
   for (int32_t i = 1; i <= NYRS; ++i) {
     const int a = i - 1;
     const int32_t n = i - 1;  // whole exponent: entry 1 keeps its value
     for (float* v : {y.POILL, y.POILH, y.POILM, y.PGAS, y.PWTP, y.PAIR, y.PWTI, y.PWDSP})
       scale(v[a], 1000.0f);  // MB to BBL, MMCF to MCF
-    y.OILPL[a] = (LD)y.OILPL[0] * integer_power(1.0L + s.ESCOIL, n);
-    y.OILPM[a] = (LD)y.OILPM[0] * integer_power(1.0L + s.ESCOIL, n);
-    y.OILPH[a] = (LD)y.OILPH[0] * integer_power(1.0L + s.ESCOIL, n);
-    y.GASPL[a] = (LD)y.GASPL[0] * integer_power(1.0L + s.ESCGAS, n);
-    y.GASPM[a] = (LD)y.GASPM[0] * integer_power(1.0L + s.ESCGAS, n);
-    y.GASPH[a] = (LD)y.GASPH[0] * integer_power(1.0L + s.ESCGAS, n);
+    // Each rate's factor for the year, kept in extended precision (all but
+    // the operating cost factor Q, which is rounded to a float).
+    const LD oil_esc = integer_power(1.0L + s.ESCOIL, n);
+    const LD gas_esc = integer_power(1.0L + s.ESCGAS, n);
+    const LD drv_esc = integer_power(1.0L + s.ESCDRV, n);
+    const LD tan_esc = integer_power(1.0L + s.ESCTAN, n);
+    const LD int_esc = integer_power(1.0L + s.ESCINT, n);
+    y.OILPL[a] = (LD)y.OILPL[0] * oil_esc;
+    y.OILPM[a] = (LD)y.OILPM[0] * oil_esc;
+    y.OILPH[a] = (LD)y.OILPH[0] * oil_esc;
+    y.GASPL[a] = (LD)y.GASPL[0] * gas_esc;
+    y.GASPM[a] = (LD)y.GASPM[0] * gas_esc;
+    y.GASPH[a] = (LD)y.GASPH[0] * gas_esc;
     const float Q = integer_power(1.0L + s.ESCOPC, n);
     y.VOPCL[a] = (LD)y.VOPCL[0] * Q;
     y.VOPCM[a] = (LD)y.VOPCM[0] * Q;
     y.VOPCH[a] = (LD)y.VOPCH[0] * Q;
-    y.ELECL[a] = (LD)y.ELECL[0] * integer_power(1.0L + s.ESCDRV, n);
-    y.ELECM[a] = (LD)y.ELECM[0] * integer_power(1.0L + s.ESCDRV, n);
-    y.ELECH[a] = (LD)y.ELECH[0] * integer_power(1.0L + s.ESCDRV, n);
+    y.ELECL[a] = (LD)y.ELECL[0] * drv_esc;
+    y.ELECM[a] = (LD)y.ELECM[0] * drv_esc;
+    y.ELECH[a] = (LD)y.ELECH[0] * drv_esc;
     // Three quarters of the compressor capital is tangible, one quarter intangible.
-    y.TANJL[a] = ((LD)y.TANJL[a] + (LD)0.75f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCTAN, n);
-    y.TANJM[a] = ((LD)y.TANJM[a] + (LD)0.75f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCTAN, n);
-    y.TANJH[a] = ((LD)y.TANJH[a] + (LD)0.75f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCTAN, n);
-    y.ITNJL[a] = ((LD)y.ITNJL[a] + (LD)0.25f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCINT, n);
-    y.ITNJM[a] = ((LD)y.ITNJM[a] + (LD)0.25f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCINT, n);
-    y.ITNJH[a] = ((LD)y.ITNJH[a] + (LD)0.25f * y.CMPCAP[a]) * integer_power(1.0L + s.ESCINT, n);
+    y.TANJL[a] = ((LD)y.TANJL[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
+    y.TANJM[a] = ((LD)y.TANJM[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
+    y.TANJH[a] = ((LD)y.TANJH[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
+    y.ITNJL[a] = ((LD)y.ITNJL[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
+    y.ITNJM[a] = ((LD)y.ITNJM[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
+    y.ITNJH[a] = ((LD)y.ITNJH[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
     scale(y.WKOVR[a], integer_power(1.0L + s.ESCWKO, n));
     y.WPTBY[a] = (LD)y.WPTBY[0] * integer_power(1.0L + s.ESCWPB, n);
     scale(y.FOPCL[a], Q);

@@ -1,7 +1,5 @@
 #include "econ_input/schedule_reports.h"
 
-#include <algorithm>
-
 #include "econ_input/compressor_power.h"
 #include "records/oilfield_constants.h"
 
@@ -109,7 +107,7 @@ void print_capital_schedule(Writer& w, int32_t unit, const EconData& e, const Ca
 void print_schedule_reports(Writer& w, int32_t unit, const EconData& e, const CashFlowTable& c,
                             const ResultScalars& r, const ProjectBuild& b, float OOIPTZ,
                             int32_t NBZ) {
-  const int32_t NYRS = std::min(e.s.NYRS, kYears);
+  const int32_t NYRS = year_count(e.s.NYRS);
   print_pattern_table(w, unit, e, NYRS, b.LIFE);
   print_project_table(w, unit, e, NYRS, b.LIFE);
   print_rates(w, unit, e, NYRS, OOIPTZ, NBZ);

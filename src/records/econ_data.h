@@ -9,6 +9,15 @@ namespace pyrald {
 inline constexpr int kYears = 50;
 using Yearly = float[kYears];
 
+// A year count as a loop bound over the 50-entry yearly tables: a count
+// outside 0 to 50 runs the entries that exist.
+inline int year_count(int32_t n) { return n < 0 ? 0 : n > kYears ? kYears : n; }
+
+// The oil price given for this state carries a deduction, $/bbl: the input
+// checks take it off, and the analysis keeps it out of the price multiplier.
+inline constexpr int32_t kPriceCutState = 50;
+inline constexpr float kStatePriceCut = 9.0f;
+
 // Kept from case to case: every case reads or sets each scalar again.
 struct EconScalars {
   int32_t NPRJYR = 0;  // number of project years
