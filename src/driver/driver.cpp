@@ -19,6 +19,7 @@
 #include "driver/run_failure.h"
 #include "driver/standard_streams.h"
 #include "driver/sweep.h"
+#include "driver/sweep_shards.h"
 #include "econ_analysis/econ.h"
 #include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
@@ -192,6 +193,7 @@ int run_program(const std::vector<std::string>& args) {
   std::signal(SIGPIPE, SIG_IGN);
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
+  if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
 
   auto st = std::make_unique<RunState>();
   DeckWarnings warnings;

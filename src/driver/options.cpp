@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "driver/sweep_shards.h"
+
 namespace pyrald {
 namespace {
 
@@ -10,7 +12,8 @@ constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
     "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
-    "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
+    "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] [--shard I/N] DECK\n"
+    "       pyrald --merge DIR PART_DIR...\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
     "(asked for at that point when not given).\n"
@@ -52,6 +55,13 @@ constexpr const char* kUsage =
     "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
     "              files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
+    "  --shard I/N with --sweep: only the I-th of N equal parts of the runs\n"
+    "              (1 <= I <= N), written as DIR/sweep-part-I-of-N.csv, for a\n"
+    "              job array or GNU parallel on many machines.\n"
+    "                pyrald --sweep parts --vary PERM=250:750:9 --shard 2/4 deck.dat\n"
+    "  --merge DIR with one or more PART_DIRs: joins the part files found in\n"
+    "              them into DIR, exactly the files of the sweep done in one go.\n"
+    "                pyrald --merge sens parts\n"
     "  --help      this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
 
@@ -137,6 +147,19 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
         error = "option --jobs needs a whole number of at least 1, not '" + v + "'";
         return false;
       }
+    } else if (is_option(a, "--shard")) {
+      std::string v;
+      if (!take_value(args, i, "--shard", v, error)) return false;
+      if (opts.shard_count > 0) {
+        error = "option --shard given twice";
+        return false;
+      }
+      if (!parse_shard(v, opts.shard_index, opts.shard_count)) {
+        error = "option --shard needs I/N, whole numbers with 1 <= I <= N, not '" + v + "'";
+        return false;
+      }
+    } else if (is_option(a, "--merge")) {
+      if (!take_value(args, i, "--merge", opts.merge_dir, error)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -146,6 +169,16 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   const std::size_t n = opts.files.size();
   const bool sweep = !opts.sweep_dir.empty();
   const char* refused = nullptr;
+  const bool merge = !opts.merge_dir.empty();
+  if (merge && (sweep || opts.check || !opts.csv_dir.empty() || !opts.svg_dir.empty() || !opts.vary.empty() ||
+                jobs_given || opts.shard_count > 0))
+    refused = "--merge DIR PART_DIR... goes with no other option";
+  else if (merge && n == 0) refused = "--merge DIR needs the directories of the parts after it";
+  else if (!sweep && opts.shard_count > 0) refused = "--shard goes with --sweep DIR";
+  if (refused || merge) {
+    if (refused) error = refused;
+    return !refused;
+  }
   if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
   else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";

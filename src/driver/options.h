@@ -21,6 +21,10 @@ struct RunOptions {
   std::string sweep_dir;
   std::vector<std::string> vary;  // the --vary texts, NAME=FROM:TO:N, as given
   int jobs = 0;                   // --jobs N: runs at a time; 0: one per core
+  // --shard I/N with --sweep: only the I-th of N equal parts of the runs,
+  // written as a part file; 0/0 when not given.
+  int shard_index = 0, shard_count = 0;
+  std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
 };
 
 // Fills opts from the arguments (without the program name). Options may come

@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
+#include "driver/sweep_shards.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
@@ -111,10 +112,10 @@ struct BaseRun {
   std::string deck_name;
 };
 
-void run_base(const std::string& deck, const std::vector<SweptInput>& plan, BaseRun& base) {
+void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, BaseRun& base) {
   auto st = std::make_unique<RunState>();
   give_silent_units(*st);
-  st->units.deck = InputUnit::open_old(deck, "input deck");
+  st->units.deck = std::move(deck);
   st->units.scratch = ScratchFile::create();
   base.deck_name = st->units.deck->name();
 
@@ -236,13 +237,57 @@ std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::v
   return out;
 }
 
-unsigned job_count(const RunOptions& opts, std::size_t tasks) {
-  unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : std::thread::hardware_concurrency();
+unsigned job_count(int wanted, std::size_t tasks) {
+  unsigned jobs = wanted > 0 ? static_cast<unsigned>(wanted) : std::thread::hardware_concurrency();
   if (jobs == 0) jobs = 1;
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, tasks)));
 }
 
 }  // namespace
+
+void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
+                   SweepShard shard, SweepComputation& out) {
+  BaseRun base;
+  // The warnings and the deck's name are the caller's even when a fatal error stops the base run.
+  struct Handover {
+    BaseRun& base;
+    SweepComputation& out;
+    ~Handover() {
+      out.warnings = std::move(base.warnings);
+      out.deck_name = base.deck_name;
+    }
+  } handover{base, out};
+  out.deck_name = deck->name();
+  run_base(std::move(deck), plan, base);
+  out.base_done = true;
+
+  std::vector<Task> tasks;
+  for (std::size_t c = 0; c < base.setups.size(); ++c)
+    for (std::size_t j = 0; j < plan.size(); ++j)
+      for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
+  const SweepTaskRange range = shard_range(tasks.size(), shard);
+  const std::vector<Task> part(tasks.begin() + static_cast<std::ptrdiff_t>(range.first),
+                               tasks.begin() + static_cast<std::ptrdiff_t>(range.end));
+  TaskFailure failure;
+  const std::vector<SweepOutcome> outcomes =
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure);
+  if (failure.error) std::rethrow_exception(failure.error);
+  for (std::size_t t = 0; t < part.size(); ++t) {
+    const Task& k = part[t];
+    base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
+  }
+  out.results = std::move(base.results);
+  out.range = range;
+  out.total_runs = tasks.size();
+  out.inputs = plan.size();
+}
+
+std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir) {
+  char line[160];
+  std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
+                cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
+  return line + dir + "\n";
+}
 
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
@@ -251,37 +296,32 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
     std::fprintf(stderr, "pyrald: %s\n", error.c_str());
     return kExitFatal;
   }
-  BaseRun base;
+  const bool sharded = opts.shard_count > 0;
+  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
+  SweepComputation sweep;
   const int status = run_reporting_failure(
       [&] {
-        prepare_sweep_directory(opts.sweep_dir);
-        run_base(opts.files[0], plan, base);
-
-        std::vector<Task> tasks;
-        for (std::size_t c = 0; c < base.setups.size(); ++c)
-          for (std::size_t j = 0; j < plan.size(); ++j)
-            for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
-        TaskFailure failure;
-        const std::vector<SweepOutcome> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
-        if (failure.error)  // reported alone: the base run's warnings do not stand before it
-          return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
-        for (std::size_t t = 0; t < tasks.size(); ++t) {
-          const Task& k = tasks[t];
-          base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
+        if (sharded)
+          refuse_sweep_part(opts.sweep_dir, shard);
+        else
+          prepare_sweep_directory(opts.sweep_dir);
+        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep);
+        if (sharded) {
+          std::fputs(write_sweep_part(opts.sweep_dir, shard, sweep).c_str(), out);
+          return kExitNormal;
         }
-        write_sweep_files(opts.sweep_dir, base.results);
-        std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
-                     base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
-                     plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
+        write_sweep_files(opts.sweep_dir, sweep.results);
+        std::fputs(sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir).c_str(),
+                   out);
         return kExitNormal;
       },
       [&](bool fatal_error) {
-        if (fatal_error) std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
+        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
+        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
       });
   if (status != kExitNormal) return status;
-  std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
-  return base.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  return sweep.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "io/fatal.h"
@@ -39,9 +41,24 @@ std::unique_ptr<CsvFile> CsvFile::create_new(const std::string& path, std::span<
   return csv;
 }
 
+std::unique_ptr<CsvFile> CsvFile::in_memory(std::string name, std::span<const std::string_view> header) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, std::move(name)));
+  csv->file_ = ::open_memstream(&csv->mem_buf_, &csv->mem_len_);
+  if (!csv->file_) throw std::bad_alloc();
+  for (std::string_view name : header) csv->text(name);
+  csv->end_row();
+  return csv;
+}
+
+std::string CsvFile::contents() {
+  if (file_) flush();
+  return std::string(mem_buf_ ? mem_buf_ : "", mem_len_);
+}
+
 CsvFile::~CsvFile() {
   // Normal and fatal ends close explicitly; this only releases what is left.
   if (file_) std::fclose(file_);
+  std::free(mem_buf_);
 }
 
 void CsvFile::separator() {

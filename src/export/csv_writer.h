@@ -22,6 +22,10 @@ class CsvFile {
   // Creates a file that must not exist yet and writes its header row. Fatal
   // when the file exists or cannot be created.
   static std::unique_ptr<CsvFile> create_new(const std::string& path, std::span<const std::string_view> header);
+  // The same rows kept in memory, for a table handed on as text (a sweep's
+  // part); contents() shows the bytes.
+  static std::unique_ptr<CsvFile> in_memory(std::string name, std::span<const std::string_view> header);
+  std::string contents();
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -48,6 +52,8 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
+  char* mem_buf_ = nullptr;  // in-memory files only
+  std::size_t mem_len_ = 0;
 };
 
 }  // namespace pyrald

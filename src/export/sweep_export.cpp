@@ -35,8 +35,8 @@ void write_outcome(CsvFile& f, const SweepOutcome& o) {
   f.end_row();
 }
 
-void write_csv(const std::string& dir, const SweepResults& results) {
-  auto f = CsvFile::create_new((fs::path(dir) / "sweep.csv").string(), kHeader);
+void write_rows(CsvFile& file, const SweepResults& results) {
+  CsvFile* f = &file;
   for (const SweepCase& c : results.cases) {
     f->integer(c.number);
     f->text(c.title);
@@ -60,6 +60,11 @@ void write_csv(const std::string& dir, const SweepResults& results) {
       }
     }
   }
+}
+
+void write_csv(const std::string& dir, const SweepResults& results) {
+  auto f = CsvFile::create_new((fs::path(dir) / "sweep.csv").string(), kHeader);
+  write_rows(*f, results);
   f->close();
 }
 
@@ -72,6 +77,14 @@ bool is_sweep_file(std::string_view name) {
 
 void prepare_sweep_directory(const std::string& dir) {
   prepare_export_directory(dir, kDirRole, "sweep file", is_sweep_file);
+}
+
+std::string sweep_csv_text(const SweepResults& results) {
+  auto f = CsvFile::in_memory("sweep.csv", kHeader);
+  write_rows(*f, results);
+  std::string text = f->contents();
+  f->close();
+  return text;
 }
 
 void write_sweep_files(const std::string& dir, const SweepResults& results) {

@@ -12,6 +12,9 @@ namespace pyrald {
 // refused, like an existing report, before anything runs (fatal).
 void prepare_sweep_directory(const std::string& dir);
 
+// The bytes sweep.csv has for these results (also for a part of the runs).
+std::string sweep_csv_text(const SweepResults& results);
+
 // Writes sweep.csv and the charts. Fatal when a file exists or cannot be
 // written.
 void write_sweep_files(const std::string& dir, const SweepResults& results);

@@ -1,0 +1,52 @@
+// A sweep spread over many machines: --shard I/N runs the I-th of N equal
+// parts of the runs and writes them as a part file; --merge joins the part
+// files into exactly the files of a sweep done in one go.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/options.h"
+#include "driver/sweep.h"
+
+namespace pyrald {
+
+// "I/N", 1 <= I <= N (at most a million parts). False when the text is not that.
+bool parse_shard(const std::string& text, int& index, int& count);
+
+// The runs of part 'shard' of a list of 'total' runs: as equal as whole runs
+// allow, in order, the parts together covering the list once.
+SweepTaskRange shard_range(std::size_t total, SweepShard shard);
+
+// The part file's name: sweep-part-I-of-N.csv, so that all parts can go to
+// one directory (a shared file system) or each to its own.
+std::string sweep_part_name(SweepShard shard);
+
+// Creates dir when missing; fatal when this part's file is already there.
+// Called before anything runs.
+void refuse_sweep_part(const std::string& dir, SweepShard shard);
+
+// The part file's bytes: a first line naming the part and its runs, then the
+// rows sweep.csv has for the base runs of every case and for the part's runs.
+std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep);
+
+// Writes the part file into dir; returns the line to print.
+std::string write_sweep_part(const std::string& dir, SweepShard shard, const SweepComputation& sweep);
+
+// A merged sweep: the results a sweep in one go has, and its counts.
+struct MergedSweep {
+  SweepResults results;
+  std::size_t inputs = 0, runs = 0;
+};
+
+// Joins the parts, each (a name for messages, its bytes). Fatal when a part
+// is malformed, missing, given twice, or from another study.
+MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::string>>& parts);
+
+// --merge DIR PART_DIR...: joins the part files found in the PART_DIRs into
+// DIR (sweep.csv and the charts, refused when already there). Status 0, or 2
+// with the reason on stderr; the line on 'out' is the one a sweep prints.
+int run_merge(const RunOptions& opts, std::FILE* out);
+
+}  // namespace pyrald
