@@ -65,7 +65,12 @@ def deck_bytes(deck):
 def settle(outcome, stacklevel=3):
     """Issues the outcome's warnings, then raises its error, if any; returns
     the warning lines."""
-    lines = [l for l in outcome["warnings"].split(b"\n") if l]
+    lines = []
+    for line in outcome["warnings"].split(b"\n"):
+        if line.startswith(b"  ") and lines:  # a further line of the same warning (a name given in full)
+            lines[-1] += b"\n" + line
+        elif line:
+            lines.append(line)
     for line in lines:
         warnings.warn(DeckWarning(line), stacklevel=stacklevel)
     if outcome["status"] >= 2:
