@@ -5,6 +5,9 @@ never closed. The workers need pyrald importable; the deck goes with the
 tasks, so they need no shared file system."""
 
 
+import uuid
+
+
 def _sweep_part(name, text, texts, jobs, index, count):
     # On a worker: one part of the runs, its part file's bytes in the result.
     from . import _core
@@ -19,8 +22,9 @@ def sweep_parts(client, name, text, texts, jobs, chunks=None):
     chunks = int(chunks)
     if chunks < 1:
         raise ValueError("chunks must be 1 or more")
+    study = uuid.uuid4().hex  # a key of its own for every task: never a result of another sweep
     futures = [
-        client.submit(_sweep_part, name, text, texts, jobs, i, chunks, pure=False, key=f"pyrald-sweep-part-{i}-of-{chunks}-{id(texts)}")
+        client.submit(_sweep_part, name, text, texts, jobs, i, chunks, key=f"pyrald-sweep-part-{i}-of-{chunks}-{study}")
         for i in range(1, chunks + 1)
     ]
     return client.gather(futures)
