@@ -19,6 +19,7 @@
 #include "driver/run_failure.h"
 #include "driver/standard_streams.h"
 #include "driver/sweep.h"
+#include "driver/merge_command.h"
 #include "driver/sweep_shards.h"
 #include "econ_analysis/econ.h"
 #include "econ_analysis/econ_report.h"

@@ -4,13 +4,11 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
-#include "driver/run_failure.h"
+#include "driver/part_files.h"
 #include "export/csv_writer.h"
 #include "export/export_files.h"
 #include "export/sweep_export.h"
@@ -22,91 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPartRole = "sweep part file";
-
-bool whole_number(std::string_view s, long long& v) {
-  if (s.empty() || s.size() > 12) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size() && s[0] != '-' && s[0] != '+';
-}
-
-// The first line of a part file: which part, and which runs of how many
-// (FIRST and END count from 0, END not included).
-std::string part_line(SweepShard shard, SweepTaskRange range, std::size_t total) {
-  return "pyrald sweep part " + std::to_string(shard.index) + " of " + std::to_string(shard.count) + ": runs " +
-         std::to_string(range.first) + " to " + std::to_string(range.end) + " of " + std::to_string(total) + "\r\n";
-}
-
-struct PartLine {
-  long long index = 0, count = 0, first = 0, end = 0, total = 0;
-};
-
-bool parse_part_line(std::string_view line, PartLine& p) {
-  auto take = [&line](std::string_view word) {
-    if (!line.starts_with(word)) return false;
-    line.remove_prefix(word.size());
-    return true;
-  };
-  auto number = [&line](long long& v) {
-    std::size_t n = 0;
-    while (n < line.size() && line[n] >= '0' && line[n] <= '9') ++n;
-    if (!whole_number(line.substr(0, n), v)) return false;
-    line.remove_prefix(n);
-    return true;
-  };
-  return take("pyrald sweep part ") && number(p.index) && take(" of ") && number(p.count) && take(": runs ") &&
-         number(p.first) && take(" to ") && number(p.end) && take(" of ") && number(p.total) && line.empty() &&
-         p.index >= 1 && p.index <= p.count && p.first <= p.end && p.end <= p.total;
-}
-
-// The records of a CSV text as RFC 4180 has them (quoted fields may hold
-// commas, quotes and line ends), each with its raw bytes.
-struct CsvRecord {
-  std::vector<std::string> fields;
-  std::string_view raw;
-};
-
-bool parse_csv(std::string_view text, std::vector<CsvRecord>& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    CsvRecord r;
-    const std::size_t start = i;
-    std::string field;
-    bool quoted = false, ended = false;
-    while (i < text.size() && !ended) {
-      const char c = text[i];
-      if (quoted) {
-        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-          field += '"';
-          i += 2;
-        } else if (c == '"') {
-          quoted = false;
-          ++i;
-        } else {
-          field += c;
-          ++i;
-        }
-      } else if (c == '"' && field.empty()) {
-        quoted = true;
-        ++i;
-      } else if (c == ',') {
-        r.fields.push_back(std::move(field));
-        field.clear();
-        ++i;
-      } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        i += 2;
-        ended = true;
-      } else {
-        field += c;
-        ++i;
-      }
-    }
-    if (quoted || !ended) return false;  // a record without its CR LF
-    r.fields.push_back(std::move(field));
-    r.raw = text.substr(start, i - start);
-    out.push_back(std::move(r));
-  }
-  return true;
-}
+constexpr std::string_view kKind = "sweep", kUnit = "runs";
 
 struct Part {
   std::string name;
@@ -139,10 +53,8 @@ Columns find_columns(const Part& p) {
 }
 
 float real_field(const Part& p, long record, const std::string& s) {
-  if (s.empty()) return 0;  // a figure the run has not (no economics)
-  float v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) bad_part(p, record, "malformed number '" + s + "'");
+  float v = 0;  // an empty field: a figure the run has not (no economics)
+  if (!read_csv_real(s, v)) bad_part(p, record, "malformed number '" + s + "'");
   return v;
 }
 
@@ -161,7 +73,7 @@ Part read_part(const std::string& name, std::string text) {
   p.name = name;
   p.text = std::move(text);
   const std::size_t eol = p.text.find("\r\n");
-  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), p.line))
+  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kKind, kUnit, p.line))
     bad_part(p, 1, "not a sweep part file (its first line is not 'pyrald sweep part I of N: ...')");
   if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty())
     bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
@@ -193,22 +105,14 @@ SweepTaskRange shard_range(std::size_t total, SweepShard shard) {
   return {static_cast<std::size_t>(total * (i - 1) / n), static_cast<std::size_t>(total * i / n)};
 }
 
-std::string sweep_part_name(SweepShard shard) {
-  return "sweep-part-" + std::to_string(shard.index) + "-of-" + std::to_string(shard.count) + ".csv";
-}
+std::string sweep_part_name(SweepShard shard) { return part_file_name("sweep-part", shard); }
 
 void refuse_sweep_part(const std::string& dir, SweepShard shard) {
-  if (dir.find('\0') != std::string::npos) fail(dir, 0, "file name holds a NUL character", {}, "sweep directory");
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) fail(dir, 0, "cannot create the directory: " + ec.message(), {}, "sweep directory");
-  if (!fs::is_directory(dir, ec)) fail(dir, 0, "not a directory", {}, "sweep directory");
-  const std::string path = (fs::path(dir) / sweep_part_name(shard)).string();
-  if (fs::exists(fs::symlink_status(path, ec))) fail(path, 0, "file exists and is not overwritten", {}, kPartRole);
+  refuse_part_file(dir, sweep_part_name(shard), kPartRole);
 }
 
 std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
-  return part_line(shard, sweep.range, sweep.total_runs) + sweep_csv_text(sweep.results);
+  return part_line(kKind, kUnit, shard, sweep.range, sweep.total_runs) + sweep_csv_text(sweep.results);
 }
 
 std::string write_sweep_part(const std::string& dir, SweepShard shard, const SweepComputation& sweep) {
@@ -305,46 +209,6 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
   merged.runs = next_run;
   for (const SweepCase& c : merged.results.cases) merged.inputs = std::max(merged.inputs, c.inputs.size());
   return merged;
-}
-
-int run_merge(const RunOptions& opts, std::FILE* out) {
-  return run_reporting_failure(
-      [&] {
-        std::vector<std::pair<std::string, std::string>> parts;
-        for (const std::string& dir : opts.files) {
-          std::error_code ec;
-          if (!fs::is_directory(dir, ec)) fail(dir, 0, "not a directory", {}, "sweep part directory");
-          std::vector<fs::path> found;
-          for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-            int index = 0, count = 0;
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("sweep-part-") && name.ends_with(".csv")) {
-              std::string mid = name.substr(11, name.size() - 15);
-              const std::size_t of = mid.find("-of-");
-              if (of != std::string::npos && parse_shard(mid.substr(0, of) + "/" + mid.substr(of + 4), index, count))
-                found.push_back(e.path());
-            }
-          }
-          if (ec) fail(dir, 0, "cannot read the directory: " + ec.message(), {}, "sweep part directory");
-          std::sort(found.begin(), found.end());
-          for (const fs::path& f : found) {
-            std::ifstream in(f, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            if (!in && !in.eof()) fail(f.string(), 0, "cannot read", {}, kPartRole);
-            parts.emplace_back(f.string(), bytes.str());
-          }
-        }
-        if (parts.empty()) fail(opts.files.front(), 0, "no sweep part files (sweep-part-I-of-N.csv)", {},
-                                "sweep part directory");
-        const MergedSweep merged = merge_sweep_parts(parts);
-        prepare_sweep_directory(opts.merge_dir);
-        write_sweep_files(opts.merge_dir, merged.results);
-        std::fputs(sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, opts.merge_dir).c_str(),
-                   out);
-        return kExitNormal;
-      },
-      [](bool) {});
 }
 
 }  // namespace pyrald

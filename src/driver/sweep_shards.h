@@ -44,9 +44,4 @@ struct MergedSweep {
 // is malformed, missing, given twice, or from another study.
 MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::string>>& parts);
 
-// --merge DIR PART_DIR...: joins the part files found in the PART_DIRs into
-// DIR (sweep.csv and the charts, refused when already there). Status 0, or 2
-// with the reason on stderr; the line on 'out' is the one a sweep prints.
-int run_merge(const RunOptions& opts, std::FILE* out);
-
 }  // namespace pyrald

@@ -1,0 +1,31 @@
+#include "driver/merge_command.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/part_files.h"
+#include "driver/run_failure.h"
+#include "driver/sweep_shards.h"
+#include "export/sweep_export.h"
+#include "io/fatal.h"
+
+namespace pyrald {
+
+int run_merge(const RunOptions& opts, std::FILE* out) {
+  return run_reporting_failure(
+      [&] {
+        const auto parts = read_part_files(opts.files, "sweep-part");
+        if (parts.empty())
+          fail(opts.files.front(), 0, "no part files (sweep-part-I-of-N.csv)", {}, "part directory");
+        const MergedSweep merged = merge_sweep_parts(parts);
+        prepare_sweep_directory(opts.merge_dir);
+        write_sweep_files(opts.merge_dir, merged.results);
+        std::fputs(sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, opts.merge_dir).c_str(),
+                   out);
+        return kExitNormal;
+      },
+      [](bool) {});
+}
+
+}  // namespace pyrald
