@@ -141,14 +141,15 @@ void close_files(RunState& st, bool quietly) {
 }
 
 // The progress line, when the error stream is a terminal and not --quiet.
-std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st) {
+std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st,
+                                           const ProgressClock& clock) {
   if (opts.quiet || !::isatty(STDERR_FILENO)) return nullptr;
   std::error_code ec;
   const std::filesystem::path deck = st.units.deck->name();
   const long long size = std::filesystem::is_regular_file(deck, ec)
                              ? static_cast<long long>(std::filesystem::file_size(deck, ec))
                              : 0;
-  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size);
+  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size, clock);
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
   }
 }
 
-int run_program(const std::vector<std::string>& args) {
+int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
     std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
     return kExitFatal;
@@ -212,8 +213,7 @@ int run_program(const std::vector<std::string>& args) {
         if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
         start_of_run(*st, opts.files);
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
-        progress = make_progress(opts, *st);
-        const auto started = std::chrono::steady_clock::now();
+        progress = make_progress(opts, *st, clock);
         long done = 0;
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
@@ -221,9 +221,7 @@ int run_program(const std::vector<std::string>& args) {
           if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
             write_case_svgs(opts.svg_dir, id.number, s.econ);
           ++done;
-          if (!progress) return;
-          const auto elapsed = std::chrono::steady_clock::now() - started;
-          if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
+          if (progress) progress->case_done(done, s.units.deck->position());
         });
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);
