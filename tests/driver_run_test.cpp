@@ -234,7 +234,9 @@ TEST(DriverErrors, EndOfInputAtAPromptAndBadArguments) {
   auto help = run_pyrald(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage"), std::string::npos);
-  EXPECT_EQ(run_pyrald(dir.path(), {"--version"}).status, 0);
+  auto version = run_pyrald(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "pyrald " PYRALD_VERSION "\n");  // the project version of CMakeLists.txt
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // nothing left behind
 }
 

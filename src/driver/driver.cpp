@@ -186,7 +186,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     return kExitFatal;
   }
   if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald 1.4.0\n");
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   // A file-size limit or a closed console pipe must show as a write error,
   // not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
