@@ -58,7 +58,7 @@ TEST(DiscountingPass, ConstantDollarsUseInflationAlone) {
   b->ed.s.FINFL = 0.05f;
   b->econ();
   EXPECT_FLOAT_EQ(b->er.r.DISCMN, 0.155f);
-  EXPECT_FLOAT_EQ(b->er.c.CUMATK[1] - b->er.c.CUMATK[0], b->er.c.ATCF[1] / 1.05f);
+  EXPECT_FLOAT_EQ(b->er.c.CUMATK[1] - b->er.c.CUMATK[0], 1.9428571f);  // year 2's 2.04 MM$ over 1.05
   EXPECT_FLOAT_EQ(b->er.c.PVFACT[1], 1 / 1.155f);
 }
 
@@ -155,8 +155,9 @@ TEST(Uncertainty, SpreadOfTheSteadyProject) {
   //   = 0.1509434, with K = 1 (no federal tax).
   //   sqrt(0.0227839 + 0.0002278 + 0.0056960 + 0.0002278 + 0.2582556) = 0.5359022.
   EXPECT_NEAR(b->er.r.DCFSD, 0.5359022f, 2e-6);
-  EXPECT_FLOAT_EQ(confidence_90(b->er.r), b->er.r.DCFAT - 1.22f * b->er.r.DCFSD);
-  EXPECT_FLOAT_EQ(confidence_10(b->er.r), b->er.r.DCFAT + 1.43f * b->er.r.DCFSD);
+  // The mean DCF is year 1's 0.465 MM$, undiscounted: 0.465 - 1.22 x 0.5359022 and 0.465 + 1.43 x 0.5359022.
+  EXPECT_NEAR(confidence_90(b->er.r), -0.1888007f, 2e-6);
+  EXPECT_NEAR(confidence_10(b->er.r), 1.2313402f, 3e-6);
 }
 
 }  // namespace
