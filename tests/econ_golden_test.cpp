@@ -20,7 +20,8 @@ const std::string kSource = PYRALD_SOURCE_DIR;
 // The economic input pages: from the page eject of the banner before the
 // economic title to the first record of the analysis (the mean-value table,
 // the rate-of-return trace, the first yearly block or the banner of the
-// summary, whichever comes first).
+// summary, whichever comes first). The marks are copies of layout texts,
+// as in tools/crosscheck_common.py (ANALYSIS_STARTS).
 std::string economic_input_pages(const std::string& deck, const std::string& econ_title) {
   testing::TempDir dir;
   const testing::RunResult r = testing::run_pyrald(dir.path(), {deck, "report.txt"});

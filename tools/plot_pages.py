@@ -6,7 +6,10 @@ Numbers follow the program's rounding: every stored value is a float, every
 formula is evaluated in x87 extended precision (64-bit significand) and
 rounded to float when stored, and float constants are promoted. Both
 roundings are done here on exact fractions (ld, f32), so that a result
-rounded twice is rounded as the program rounds it."""
+rounded twice is rounded as the program rounds it.
+
+The axis titles and symbols are copies of the program's own, in
+src/plot/plot_selection.cpp: a change of them changes both."""
 import math, struct
 from fractions import Fraction
 
