@@ -162,9 +162,11 @@ void close_files(RunState& st, bool quietly) {
 // Whether two names reach the same file (or would, once created).
 bool same_path(const std::string& a, const std::string& b) {
   std::error_code ea, eb;
-  const std::filesystem::path ca = std::filesystem::weakly_canonical(a, ea);
-  const std::filesystem::path cb = std::filesystem::weakly_canonical(b, eb);
-  return !ea && !eb && ca == cb;
+  // From the absolute names: a relative name of which nothing exists yet
+  // would stay relative.
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
+  return !ea && !eb && ca.lexically_normal() == cb.lexically_normal();
 }
 
 // After a failure: a run that has begun keeps what it wrote (replacements

@@ -197,7 +197,8 @@ std::string OutputFiles::temporary_beside(const std::string& path, int& fd) cons
 // Two outputs of one run under one name would overwrite each other.
 void OutputFiles::claim(const std::string& path, std::string_view role) {
   std::error_code ec;
-  std::string at = fs::weakly_canonical(path, ec).string();
+  // From the absolute name: a relative name of which nothing exists yet would stay relative.
+  std::string at = fs::weakly_canonical(fs::absolute(path), ec).lexically_normal().string();
   if (ec) at = fs::absolute(path, ec).lexically_normal().string();
   for (const std::string& t : targets_)
     if (t == at) fail(path, 0, "is already an output of this run", {}, role);
