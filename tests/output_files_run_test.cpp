@@ -293,6 +293,7 @@ TEST(StopSignals, EveryCompleteRecordIsKeptAndTheSignalIsNamed) {
   const Row rows[] = {{SIGINT, {}}, {SIGTERM, {"--force"}}, {SIGHUP, {"--force"}}};
   write_file(dir / "report.txt", "old");
   write_file(dir / "plot.txt", "old");
+  std::string last_err;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.sig);
     if (row.extra.empty()) {
@@ -308,15 +309,20 @@ TEST(StopSignals, EveryCompleteRecordIsKeptAndTheSignalIsNamed) {
     const std::string report = read_file(dir / "report.txt");
     ASSERT_GT(report.size(), 1000u);
     EXPECT_EQ(report.substr(report.size() - 2), "\r\n");  // the last record complete
-    EXPECT_EQ(report.compare(0, one.size() > 0 ? 2 : 0, "\f\r"), 0);
+    EXPECT_TRUE(report.starts_with("\f\r"));
     const std::string summary = read_file(dir / "res/summary.csv");
     EXPECT_EQ(summary.substr(summary.size() - 2), "\r\n");
     for (const std::string& name : tree(dir.path())) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
+    last_err = s.err;
   }
-  // The plain run's report starts with what the stopped one kept.
+  // A plain run of the deck's first cases starts with what the stopped one kept.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(last_err, m, std::regex("case ([0-9]+)")));
+  std::string head;
+  for (long i = 0; i < std::stol(m[1]) / 2 + 2; ++i) head += one;
+  write_file(dir / "head.dat", head);
+  ASSERT_EQ(run_pyrald(dir.path(), {"head.dat", "full.txt", "fullplot.txt"}).status, 0);
   const std::string kept = read_file(dir / "report.txt");
-  write_file(dir / "small.dat", deck.substr(0, deck.size() / 8));
-  ASSERT_EQ(run_pyrald(dir.path(), {"--force", "big.dat", "full.txt", "fullplot.txt"}).status, 0);
   EXPECT_EQ(read_file(dir / "full.txt").compare(0, kept.size() - 2, kept, 0, kept.size() - 2), 0);
 }
 
