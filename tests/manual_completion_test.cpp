@@ -36,6 +36,12 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpTextAndNoOther) {
   const std::set<std::string> help = option_names(usage_text());
   EXPECT_TRUE(help.contains("--force") && help.contains("-h") && help.contains("-q"));
   EXPECT_EQ(option_names(manual_text()), help);
+  // The page's header names the release that --version prints.
+  testing::TempDir dir;
+  std::string version = testing::run_pyrald(dir.path(), {"--version"}).out;
+  ASSERT_TRUE(version.ends_with("\n"));
+  version.pop_back();
+  EXPECT_NE(manual_text().find(".TH PYRALD 1 \"2026\" \"" + version + "\""), std::string::npos) << version;
 }
 
 TEST(ManualPage, EveryOptionOfTheHelpTextIsAccepted) {

@@ -182,6 +182,19 @@ TEST(ForceRun, TwiceGivesTheFilesOfAFreshRunAndLeavesNoTemporaryFile) {
                                                          "case2-spider.svg", "case2-tornado.svg"}));
 }
 
+TEST(ForceRun, APlotFileNamedAtThePromptIsNeverTheReportNorTheDeck) {
+  Workspace w;
+  write_file(w.dir / "report.txt", "an old report");
+  auto same = run_pyrald(w.dir.path(), {"--force", "deck.dat", "report.txt"}, "./report.txt\n");
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(same.err, "pyrald: ./report.txt: is already an output of this run (plot file)\n");
+  auto deck = run_pyrald(w.dir.path(), {"--force", "deck.dat", "report.txt"}, "deck.dat\n");
+  EXPECT_EQ(deck.status, 2);
+  EXPECT_EQ(deck.err, "pyrald: deck.dat: is the input deck, which is never replaced (plot file)\n");
+  EXPECT_EQ(read_file(w.dir / "deck.dat"), read_file(kExamples / "plots.dat"));
+  for (const std::string& name : tree(w.dir.path())) EXPECT_NE(name[0], '.') << name;
+}
+
 TEST(ForceRun, AnOldReportSurvivesARefusedRunAndAFailedRunWritesWhatAPlainOneWould) {
   Workspace w;
   write_file(w.dir / "report.txt", "an old report");
@@ -203,6 +216,15 @@ TEST(ForceRun, AnOldReportSurvivesARefusedRunAndAFailedRunWritesWhatAPlainOneWou
   EXPECT_NE(read_file(w.dir / "plain.txt").size(), 0u);
   EXPECT_EQ(read_file(w.dir / "report.txt"), read_file(w.dir / "plain.txt"));
   EXPECT_EQ(read_file(w.dir / "plot.txt"), read_file(w.dir / "plainplot.txt"));
+
+  // The same for a full disk.
+  auto plain_full = run_pyrald(w.dir.path(), {"deck.dat", "full.txt", "fullplot.txt"}, "", 20000);
+  auto forced_full = run_pyrald(w.dir.path(), {"--force", "deck.dat", "report.txt", "plot.txt"}, "", 20000);
+  EXPECT_EQ(plain_full.status, 2);
+  EXPECT_EQ(forced_full.status, 2);
+  EXPECT_NE(forced_full.err.find("write failed: File too large"), std::string::npos) << forced_full.err;
+  EXPECT_EQ(read_file(w.dir / "report.txt"), read_file(w.dir / "full.txt"));
+  for (const std::string& name : tree(w.dir.path())) EXPECT_NE(name[0], '.') << name;
 }
 
 // A full disk (a file-size limit) while a whole file is written: no file is

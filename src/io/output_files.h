@@ -18,6 +18,8 @@
 //   creation fail all the same before the run has begun, abandon() removes
 //   every file and directory this run created.
 //
+// One OutputFiles serves one run and is used from one thread.
+//
 // An export adds itself by checking its targets in the driver's pre-check
 // step (check_file / check_directory), creating its directory with
 // make_directory and its files with create_stream, create_fd or write_file.
