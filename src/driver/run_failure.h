@@ -12,9 +12,10 @@ namespace pyrald {
 
 // Runs body, which returns an exit status. An exception that stops the run is
 // reported on standard error instead and its exit status returned: a fatal
-// error (kExitFatal), an internal error (kExitInternal) or running out of
-// memory (kExitFatal), or a stop signal (128 + its number). before_report(fatal_error) comes first, to close files
-// or to put out the deck's warnings, which stand before a fatal error only.
+// error (kExitFatal), an internal error (kExitInternal), running out of
+// memory (kExitFatal) or a stop signal (128 + its number). before_report
+// (fatal_error) comes first, to close files or to put out the deck's
+// warnings, which stand before a fatal error (or a stop) only.
 template <typename Body, typename BeforeReport>
 int run_reporting_failure(Body&& body, BeforeReport&& before_report) {
   try {

@@ -66,8 +66,14 @@ std::string OutputUnit::contents() {
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
 }
 
+void OutputUnit::write_failed(int err) {
+  // A write to a terminal or pipe cut short by a stop signal is the stop.
+  if (err == EINTR) stop_if_signalled("while writing " + name_);
+  fail_errno(name_, records_, "write failed", err);
+}
+
 void OutputUnit::write_block(const char* bytes, std::size_t n) {
-  if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) fail_errno(name_, records_, "write failed", errno);
+  if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) write_failed(errno);
 }
 
 void OutputUnit::write_pending() {
@@ -78,7 +84,7 @@ void OutputUnit::write_pending() {
 void OutputUnit::flush() {
   if (!file_) return;
   write_pending();
-  if (std::fflush(file_) != 0) fail_errno(name_, records_, "write failed", errno);
+  if (std::fflush(file_) != 0) write_failed(errno);
 }
 
 void OutputUnit::put_bytes(std::string_view bytes) {

@@ -57,6 +57,7 @@ class OutputUnit {
   void put_bytes(std::string_view bytes);
   void write_block(const char* bytes, std::size_t n);
   void write_pending();  // the records collected so far, to the file
+  [[noreturn]] void write_failed(int err);
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   std::FILE* file_;
   std::string name_;
