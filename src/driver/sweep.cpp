@@ -253,8 +253,8 @@ unsigned job_count(const RunOptions& opts, std::size_t tasks) {
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
   std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
   BaseRun base;
