@@ -2,15 +2,18 @@
 
 #include <signal.h>
 
-#include <csignal>
+#include <atomic>
 
 namespace pyrald {
 namespace {
 
-// Written by the handler only; 0 until a stop signal arrives.
-volatile std::sig_atomic_t g_stop_signal = 0;
+// Written by the handler only; 0 until a stop signal arrives. An atomic that
+// is always lock-free is safe to store from a handler and to read from the
+// sweep's worker threads alike (a plain sig_atomic_t is not, across threads).
+std::atomic<int> g_stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void note_stop_signal(int sig) { g_stop_signal = sig; }
+extern "C" void note_stop_signal(int sig) { g_stop_signal.store(sig, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -29,7 +32,7 @@ void install_stop_handlers() {
   }
 }
 
-int stop_signal() { return g_stop_signal; }
+int stop_signal() { return g_stop_signal.load(std::memory_order_relaxed); }
 
 std::string signal_name(int sig) {
   switch (sig) {
