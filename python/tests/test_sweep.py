@@ -117,7 +117,7 @@ def test_shard_texts_that_do_not_read(examples, tmp_path, args, message):
     [
         (["--shard", "1/2", "deck.dat", "r.txt"], "--shard goes with --sweep DIR"),
         (["--merge", "out"], "--merge DIR needs the directories of the parts"),
-        (["--merge", "out", "--jobs", "2", "parts"], "--merge DIR PART_DIR... goes with no other option"),
+        (["--merge", "out", "--jobs", "2", "parts"], "--merge DIR PART_DIR... goes with no option but --force"),
     ],
 )
 def test_option_combinations_refused(tmp_path, args, message):

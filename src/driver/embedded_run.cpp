@@ -11,6 +11,7 @@
 #include "export/csv_export.h"
 #include "export/svg_export.h"
 #include "export/sweep_export.h"
+#include "io/output_files.h"
 #include "records/case_identity.h"
 
 namespace pyrald {
@@ -46,13 +47,21 @@ void reporting(EmbeddedOutcome& out, Body&& body, After&& after) {
 }
 
 // The files of a run whose names are all given: the console is never asked.
+// Every output is checked before the report is created, as a command-line run
+// checks them.
 void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles& files) {
+  OutputFiles& out = st.units.files;
   st.units.console_out = OutputUnit::discarding("console output");
   st.units.console_in = InputUnit::from_string("console input", "");
   st.units.scratch = ScratchFile::create();
   st.units.deck = open_deck(deck);
-  st.units.report = OutputUnit::create_new(files.report, true, "report file");
+  if (!deck.text) out.protect(deck.name);
   st.plot_path_arg = files.plot;
+  out.check_file(files.report, "report file");
+  out.check_file(files.plot, "plot file");
+  if (!files.csv_dir.empty()) CsvExport::refuse_existing(out, files.csv_dir);
+  if (!files.svg_dir.empty()) check_svg_directory(out, files.svg_dir);
+  st.units.report = OutputUnit::create_new(out, files.report, true, "report file");
   st.PLTNAM = kNoPlotFile;
   st.cc.LUSCR = kScratchUnit;
   st.cc.LUOUT = kReportUnit;
@@ -76,33 +85,48 @@ void close_run_files(RunState& st, CsvExport* csv, bool quietly) {
   st.units.scratch.close();
 }
 
+// After a failure: what the run wrote is kept once it had begun, a refusal
+// leaves nothing; a file that cannot get its name is told after the error.
+void end_outputs_after_failure(OutputFiles& files, EmbeddedOutcome& out) {
+  try {
+    files.finish_or_abandon();
+  } catch (const FatalError& e) {
+    out.error += e.what();
+  }
+}
+
 }  // namespace
 
 EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& files) {
   EmbeddedOutcome out;
   auto st = std::make_unique<RunState>();
+  OutputFiles& outputs = st->units.files;
   DeckWarnings warnings;
   std::unique_ptr<CsvExport> csv;
   reporting(
       out,
       [&] {
-        if (!files.csv_dir.empty()) CsvExport::refuse_existing(files.csv_dir);
-        if (!files.svg_dir.empty()) prepare_svg_directory(files.svg_dir);
         open_run_files(*st, deck, files);
-        if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(files.csv_dir);
+        if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
+        if (!files.svg_dir.empty()) prepare_svg_directory(outputs, files.svg_dir);
+        outputs.begin_run();
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           if (!files.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(files.svg_dir, id.number, s.econ);
+            write_case_svgs(outputs, files.svg_dir, id.number, s.econ);
         });
         st->write(st->cc.LUOUT, "(1H1)");
         close_run_files(*st, csv.get(), false);
+        outputs.finish();
       },
       [&](bool fatal) {
         close_run_files(*st, csv.get(), true);
         if (fatal && st->units.deck) out.warnings = warnings.text(st->units.deck->name());
       });
-  if (out.status != kExitNormal) return out;
+  if (out.status != kExitNormal) {
+    end_outputs_after_failure(outputs, out);
+    return out;
+  }
   out.warnings = warnings.text(st->units.deck->name());
   out.status = warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
   return out;
@@ -119,22 +143,29 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
     return out;
   }
   SweepComputation sweep;
+  OutputFiles files;
   reporting(
       out,
       [&] {
-        if (!part) prepare_sweep_directory(dir);
+        if (!deck.text) files.protect(deck.name);
+        if (!part) check_sweep_directory(files, dir);
         compute_sweep(open_deck(deck), plan, jobs, shard, sweep);
         if (part) {
           *part = sweep_part_text(shard, sweep);
           return;
         }
-        write_sweep_files(dir, sweep.results);
+        files.begin_run();
+        write_sweep_files(files, dir, sweep.results);
+        files.finish();
         out.message = sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, dir);
       },
       [&](bool fatal) {
         if (fatal && !sweep.base_done) out.warnings = sweep.warnings.text(sweep.deck_name);
       });
-  if (out.status != kExitNormal) return out;
+  if (out.status != kExitNormal) {
+    end_outputs_after_failure(files, out);
+    return out;
+  }
   out.warnings = sweep.warnings.text(sweep.deck_name);
   out.status = sweep.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
   return out;
@@ -143,15 +174,19 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
 EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
                                const std::string& dir) {
   EmbeddedOutcome out;
+  OutputFiles files;
   reporting(
       out,
       [&] {
         const MergedSweep merged = merge_sweep_parts(parts);
-        prepare_sweep_directory(dir);
-        write_sweep_files(dir, merged.results);
+        check_sweep_directory(files, dir);
+        files.begin_run();
+        write_sweep_files(files, dir, merged.results);
+        files.finish();
         out.message = sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, dir);
       },
       [](bool) {});
+  if (out.status != kExitNormal) end_outputs_after_failure(files, out);
   return out;
 }
 

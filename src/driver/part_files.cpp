@@ -108,14 +108,18 @@ bool read_csv_real(const std::string& s, float& v) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-void refuse_part_file(const std::string& dir, const std::string& name, std::string_view role) {
-  if (dir.find('\0') != std::string::npos) fail(dir, 0, "file name holds a NUL character", {}, "part directory");
+void check_part_file(const OutputFiles& files, const std::string& dir, const std::string& name,
+                     std::string_view role) {
+  // The directory as any export's (it may be created); in it only this part's file is ours.
+  files.check_directory(dir, "part directory", role, [](std::string_view) { return false; });
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) fail(dir, 0, "cannot create the directory: " + ec.message(), {}, "part directory");
-  if (!fs::is_directory(dir, ec)) fail(dir, 0, "not a directory", {}, "part directory");
-  const std::string path = (fs::path(dir) / name).string();
-  if (fs::exists(fs::symlink_status(path, ec))) fail(path, 0, "file exists and is not overwritten", {}, role);
+  if (fs::is_directory(dir, ec)) files.check_file((fs::path(dir) / name).string(), role);
+}
+
+void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
+                     std::string_view role) {
+  files.make_directory(dir, "part directory");
+  files.write_file((fs::path(dir) / name).string(), bytes, role);
 }
 
 std::vector<std::pair<std::string, std::string>> read_part_files(const std::vector<std::string>& dirs,

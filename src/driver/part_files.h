@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/sweep.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
@@ -41,9 +42,13 @@ bool parse_csv(std::string_view text, std::vector<CsvRecord>& out);
 // A real as csv_real wrote it; an empty field is 0. False when it does not read.
 bool read_csv_real(const std::string& s, float& v);
 
-// Creates dir when missing; fatal when the file 'name' is already in it.
-// Called before anything runs.
-void refuse_part_file(const std::string& dir, const std::string& name, std::string_view role);
+// Before anything runs: fatal when the part file 'name' cannot be created in
+// dir (already there and not to be replaced, or dir not writable).
+void check_part_file(const OutputFiles& files, const std::string& dir, const std::string& name,
+                     std::string_view role);
+// Creates dir when missing and writes the part file, complete before it gets its name.
+void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
+                     std::string_view role);
 
 // The part files (PREFIX-I-of-N.csv) in each directory, (path, bytes), in
 // order of their names. Fatal when a directory cannot be read.

@@ -20,6 +20,8 @@
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
+#include "io/output_files.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -199,19 +201,23 @@ struct TaskFailure {
 
 // Runs the tasks on 'jobs' threads; each result lands in its task's place,
 // so the order of the results does not depend on which thread ran what.
+// A stop signal ends every thread at its next run; 'done' counts the runs
+// finished.
 std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
-                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure) {
+                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
+                                    std::atomic<std::size_t>& done) {
   std::vector<SweepOutcome> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   auto work = [&](unsigned w) {
     std::unique_ptr<SweepJob> job;
-    for (std::size_t t; !stop && (t = next.fetch_add(1)) < tasks.size();) {
+    for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
       try {
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], plan[k.input].values[k.value]);
+        ++done;
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -269,8 +275,11 @@ void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput
   const std::vector<Task> part(tasks.begin() + static_cast<std::ptrdiff_t>(range.first),
                                tasks.begin() + static_cast<std::ptrdiff_t>(range.end));
   TaskFailure failure;
+  std::atomic<std::size_t> done{0};
   const std::vector<SweepOutcome> outcomes =
-      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure);
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done);
+  stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
+                    std::to_string(part.size()) + " runs: no sweep file is written");
   if (failure.error) std::rethrow_exception(failure.error);
   for (std::size_t t = 0; t < part.size(); ++t) {
     const Task& k = part[t];
@@ -292,30 +301,42 @@ std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t r
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
   std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
   const bool sharded = opts.shard_count > 0;
   const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
   SweepComputation sweep;
+  OutputFiles files;
+  files.replace(opts.force);
   const int status = run_reporting_failure(
       [&] {
+        files.protect(opts.files[0]);
         if (sharded)
-          refuse_sweep_part(opts.sweep_dir, shard);
+          check_sweep_part(files, opts.sweep_dir, shard);
         else
-          prepare_sweep_directory(opts.sweep_dir);
+          check_sweep_directory(files, opts.sweep_dir);
         compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep);
+        files.begin_run();  // from here a failure keeps the files already complete
         if (sharded) {
-          std::fputs(write_sweep_part(opts.sweep_dir, shard, sweep).c_str(), out);
+          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
+          files.finish();
+          std::fputs(line.c_str(), out);
           return kExitNormal;
         }
-        write_sweep_files(opts.sweep_dir, sweep.results);
+        write_sweep_files(files, opts.sweep_dir, sweep.results);
+        files.finish();
         std::fputs(sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir).c_str(),
                    out);
         return kExitNormal;
       },
       [&](bool fatal_error) {
+        try {
+          files.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
         // A varied run's failure is reported alone: the base run's warnings do not stand before it.
         if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
       });

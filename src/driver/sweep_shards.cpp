@@ -107,17 +107,18 @@ SweepTaskRange shard_range(std::size_t total, SweepShard shard) {
 
 std::string sweep_part_name(SweepShard shard) { return part_file_name("sweep-part", shard); }
 
-void refuse_sweep_part(const std::string& dir, SweepShard shard) {
-  refuse_part_file(dir, sweep_part_name(shard), kPartRole);
+void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepShard shard) {
+  check_part_file(files, dir, sweep_part_name(shard), kPartRole);
 }
 
 std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
   return part_line(kKind, kUnit, shard, sweep.range, sweep.total_runs) + sweep_csv_text(sweep.results);
 }
 
-std::string write_sweep_part(const std::string& dir, SweepShard shard, const SweepComputation& sweep) {
+std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
+                             const SweepComputation& sweep) {
   const std::string path = (fs::path(dir) / sweep_part_name(shard)).string();
-  write_new_file(path, sweep_part_text(shard, sweep), kPartRole);
+  write_part_file(files, dir, sweep_part_name(shard), sweep_part_text(shard, sweep), kPartRole);
   const std::size_t runs = sweep.range.end - sweep.range.first;
   return "pyrald: sweep part " + std::to_string(shard.index) + " of " + std::to_string(shard.count) + ": " +
          std::to_string(runs) + " of " + std::to_string(sweep.total_runs) + " runs written to " + path + "\n";

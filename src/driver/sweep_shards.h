@@ -9,6 +9,7 @@
 
 #include "driver/options.h"
 #include "driver/sweep.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
@@ -23,16 +24,16 @@ SweepTaskRange shard_range(std::size_t total, SweepShard shard);
 // one directory (a shared file system) or each to its own.
 std::string sweep_part_name(SweepShard shard);
 
-// Creates dir when missing; fatal when this part's file is already there.
-// Called before anything runs.
-void refuse_sweep_part(const std::string& dir, SweepShard shard);
+// Before anything runs: fatal when this part's file cannot be created in dir.
+void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepShard shard);
 
 // The part file's bytes: a first line naming the part and its runs, then the
 // rows sweep.csv has for the base runs of every case and for the part's runs.
 std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep);
 
-// Writes the part file into dir; returns the line to print.
-std::string write_sweep_part(const std::string& dir, SweepShard shard, const SweepComputation& sweep);
+// Writes the part file into dir (created when missing); returns the line to print.
+std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
+                             const SweepComputation& sweep);
 
 // A merged sweep: the results a sweep in one go has, and its counts.
 struct MergedSweep {

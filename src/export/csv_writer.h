@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/output_files.h"
+
 namespace pyrald {
 
 // The text of one real: the shortest decimal form that reads back to the same
@@ -19,13 +21,12 @@ std::string csv_quoted(std::string_view text);
 
 class CsvFile {
  public:
-  // Creates a file that must not exist yet and writes its header row. Fatal
-  // when the file exists or cannot be created.
-  static std::unique_ptr<CsvFile> create_new(const std::string& path, std::span<const std::string_view> header);
-  // The same rows kept in memory, for a table handed on as text (a sweep's
-  // part); contents() shows the bytes.
-  static std::unique_ptr<CsvFile> in_memory(std::string name, std::span<const std::string_view> header);
-  std::string contents();
+  // Creates a file that must not exist yet (or is replaced, see OutputFiles)
+  // and writes its header row. Fatal when the file cannot be created.
+  static std::unique_ptr<CsvFile> create_new(OutputFiles& files, const std::string& path,
+                                             std::span<const std::string_view> header);
+  // A table kept in memory (contents()), for a file written whole.
+  static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -42,6 +43,7 @@ class CsvFile {
   void flush();
   void close();
   const std::string& path() const { return path_; }
+  std::string contents();  // in-memory tables only
 
  private:
   CsvFile(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
@@ -52,7 +54,7 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
-  char* mem_buf_ = nullptr;  // in-memory files only
+  char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
 };
 

@@ -62,10 +62,10 @@ void write_rows(CsvFile& file, const SweepResults& results) {
   }
 }
 
-void write_csv(const std::string& dir, const SweepResults& results) {
-  auto f = CsvFile::create_new((fs::path(dir) / "sweep.csv").string(), kHeader);
+void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), kHeader);
   write_rows(*f, results);
-  f->close();
+  files.write_file(f->path(), f->contents(), "sweep file");
 }
 
 bool is_sweep_file(std::string_view name) {
@@ -75,24 +75,23 @@ bool is_sweep_file(std::string_view name) {
 
 }  // namespace
 
-void prepare_sweep_directory(const std::string& dir) {
-  prepare_export_directory(dir, kDirRole, "sweep file", is_sweep_file);
+void check_sweep_directory(const OutputFiles& files, const std::string& dir) {
+  files.check_directory(dir, kDirRole, "sweep file", is_sweep_file);
 }
 
 std::string sweep_csv_text(const SweepResults& results) {
-  auto f = CsvFile::in_memory("sweep.csv", kHeader);
+  auto f = CsvFile::create_in_memory("sweep.csv", kHeader);
   write_rows(*f, results);
-  std::string text = f->contents();
-  f->close();
-  return text;
+  return f->contents();
 }
 
-void write_sweep_files(const std::string& dir, const SweepResults& results) {
-  write_csv(dir, results);
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+  files.make_directory(dir, kDirRole);
+  write_csv(files, dir, results);
   for (const SweepCase& c : results.cases) {
     if (!c.base.economics) continue;
-    write_new_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
-    write_new_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
+    files.write_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
+    files.write_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
   }
 }
 
