@@ -96,7 +96,7 @@ void set_value(Deck& d, std::size_t case_index, std::size_t record, std::size_t 
 
 const char* const kOutcomeColumns[] = {"oil_recovery_frac", "economic_life_yr", "cum_atcf_mmusd",
                                        "mean_dcf_mmusd", "rate_of_return_pct", "payout_yr",
-                                       "investment_efficiency"};
+                                       "investment_efficiency", "payout_code", "rate_of_return_code"};
 
 using Figures = std::map<std::string, std::string>;
 
@@ -116,6 +116,8 @@ std::vector<Figures> plain_run_figures(const TempDir& dir, const Deck& deck, con
     f["rate_of_return_pct"] = row.at("rate_of_return_pct");
     f["payout_yr"] = row.at("payout_yr");
     f["investment_efficiency"] = row.at("investment_efficiency");
+    f["payout_code"] = row.at("payout_code");
+    f["rate_of_return_code"] = row.at("rate_of_return_code");
     for (const auto& y : cashflow.rows)
       if (y.at("case") == row.at("case") && y.at("year") == row.at("economic_life_yr"))
         f["cum_atcf_mmusd"] = y.at("cum_cash_flow_after_tax_mmusd");

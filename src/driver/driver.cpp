@@ -23,6 +23,7 @@
 #include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
 #include "export/csv_export.h"
+#include "export/html_report.h"
 #include "export/svg_export.h"
 #include "io/title.h"
 #include "io/fatal.h"
@@ -199,10 +200,12 @@ int run_program(const std::vector<std::string>& args) {
     if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
   };
   std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<HtmlReport> html;
   std::unique_ptr<ProgressLine> progress;
   auto close_all = [&](bool quietly) {
     if (progress) progress->clear();  // before any message
     if (csv) csv->close(quietly);
+    if (html) html->close(quietly);
     close_files(*st, quietly);
   };
   const int status = run_reporting_failure(
@@ -210,16 +213,19 @@ int run_program(const std::vector<std::string>& args) {
         if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
         // An SVG file in the way stops the run before any file is opened.
         if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
+        if (!opts.html_dir.empty()) HtmlReport::refuse_existing(opts.html_dir);
         start_of_run(*st, opts.files);
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
+        if (!opts.html_dir.empty()) html = std::make_unique<HtmlReport>(opts.html_dir, st->units.deck->name());
         progress = make_progress(opts, *st);
         const auto started = std::chrono::steady_clock::now();
         long done = 0;
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
-          // The plot pages of every economic case, also those without plots.
-          if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(opts.svg_dir, id.number, s.econ);
+          // Every case's charts; the plot pages of every economic case, also
+          // those without plots.
+          if (!opts.svg_dir.empty()) write_case_svgs(opts.svg_dir, id, s);
+          if (html) html->write_case(id, s);
           ++done;
           if (!progress) return;
           const auto elapsed = std::chrono::steady_clock::now() - started;

@@ -24,12 +24,20 @@ constexpr const char* kUsage =
     "              project.csv, cashflow.csv, summary.csv) into DIR, which is\n"
     "              created when missing; CSV files already there are refused.\n"
     "                pyrald --csv results deck.dat report.txt\n"
-    "  --svg DIR   also draw the three plot pages of every economic case (IECON\n"
-    "              1 or 2) as SVG files case<N>-production.svg,\n"
-    "              case<N>-cumulative.svg and case<N>-injection.svg in DIR (N:\n"
-    "              the case's place in the deck). DIR is created when missing;\n"
-    "              such SVG files already there are refused.\n"
+    "  --svg DIR   also draw charts as SVG files in DIR (N: the case's place in\n"
+    "              the deck): case<N>-performance.svg for every case, and for\n"
+    "              every economic case (IECON 1 or 2) the plot pages\n"
+    "              case<N>-production.svg, -cumulative.svg, -injection.svg, the\n"
+    "              cash flows case<N>-cashflow.svg and the NPV profile\n"
+    "              case<N>-npv.svg. DIR is created when missing; such SVG files\n"
+    "              already there are refused.\n"
     "                pyrald --svg plots deck.dat report.txt plot.txt\n"
+    "  --html DIR  also write DIR/index.html, one self-contained page (no\n"
+    "              script, no network) with the deck, a table of the cases and\n"
+    "              per case its key figures, charts and yearly cash flows; it\n"
+    "              prints with a page per case. DIR is created when missing;\n"
+    "              an index.html already there is refused.\n"
+    "                pyrald --html report-html deck.dat report.txt\n"
     "  --quiet     no progress line (shown only when the error stream is a\n"
     "              terminal and the run takes longer than a second).\n"
     "                pyrald --quiet deck.dat report.txt\n"
@@ -119,6 +127,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
     } else if (is_option(a, "--svg")) {
       if (!take_value(args, i, "--svg", opts.svg_dir, error)) return false;
+    } else if (is_option(a, "--html")) {
+      if (!take_value(args, i, "--html", opts.html_dir, error)) return false;
     } else if (is_option(a, "--sweep")) {
       if (!take_value(args, i, "--sweep", opts.sweep_dir, error)) return false;
     } else if (is_option(a, "--vary")) {
@@ -153,6 +163,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
   else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
   else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
+  else if (sweep && !opts.html_dir.empty()) refused = "--sweep writes no report: --html does not go with it";
   if (refused) {
     error = refused;
     return false;
@@ -162,6 +173,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
     if (n != 1) error = "--check takes the deck alone";
     else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
     else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
+    else if (!opts.html_dir.empty()) error = "--check writes no files: --html does not go with it";
     return error.empty();
   }
   if (!(n == 0 || n == 2 || n == 3)) {

@@ -1,22 +1,23 @@
-// The --svg export: the three plot pages of every economic case as SVG files
-// case<N>-production.svg, case<N>-cumulative.svg and case<N>-injection.svg
-// in one directory. Nothing here touches the report or the plot file.
+// The --svg export: for every economic case the three plot pages
+// (case<N>-production.svg, case<N>-cumulative.svg, case<N>-injection.svg),
+// the after-tax cash flows (case<N>-cashflow.svg) and the NPV profile
+// (case<N>-npv.svg); for every case with a performance schedule the pattern
+// performance (case<N>-performance.svg). Nothing here touches the report or
+// the plot file.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "records/econ_data.h"
+#include "records/case_identity.h"
+#include "records/run_state.h"
 
 namespace pyrald {
 
-// Creates the directory when it is missing. An SVG plot file already there
-// (case<N>-<page>.svg) is refused, like an existing report, before anything
-// runs: fatal, naming the file.
+// Creates the directory when it is missing. An SVG file of the export
+// already there is refused, like an existing report, before anything runs:
+// fatal, naming the file.
 void prepare_svg_directory(const std::string& dir);
 
-// Writes the case's three pages from the economic data (NYRS points, the
-// economic title). Fatal when a file exists or cannot be written.
-void write_case_svgs(const std::string& dir, long case_number, const EconData& econ);
+// Writes the case's files. Fatal when a file exists or cannot be written.
+void write_case_svgs(const std::string& dir, const CaseIdentity& id, const RunState& st);
 
 }  // namespace pyrald

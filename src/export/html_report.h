@@ -1,0 +1,45 @@
+// The --html export: one self-contained index.html in a directory, the deck,
+// a table of every case, and per case its key figures, its charts as inline
+// SVG and its yearly cash flows. No script, no network, one page break per
+// case when printed. Case sections are kept in a scratch file as the run
+// goes, so memory stays flat, and the page is written when the run ends,
+// also when an error stopped it: every finished case is in it.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "records/case_identity.h"
+#include "records/run_state.h"
+
+namespace pyrald {
+
+class HtmlReport {
+ public:
+  // Fatal when dir/index.html exists, or dir names something other than a
+  // directory; creates nothing.
+  static void refuse_existing(const std::string& dir);
+
+  // Creates dir when missing; deck is the input deck's name, its text shown
+  // when it is a regular file.
+  HtmlReport(const std::string& dir, const std::string& deck);
+  ~HtmlReport();
+  HtmlReport(const HtmlReport&) = delete;
+  HtmlReport& operator=(const HtmlReport&) = delete;
+
+  void write_case(const CaseIdentity& id, const RunState& st);
+  // Writes index.html. Fatal on a write error, unless quietly.
+  void close(bool quietly = false);
+
+ private:
+  std::string dir_, deck_, deck_text_;
+  bool deck_shown_ = false;
+  std::vector<std::string> summary_rows_;  // one <tr> per case
+  std::FILE* sections_ = nullptr;          // the case sections so far
+  bool closed_ = false;
+};
+
+// The page's parts, for tests: the section of one case.
+std::string html_case_section(const CaseIdentity& id, const RunState& st);
+
+}  // namespace pyrald
