@@ -18,6 +18,7 @@
 #include "export/case_charts.h"
 #include "export/chart.h"
 #include "export/html_report.h"
+#include "export/sweep_charts.h"
 #include "support/csv_reader.h"
 #include "support/run_binary.h"
 #include "support/xml_check.h"
@@ -193,6 +194,46 @@ TEST(CaseCharts, TheRateOfReturnIsMarkedOrItsCodeNamed) {
   c = npv_profile_chart(*st);
   EXPECT_EQ(c.marks.size(), 1u);
   EXPECT_NE(c.notes.at(0).find("never turn negative"), std::string::npos);
+}
+
+TEST(SweepCharts, TornadoRanksByTheLargerDeviationAndLeavesCodesOut) {
+  SweepCase c;
+  c.number = 1;
+  c.base.economics = true;
+  c.base.mean_dcf = 10;
+  c.base.payout = 5;
+  const auto series = [](const char* label, float dcf_from, float dcf_to, float payout_to) {
+    SweepSeries s;
+    s.label = label;
+    s.was_read = s.was_used = true;
+    s.as_read = s.used = 1;
+    for (float v : {dcf_from, dcf_to}) {
+      SweepRun r;
+      r.value = v == dcf_from ? 0.5f : 1.5f;
+      r.outcome.economics = true;
+      r.outcome.mean_dcf = v;
+      r.outcome.payout = v == dcf_from ? 5.0f : payout_to;
+      s.runs.push_back(r);
+    }
+    return s;
+  };
+  // Both ends on one side of the base: a short spread but the furthest end.
+  c.inputs = {series("PERM", 9, 11, 6), series("PORO", 11.5f, 11.6f, 999.99f)};
+  const std::string doc = sweep_tornado_svg(c);
+  EXPECT_EQ(xml_problem(doc), "");
+  const std::size_t dcf = doc.find("data-outcome=\"Mean discounted cash flow\"");
+  ASSERT_NE(dcf, std::string::npos);
+  EXPECT_LT(doc.find("data-input=\"PORO\"", dcf), doc.find("data-input=\"PERM\"", dcf));
+  const std::size_t payout = doc.find("data-outcome=\"Payout\"");
+  ASSERT_NE(payout, std::string::npos);
+  // PORO's payout at TO is a code: no bar, named; PERM moves it 1 year.
+  EXPECT_LT(doc.find("data-input=\"PERM\"", payout), doc.find("data-input=\"PORO\"", payout));
+  EXPECT_NE(doc.find("payout 999.99 (not within the project years)", payout), std::string::npos);
+  EXPECT_EQ(doc.find("data-value=\"999.99\"", payout), std::string::npos);
+  // Spider lines leave the code out with a cross of their own.
+  const std::string spider = sweep_spider_svg(c);
+  EXPECT_EQ(xml_problem(spider), "");
+  EXPECT_NE(spider.find("PORO = 1.5: payout 999.99 (not within the project years), left out"), std::string::npos);
 }
 
 TEST(HtmlRun, OneSelfContainedPageWithASectionPerCase) {

@@ -130,7 +130,8 @@ struct LegendPlace {
 std::vector<LegendPlace> legend_places(const Chart& c, double left, double top, double width, int& rows) {
   std::vector<LegendPlace> out;
   double x = left, y = top + kLegendRow / 2;
-  rows = c.series.empty() ? 0 : 1;
+  rows = c.series.empty() || !c.legend ? 0 : 1;
+  if (!c.legend) return out;
   for (const ChartSeries& s : c.series) {
     const double w = kLegendSample + 6 + text_width(s.name, kLegendSize) + 16;
     if (x > left && x + w > left + width) {
@@ -241,6 +242,15 @@ SeriesStyle distinct_style(std::size_t i) {
   return s;
 }
 
+void draw_legend_entry(SvgWriter& svg, const ChartSeries& s, double x, double y, std::string_view text) {
+  legend_sample(svg, s, x, y);
+  svg.text_element("text", {{"x", svg_number(x + kLegendSample + 2)}, {"y", svg_number(y + 4)},
+                            {"font-size", svg_number(kLegendSize)}},
+                   text);
+}
+
+double chart_text_width(std::string_view text, double size) { return text_width(text, size); }
+
 double chart_height(const Chart& c, double width, double plot_height) {
   int rows = 0;
   legend_places(c, 0, 0, width, rows);
@@ -329,7 +339,7 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
 
   // --- legend
   svg.open("g", {{"class", "legend"}, {"font-size", svg_number(kLegendSize)}});
-  for (std::size_t i = 0; i < c.series.size(); ++i) {
+  for (std::size_t i = 0; i < places.size(); ++i) {
     legend_sample(svg, c.series[i], places[i].x, places[i].y);
     svg.text_element("text", {{"x", svg_number(places[i].x + kLegendSample + 2)}, {"y", svg_number(places[i].y + 4)}},
                      c.series[i].name);
@@ -400,6 +410,17 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
       }
       svg.close();
     }
+  }
+
+  // --- flags: a cross along the top edge where a point has no figure
+  for (const ChartFlag& f : c.flags) {
+    if (!std::isfinite(f.x) || f.x < ax.lo || f.x > ax.hi) continue;
+    const double x = X(f.x), y = plot_top + 6;
+    svg.open("g", {{"class", "flag"}});
+    svg.text_element("title", {}, f.tip);
+    line(svg, x - 4, y - 4, x + 4, y + 4, f.colour, 1.8);
+    line(svg, x - 4, y + 4, x + 4, y - 4, f.colour, 1.8);
+    svg.close();
   }
 
   // --- marks: the lines first, then the labels on a white ground over them

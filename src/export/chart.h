@@ -68,6 +68,13 @@ struct ChartMark {
   std::optional<double> y;  // also a ringed point at (x, y)
 };
 
+// An x where a point has no figure (an outcome code): an x at the top edge.
+struct ChartFlag {
+  double x = 0;
+  std::string tip;
+  std::string colour = "#444444";
+};
+
 struct Chart {
   std::string title;
   std::string x_title;  // with its unit: "time, years"
@@ -81,11 +88,20 @@ struct Chart {
   int y_decimals = -1;               // decimals of y in tooltips; -1: one more than the axis
   bool y_from_zero = true;           // the y axis takes in 0
   SvgAttributes attributes;          // more attributes of the chart's group
+  std::vector<ChartFlag> flags;      // drawn as crosses along the top edge
+  bool legend = true;                // false: the page draws one legend for all
 };
 
 // Draws the chart into the box (left, top, width, height), legend and notes
 // included. The chart's group has class "chart".
 void draw_chart(SvgWriter& svg, const Chart& chart, double left, double top, double width, double height);
+
+// One legend entry: the series' line and marker (or bar), then the text,
+// from (x, y) on the text's middle line.
+void draw_legend_entry(SvgWriter& svg, const ChartSeries& s, double x, double y, std::string_view text);
+
+// The width a text takes at a font size, as the layout reckons it.
+double chart_text_width(std::string_view text, double size);
 
 // The height a chart needs for its plot, legend and notes at this width.
 double chart_height(const Chart& chart, double width, double plot_height);

@@ -18,7 +18,7 @@ constexpr std::string_view kChartRole = "sweep chart";
 
 constexpr std::string_view kHeader[] = {
     "case",          "title",           "run",           "input",
-    "value",         "value_as_read",   "oil_recovery_frac", "economic_results",
+    "value",         "value_as_read",   "value_used",    "oil_recovery_frac", "economic_results",
     "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct",
     "payout_yr",     "payout_code",     "investment_efficiency", "rate_of_return_code",
 };
@@ -61,6 +61,7 @@ void write_csv(const std::string& dir, const SweepResults& results) {
     f->empty();
     f->empty();
     f->empty();
+    f->empty();
     write_outcome(*f, c.base);
     for (const SweepSeries& s : c.inputs) {
       for (const SweepRun& r : s.runs) {
@@ -71,6 +72,10 @@ void write_csv(const std::string& dir, const SweepResults& results) {
         f->real(r.value);
         if (s.was_read)
           f->real(s.as_read);
+        else
+          f->empty();
+        if (r.has_used)
+          f->real(r.value_used);
         else
           f->empty();
         write_outcome(*f, r.outcome);
