@@ -12,7 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <chrono>
+
 #include "driver/deck_warnings.h"
+#include "driver/progress.h"
 #include "driver/driver.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
@@ -244,12 +249,24 @@ struct TaskFailure {
 
 // Runs the tasks on 'jobs' threads; each result lands in its task's place,
 // so the order of the results does not depend on which thread ran what.
+// "R of T runs done, M:SS", the time as a plain run's progress line has it.
+std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
+  std::string t = progress_text(0, 0, 0, elapsed);
+  return std::to_string(done) + " of " + std::to_string(total) + " runs done" + t.substr(t.rfind(','));
+}
+
 std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
-                                const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure) {
+                                const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
+                                ProgressLine* progress) {
   std::vector<SweepRun> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
-  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> next{0}, done{0};
   std::atomic<bool> stop{false};
+  const auto started = std::chrono::steady_clock::now();
+  const auto show = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
+  };
   auto work = [&](unsigned w) {
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && (t = next.fetch_add(1)) < tasks.size();) {
@@ -257,6 +274,8 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
       try {
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+        ++done;
+        if (jobs <= 1) show();
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -275,6 +294,11 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   } else {
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
+    // The line is drawn here, by one thread, while the workers run.
+    while (progress && !stop && done < tasks.size()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      show();
+    }
     for (std::thread& t : threads) t.join();
   }
   for (const TaskFailure& f : failures)
@@ -314,8 +338,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
               tasks.push_back({c, j, v});
           }
         TaskFailure failure;
+        // As a plain run has it: on a terminal only, and not with --quiet.
+        std::unique_ptr<ProgressLine> progress;
+        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
         const std::vector<SweepRun> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
+            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, progress.get());
+        progress.reset();  // blanked before any message
         if (failure.error)  // reported alone: the base run's warnings do not stand before it
           return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
         for (std::size_t t = 0; t < tasks.size(); ++t) {
