@@ -67,6 +67,7 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   yearly.y_title = "after-tax cash flow, MM$";
   yearly.x_unit_word = "year";
   yearly.x_decimals = 0;
+  yearly.x_whole_steps = true;
   yearly.y_decimals = 3;
   yearly.x_lo = -0.6;
   yearly.x_hi = n + 0.6;
@@ -87,9 +88,10 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   cum.y_title = "cumulative after-tax cash flow, MM$";
   cum.x_unit_word = "year";
   cum.x_decimals = 0;
+  cum.x_whole_steps = true;
   cum.y_decimals = 3;
   cum.x_lo = 0;
-  cum.x_hi = round_chart_axis(0, std::max(n, 1), 10, true).hi;
+  cum.x_hi = round_chart_axis(0, std::max(n, 1), 10, true, 1).hi;
   ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted"};
   ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted"};
   cu.points.push_back(chart_point(0, start));

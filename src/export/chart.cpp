@@ -198,7 +198,7 @@ std::vector<double> ChartAxis::ticks() const {
   return t;
 }
 
-ChartAxis round_chart_axis(double lo, double hi, int max_steps, bool widen) {
+ChartAxis round_chart_axis(double lo, double hi, int max_steps, bool widen, double min_step) {
   if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
   if (hi < lo) std::swap(lo, hi);
   if (hi - lo <= 1e-12 * std::max(1.0, std::fabs(hi))) {
@@ -215,7 +215,7 @@ ChartAxis round_chart_axis(double lo, double hi, int max_steps, bool widen) {
     for (double m : {1.0, 2.0, 5.0}) {
       const double step = m * p;
       const double n = std::ceil(hi / step - kAxisSlack) - std::floor(lo / step + kAxisSlack);
-      if (n <= max_steps) {
+      if (n <= max_steps && step >= min_step * (1 - kAxisSlack)) {
         a.step = step;
         found = true;
         break;
@@ -280,7 +280,9 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
   if (c.y_from_zero) ylo = std::min(ylo, 0.0), yhi = std::max(yhi, 0.0);
   if (!std::isfinite(bar_unit) || bar_unit <= 0) bar_unit = 1;
   const bool fixed_x = c.x_lo && c.x_hi && *c.x_hi > *c.x_lo;
-  const ChartAxis ax = fixed_x ? round_chart_axis(*c.x_lo, *c.x_hi, 10, false) : round_chart_axis(xlo, xhi, 10, true);
+  const double min_x_step = c.x_whole_steps ? 1.0 : 0.0;
+  const ChartAxis ax = fixed_x ? round_chart_axis(*c.x_lo, *c.x_hi, 10, false, min_x_step)
+                               : round_chart_axis(xlo, xhi, 10, true, min_x_step);
   const ChartAxis ay = round_chart_axis(ylo, yhi, 9, true);  // at most 10 labels
 
   // --- the layout: title, legend, plot, x labels, notes

@@ -25,7 +25,8 @@ struct ChartAxis {
   int decimals = 0;
   std::vector<double> ticks() const;
 };
-ChartAxis round_chart_axis(double lo, double hi, int max_steps, bool widen);
+// With min_step, no step is smaller (1 for whole years).
+ChartAxis round_chart_axis(double lo, double hi, int max_steps, bool widen, double min_step = 0);
 
 struct SeriesStyle {
   std::string colour;
@@ -87,6 +88,7 @@ struct Chart {
   int x_decimals = -1;               // decimals of x in tooltips; -1: as the axis has them
   int y_decimals = -1;               // decimals of y in tooltips; -1: one more than the axis
   bool y_from_zero = true;           // the y axis takes in 0
+  bool x_whole_steps = false;        // x ticks a whole number apart (years)
   SvgAttributes attributes;          // more attributes of the chart's group
   std::vector<ChartFlag> flags;      // drawn as crosses along the top edge
   bool legend = true;                // false: the page draws one legend for all

@@ -106,6 +106,7 @@ std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page) {
     c.x_title = "time, years";
     c.x_unit_word = "year";
     c.x_decimals = 0;
+    c.x_whole_steps = true;
     // The project years that hold data: the economic life.
     c.x_lo = 0;
     c.x_hi = std::max(npoint, 1);
@@ -119,7 +120,7 @@ std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page) {
   }
   // Round ends for the years: widened to a whole step.
   for (Chart& c : charts) {
-    const ChartAxis a = round_chart_axis(0, *c.x_hi, 10, true);
+    const ChartAxis a = round_chart_axis(0, *c.x_hi, 10, true, 1);
     c.x_hi = a.hi;
   }
   return charts;

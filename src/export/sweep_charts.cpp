@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,14 @@ std::string_view input_unit(std::string_view label) {
 }
 
 std::string exact(float v) { return csv_real(v); }
+
+// A value for a reader, not for a parser: six significant digits at most,
+// so that a float like 0.24000001 reads 0.24.
+std::string shown(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return buf;
+}
 
 // "PERM, md" or "OILUNC".
 std::string named(const SweepSeries& s) {
@@ -108,7 +117,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
           const bool figure = o.field == &SweepOutcome::recovery || r.outcome.economics;
           const std::string_view code = figure ? o.code(v) : std::string_view("no economic results");
           if (!figure || !code.empty() || base_code || !std::isfinite(v)) {
-            ch.flags.push_back({x, s.label + " = " + exact(r.value) + ": " +
+            ch.flags.push_back({x, s.label + " = " + shown(r.value) + ": " +
                                        std::string(base_code ? o.code(basev) : code) + ", left out",
                                 std::string(line.style.colour)});
             gap = true;
@@ -117,7 +126,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
           ChartPoint p = chart_point(x, (long double)v - basev);
           p.gap_before = gap;
           gap = false;
-          p.tip = s.label + " = " + exact(r.value) + " " + std::string(input_unit(s.label)) + ": " +
+          p.tip = s.label + " = " + shown(r.value) + " " + std::string(input_unit(s.label)) + ": " +
                   std::string(o.title) + " " + grouped_number(v, 4) + " " + std::string(o.unit) + " (change " +
                   grouped_number(p.y, 4) + ")";
           p.data_x = exact(r.value);
@@ -208,8 +217,8 @@ void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, dou
     const double y = plot_top + static_cast<double>(k) * kBarPitch + (kBarPitch - kBarH) / 2;
     svg.open("g", {{"class", "bar"}, {"data-input", s.label}});
     text(plot_left - 10, y + 12, "end", 12, named(s));
-    std::string range = exact(s.runs.front().value) + " to " + exact(s.runs.back().value);
-    if (s.was_used) range += " (base " + exact(s.used) + ")";
+    std::string range = shown(s.runs.front().value) + " to " + shown(s.runs.back().value);
+    if (s.was_used) range += " (base " + shown(s.used) + ")";
     text(plot_left - 10, y + 25, "end", 10, range);
     const auto half = [&](float v, bool code, double hy, std::string_view fill, std::string_view which,
                           const SweepOutcome& outcome) {
@@ -259,8 +268,8 @@ std::string sweep_spider_svg(const SweepCase& c) {
     const SweepSeries& s = c.inputs[i];
     std::string e = named(s);
     if (!s.was_read) e += ": not in the deck";
-    else e += ": read as " + exact(s.as_read);
-    if (s.was_used && s.used != s.as_read) e += ", used " + exact(s.used);
+    else e += ": read as " + shown(s.as_read);
+    if (s.was_used && s.used != s.as_read) e += ", used " + shown(s.used);
     if (!on_spider(s)) e += s.was_used ? " (0: no relative change)" : " (not reached)";
     entries.push_back(e);
   }
