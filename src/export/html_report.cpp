@@ -73,8 +73,16 @@ std::string inline_svg(const std::string& doc) {
   return start == std::string::npos ? doc : doc.substr(start);
 }
 
+// A chart at most as wide as it is drawn, so that all keep one type size.
 std::string figure(const std::string& svg_doc, std::string_view caption) {
-  return "<figure role=\"img\" aria-label=\"" + esc(caption) + "\">\n" + inline_svg(svg_doc) + "</figure>\n";
+  std::string style;
+  const std::size_t box = svg_doc.find("viewBox=\"0 0 ");
+  if (box != std::string::npos) {
+    const std::size_t from = box + std::string_view("viewBox=\"0 0 ").size(), to = svg_doc.find(' ', from);
+    if (to != std::string::npos) style = " style=\"max-width: " + svg_doc.substr(from, to - from) + "px\"";
+  }
+  return "<figure role=\"img\" aria-label=\"" + esc(caption) + "\"" + style + ">\n" + inline_svg(svg_doc) +
+         "</figure>\n";
 }
 
 struct Key {
