@@ -71,8 +71,8 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   yearly.y_decimals = 3;
   yearly.x_lo = -0.6;
   yearly.x_hi = n + 0.6;
-  ChartSeries u{"undiscounted", "MM$", solid(kUndiscounted, 0), {}, true, "undiscounted"};
-  ChartSeries d{"discounted (present value)", "MM$", solid(kDiscounted, 0), {}, true, "discounted"};
+  ChartSeries u{"undiscounted", "MM$", solid(kUndiscounted, 0), {}, true, "undiscounted", ""};
+  ChartSeries d{"discounted (present value)", "MM$", solid(kDiscounted, 0), {}, true, "discounted", ""};
   u.points.push_back(chart_point(0, start));
   d.points.push_back(chart_point(0, start));
   for (int k = 0; k < n; ++k) {
@@ -92,8 +92,8 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   cum.y_decimals = 3;
   cum.x_lo = 0;
   cum.x_hi = round_chart_axis(0, std::max(n, 1), 10, true, 1).hi;
-  ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted"};
-  ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted"};
+  ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted", ""};
+  ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted", ""};
   cu.points.push_back(chart_point(0, start));
   cd.points.push_back(chart_point(0, start));
   for (int k = 0; k < n; ++k) {
@@ -151,7 +151,7 @@ Chart npv_profile_chart(const RunState& st) {
   c.x_unit_word = "rate";
   c.y_decimals = 3;
   ChartSeries npv{"NPV at rate r (the case's DCF with r in place of its discount rate)", "MM$",
-                  solid("#0072b2", 0), {}, false, "npv"};
+                  solid("#0072b2", 0), {}, false, "npv", ""};
   const float own = (long double)s.DISCNT * 100;
   for (float r : npv_profile_rates(st)) {
     // The rate as a fraction, as the deck would give it.
@@ -218,7 +218,7 @@ std::vector<Chart> performance_charts(const RunState& st) {
     c.y_title = std::string(v.title) + ", " + v.unit;
     c.x_unit_word = "t =";
     c.x_decimals = 2;
-    ChartSeries s{std::string(v.title), v.unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title};
+    ChartSeries s{std::string(v.title), v.unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title, ""};
     for (int i = 0; i < n; ++i)
       s.points.push_back(chart_point(sc.TIMYRS[i], static_cast<double>((sc.*v.series)[i]) * v.scale));
     c.series = {s};

@@ -410,6 +410,15 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
         if (!p.data_y.empty()) extra.push_back({"data-y", p.data_y});
         marker(svg, s.style, X(p.x), Y(p.y), extra, tip_of(p));
       }
+      if (!s.end_label.empty()) {
+        const ChartPoint* last = nullptr;
+        for (const ChartPoint& p : s.points)
+          if (std::isfinite(p.x) && std::isfinite(p.y)) last = &p;
+        if (last)
+          svg.text_element("text", {{"x", svg_number(X(last->x) + 5)}, {"y", svg_number(Y(last->y) - 4)},
+                                    {"font-size", "9"}, {"fill", s.style.colour}},
+                           s.end_label);
+      }
       svg.close();
     }
   }

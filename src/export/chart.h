@@ -59,6 +59,7 @@ struct ChartSeries {
   std::vector<ChartPoint> points;
   bool bars = false;        // drawn as bars from 0, side by side with the other bar series
   std::string data_name;    // a data-name attribute for tests and scripts; empty: none
+  std::string end_label;    // written beside the line's last point (a number that tells any lines apart)
 };
 
 // A vertical line across the plot at x (a year, a rate), labelled at its top.

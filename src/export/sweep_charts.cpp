@@ -109,6 +109,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
       line.unit = std::string(o.change_unit);
       line.style = distinct_style(i);
       line.data_name = s.label;
+      line.end_label = std::to_string(i + 1);  // the legend's number: apart for any number of inputs
       if (on_spider(s)) {
         bool gap = false;
         for (const SweepRun& r : s.runs) {
@@ -266,7 +267,7 @@ std::string sweep_spider_svg(const SweepCase& c) {
   std::vector<std::string> entries;
   for (std::size_t i = 0; i < c.inputs.size(); ++i) {
     const SweepSeries& s = c.inputs[i];
-    std::string e = named(s);
+    std::string e = std::to_string(i + 1) + "  " + named(s);
     if (!s.was_read) e += ": not in the deck";
     else e += ": read as " + shown(s.as_read);
     if (s.was_used && s.used != s.as_read) e += ", used " + shown(s.used);
