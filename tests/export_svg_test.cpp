@@ -237,11 +237,13 @@ TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
 class SvgDirectory : public ::testing::Test {
  protected:
   testing::TempDir tmp;
+  OutputFiles files;
 };
 
 TEST_F(SvgDirectory, WritesThePlotPagesCashFlowsAndNpvOfAnEconomicCase) {
   const std::string dir = (tmp / "a" / "b").string();
-  prepare_svg_directory(dir);
+  check_svg_directory(files, dir);
+  prepare_svg_directory(files, dir);
   auto st = std::make_unique<RunState>();
   st->cc.IECON = 1;
   st->econ.s.NYRS = 3;
@@ -249,25 +251,27 @@ TEST_F(SvgDirectory, WritesThePlotPagesCashFlowsAndNpvOfAnEconomicCase) {
   CaseIdentity id;
   id.number = 4;
   id.economics = true;
-  write_case_svgs(dir, id, *st);
+  write_case_svgs(files, dir, id, *st);
   for (const char* page : {"production", "cumulative", "injection", "cashflow", "npv"}) {
     const std::string doc = testing::read_file(tmp / "a" / "b" / (std::string("case4-") + page + ".svg"));
     EXPECT_EQ(xml_problem(doc), "") << page;
   }
   // No schedule, no performance chart.
   EXPECT_FALSE(std::filesystem::exists(tmp / "a" / "b" / "case4-performance.svg"));
-  // A case's files are never overwritten.
-  EXPECT_THROW(write_case_svgs(dir, id, *st), FatalError);
+  // A case's files are never overwritten, by this run or the next.
+  EXPECT_THROW(write_case_svgs(files, dir, id, *st), FatalError);
+  OutputFiles next_run;
+  EXPECT_THROW(write_case_svgs(next_run, dir, id, *st), FatalError);
 }
 
 TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {
   testing::write_file(tmp / "notes.svg", "<svg/>");
   testing::write_file(tmp / "case12-spider.svg", "<svg/>");
   testing::write_file(tmp / "case1-production.svg.bak", "");
-  EXPECT_NO_THROW(prepare_svg_directory(tmp.path().string()));
+  EXPECT_NO_THROW(check_svg_directory(files, tmp.path().string()));
   testing::write_file(tmp / "case12-cumulative.svg", "<svg/>");
   try {
-    prepare_svg_directory(tmp.path().string());
+    check_svg_directory(files, tmp.path().string());
     ADD_FAILURE() << "not refused";
   } catch (const FatalError& e) {
     const std::string report = e.what();
@@ -275,7 +279,7 @@ TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {
     EXPECT_NE(report.find((tmp / "case12-cumulative.svg").string()), std::string::npos) << report;
   }
   testing::write_file(tmp / "plain-file", "");
-  EXPECT_THROW(prepare_svg_directory((tmp / "plain-file").string()), FatalError);
+  EXPECT_THROW(check_svg_directory(files, (tmp / "plain-file").string()), FatalError);
 }
 
 }  // namespace

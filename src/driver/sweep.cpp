@@ -24,6 +24,8 @@
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
+#include "io/output_files.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -255,12 +257,14 @@ std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono
   return std::to_string(done) + " of " + std::to_string(total) + " runs done" + t.substr(t.rfind(','));
 }
 
+// A stop signal ends every thread at its next run; 'done' counts the runs
+// finished.
 std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
                                 const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
-                                ProgressLine* progress) {
+                                std::atomic<std::size_t>& done, ProgressLine* progress) {
   std::vector<SweepRun> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
-  std::atomic<std::size_t> next{0}, done{0};
+  std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   const auto started = std::chrono::steady_clock::now();
   const auto show = [&] {
@@ -269,7 +273,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   };
   auto work = [&](unsigned w) {
     std::unique_ptr<SweepJob> job;
-    for (std::size_t t; !stop && (t = next.fetch_add(1)) < tasks.size();) {
+    for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
       try {
         if (!job) job = std::make_unique<SweepJob>();
@@ -295,7 +299,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
     // The line is drawn here, by one thread, while the workers run.
-    while (progress && !stop && done < tasks.size()) {
+    while (progress && !stop && stop_signal() == 0 && done < tasks.size()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       show();
     }
@@ -317,14 +321,17 @@ unsigned job_count(const RunOptions& opts, std::size_t tasks) {
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
   std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
   BaseRun base;
+  OutputFiles files;
+  files.replace(opts.force);
   const int status = run_reporting_failure(
       [&] {
-        prepare_sweep_directory(opts.sweep_dir);
+        files.protect(opts.files[0]);
+        check_sweep_directory(files, opts.sweep_dir);
         run_base(opts.files[0], plan, base);
 
         // A relative range goes about the value each case's base run used;
@@ -341,22 +348,32 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         // As a plain run has it: on a terminal only, and not with --quiet.
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
+        std::atomic<std::size_t> done{0};
         const std::vector<SweepRun> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, progress.get());
+            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, done, progress.get());
         progress.reset();  // blanked before any message
+        stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
+                          std::to_string(tasks.size()) + " runs: no sweep file is written");
         if (failure.error)  // reported alone: the base run's warnings do not stand before it
           return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
         for (std::size_t t = 0; t < tasks.size(); ++t) {
           const Task& k = tasks[t];
           base.results.cases[k.case_index].inputs[k.input].runs.push_back(outcomes[t]);
         }
-        write_sweep_files(opts.sweep_dir, base.results);
+        files.begin_run();  // from here a failure keeps the files already complete
+        write_sweep_files(files, opts.sweep_dir, base.results);
+        files.finish();
         std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
                      base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
                      plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
         return kExitNormal;
       },
       [&](bool fatal_error) {
+        try {
+          files.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
         if (fatal_error) std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
       });
   if (status != kExitNormal) return status;

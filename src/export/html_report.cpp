@@ -207,24 +207,18 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st) {
   return s;
 }
 
-void HtmlReport::refuse_existing(const std::string& dir) {
-  if (dir.find('\0') != std::string::npos) fail(dir, 0, "file name holds a NUL character", {}, "HTML directory");
-  std::error_code ec;
-  const fs::file_status s = fs::status(dir, ec);
-  if (!fs::exists(s)) return;
-  if (!fs::is_directory(s)) fail(dir, 0, "is not a directory", {}, "HTML directory");
-  if (fs::exists(fs::symlink_status(path_in(dir), ec)))
-    fail(path_in(dir), 0, "file exists and is not overwritten", {}, kRole);
+void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
+  files.check_directory(dir, "HTML directory", kRole, [](std::string_view name) { return name == "index.html"; });
 }
 
-HtmlReport::HtmlReport(const std::string& dir, const std::string& deck) : dir_(dir), deck_(deck) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) fail_errno(dir, 0, "cannot create", ec.value(), "HTML directory");
-  refuse_existing(dir);
+HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck)
+    : dir_(dir), deck_(deck), path_(path_in(dir)) {
+  files.make_directory(dir, "HTML directory");
   sections_ = std::tmpfile();
   if (!sections_) fail_errno("scratch file", 0, "cannot create", errno, kRole);
+  fd_ = files.create_fd(path_, kRole);
   // A deck read from a pipe cannot be read twice: it is named only.
+  std::error_code ec;
   if (fs::is_regular_file(deck, ec) && fs::file_size(deck, ec) <= kLargestDeckShown) {
     std::ifstream in(deck, std::ios::binary);
     std::ostringstream text;
@@ -236,6 +230,7 @@ HtmlReport::HtmlReport(const std::string& dir, const std::string& deck) : dir_(d
 
 HtmlReport::~HtmlReport() {
   if (sections_) std::fclose(sections_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
@@ -259,7 +254,7 @@ void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
 void HtmlReport::close(bool quietly) {
   if (closed_) return;
   closed_ = true;
-  const std::string name = path_in(dir_);
+  const std::string& name = path_;
   try {
     std::string head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
                        esc("PYRALD results: " + fs::path(deck_).filename().string()) + "</title>\n<style>" +
@@ -274,7 +269,8 @@ void HtmlReport::close(bool quietly) {
     head += "</table>\n<h3>Deck</h3>\n";
     head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
                         : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
-    const int fd = create_new_fd(name, kRole);
+    const int fd = fd_;
+    fd_ = -1;  // write_all closes it on a failure
     write_all(fd, head, name);
     std::rewind(sections_);
     char buf[1 << 16];

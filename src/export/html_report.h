@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "io/output_files.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
 
@@ -16,13 +17,13 @@ namespace pyrald {
 
 class HtmlReport {
  public:
-  // Fatal when dir/index.html exists, or dir names something other than a
-  // directory; creates nothing.
-  static void refuse_existing(const std::string& dir);
+  // Before anything runs: fatal when dir cannot take the page or an
+  // index.html is already there and is not to be replaced. Creates nothing.
+  static void check(const OutputFiles& files, const std::string& dir);
 
-  // Creates dir when missing; deck is the input deck's name, its text shown
-  // when it is a regular file.
-  HtmlReport(const std::string& dir, const std::string& deck);
+  // Creates dir when missing and the page, filled when the run ends; deck is
+  // the input deck's name, its text shown when it is a regular file.
+  HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck);
   ~HtmlReport();
   HtmlReport(const HtmlReport&) = delete;
   HtmlReport& operator=(const HtmlReport&) = delete;
@@ -36,6 +37,8 @@ class HtmlReport {
   bool deck_shown_ = false;
   std::vector<std::string> summary_rows_;  // one <tr> per case
   std::FILE* sections_ = nullptr;          // the case sections so far
+  int fd_ = -1;                            // the page
+  std::string path_;
   bool closed_ = false;
 };
 

@@ -19,21 +19,26 @@ bool is_plot_file(std::string_view name) { return is_case_svg(name, kKinds); }
 
 }  // namespace
 
-void prepare_svg_directory(const std::string& dir) {
-  prepare_export_directory(dir, "SVG directory", kRole, is_plot_file);
+void check_svg_directory(const OutputFiles& files, const std::string& dir) {
+  files.check_directory(dir, "SVG directory", kRole, is_plot_file);
 }
 
-void write_case_svgs(const std::string& dir, const CaseIdentity& id, const RunState& st) {
+void prepare_svg_directory(OutputFiles& files, const std::string& dir) {
+  files.make_directory(dir, "SVG directory");
+}
+
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st) {
   const bool economics = id.economics && (st.cc.IECON == 1 || st.cc.IECON == 2);
   if (economics) {
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     for (int32_t p = 0; p < kPlotPages; ++p)
-      write_new_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
-                     plot_page_svg(sel, p, id.number), kRole);
-    write_new_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
-    write_new_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st), kRole);
+      files.write_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
+                       plot_page_svg(sel, p, id.number), kRole);
+    files.write_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
+    files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st), kRole);
   }
-  if (st.cc.NPTS > 0) write_new_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st), kRole);
+  if (st.cc.NPTS > 0)
+    files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st), kRole);
 }
 
 }  // namespace pyrald

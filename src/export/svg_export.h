@@ -7,17 +7,21 @@
 #pragma once
 #include <string>
 
+#include "io/output_files.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
 
 namespace pyrald {
 
-// Creates the directory when it is missing. An SVG file of the export
-// already there is refused, like an existing report, before anything runs:
-// fatal, naming the file.
-void prepare_svg_directory(const std::string& dir);
+// Before anything runs: fatal when dir cannot take the files or an SVG file
+// of the export is already there (case<N>-<kind>.svg) and is not to be
+// replaced, naming the file. Creates nothing.
+void check_svg_directory(const OutputFiles& files, const std::string& dir);
+// Creates the directory when it is missing.
+void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 
-// Writes the case's files. Fatal when a file exists or cannot be written.
-void write_case_svgs(const std::string& dir, const CaseIdentity& id, const RunState& st);
+// Writes the case's files, each complete before it gets its name. Fatal when
+// a file exists or cannot be written.
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st);
 
 }  // namespace pyrald
