@@ -27,9 +27,16 @@ def random_deck(seed):
 
 
 def plotted(deck):
-    """The deck with every economic case asking for plots: the fourth control
-    value 1 becomes 2."""
-    return re.sub(r'(?m)^(\S+[ ,]+\S+[ ,]+\S+[ ,]+)1(\s*)$', r'\g<1>2\2', deck)
+    """The deck with every economic case asking for plots: in the control
+    record of each case (the record after its title), an IECON of 1 becomes 2."""
+    lines = deck.split('\n')
+    title = 0
+    for k, ln in enumerate(lines):
+        if k == title + 1:
+            lines[k] = re.sub(r'^(\s*\S+[ ,]+\S+[ ,]+\S+[ ,]+)1(?=[\s,/]|$)', r'\g<1>2', ln)
+        if ln.rstrip('\r') == 'END' or ln.startswith('END '):
+            title = k + 1
+    return '\n'.join(lines)
 
 
 def plot_values(lines):
