@@ -97,9 +97,11 @@ def run_deck(deck, build, tmp):
 
 
 def example_decks(tmp):
-    """The example decks, and those with economics once more, plotted."""
+    """The example decks and the decks of the golden tests, and those with
+    economics once more, plotted."""
     out = []
-    for path in sorted(glob.glob(os.path.join(HERE, '..', 'examples', '*.dat'))):
+    for path in sorted(glob.glob(os.path.join(HERE, '..', 'examples', '*.dat')) +
+                       glob.glob(os.path.join(HERE, '..', 'tests', 'golden', '*', '*.dat'))):
         out.append(os.path.abspath(path))
         with open(path) as f:
             text = f.read()
@@ -114,7 +116,8 @@ def example_decks(tmp):
 def main():
     ap = argument_parser(200)
     ap.add_argument('--keep', help='directory to copy the differing decks to')
-    ap.add_argument('--examples', action='store_true', help='also the example decks, as they are and plotted')
+    ap.add_argument('--examples', action='store_true',
+                    help='also the example decks and those of the golden tests, as they are and plotted')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
