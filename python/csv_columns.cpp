@@ -12,7 +12,7 @@ namespace pyrald {
 namespace {
 
 constexpr std::string_view kIntegerColumns[] = {"case", "entry", "year", "schedule_entries"};
-constexpr std::string_view kTextColumns[] = {"title", "run", "input"};
+constexpr std::string_view kTextColumns[] = {"title", "run", "input", "outcome", "code"};
 
 bool among(std::string_view name, const auto& names) {
   for (std::string_view n : names)
@@ -98,7 +98,8 @@ bool read_csv_columns(const std::string& path, std::vector<CsvColumn>& columns, 
   }
 
   // First pass: what each column holds.
-  std::vector<bool> yes_no(columns.size(), true), integer(columns.size(), true), real(columns.size(), true);
+  std::vector<bool> yes_no(columns.size(), true), true_false(columns.size(), true), integer(columns.size(), true),
+      real(columns.size(), true);
   long rows = 0;
   Records pass(text);
   pass.next(fields);
@@ -111,6 +112,7 @@ bool read_csv_columns(const std::string& path, std::vector<CsvColumn>& columns, 
     for (std::size_t c = 0; c < fields.size(); ++c) {
       const std::string& s = fields[c];
       yes_no[c] = yes_no[c] && (s == "yes" || s == "no");
+      true_false[c] = true_false[c] && (s == "true" || s == "false");
       long long i;
       float r;
       integer[c] = integer[c] && read_integer(s, i);
@@ -120,8 +122,10 @@ bool read_csv_columns(const std::string& path, std::vector<CsvColumn>& columns, 
   }
   for (std::size_t c = 0; c < columns.size(); ++c) {
     CsvColumn& col = columns[c];
-    if (among(col.name, kTextColumns)) col.kind = CsvColumn::Kind::Text;
-    else if (rows > 0 && yes_no[c]) col.kind = CsvColumn::Kind::Boolean;
+    const std::string_view name = col.name;
+    if (among(name, kTextColumns) || name.ends_with("_title") || name.ends_with("_code"))
+      col.kind = CsvColumn::Kind::Text;
+    else if (rows > 0 && (yes_no[c] || true_false[c])) col.kind = CsvColumn::Kind::Boolean;
     else if (among(col.name, kIntegerColumns) && integer[c]) col.kind = CsvColumn::Kind::Integer;
     else if (real[c]) col.kind = CsvColumn::Kind::Real;
     else col.kind = CsvColumn::Kind::Text;
@@ -134,7 +138,7 @@ bool read_csv_columns(const std::string& path, std::vector<CsvColumn>& columns, 
     for (std::size_t c = 0; c < fields.size(); ++c) {
       CsvColumn& col = columns[c];
       switch (col.kind) {
-        case CsvColumn::Kind::Boolean: col.flags.push_back(fields[c] == "yes"); break;
+        case CsvColumn::Kind::Boolean: col.flags.push_back(fields[c] == "yes" || fields[c] == "true"); break;
         case CsvColumn::Kind::Integer: {
           long long v = 0;
           read_integer(fields[c], v);

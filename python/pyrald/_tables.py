@@ -1,6 +1,6 @@
 """The CSV tables the program writes, as pandas DataFrames (when pandas is
 installed) or numpy record arrays: the columns and rows of the files, every
-real the float32 the program wrote, yes/no columns as booleans, the counting
+real the float32 the program wrote, yes/no and true/false columns as booleans, the counting
 columns (case, entry, year, schedule_entries) as integers."""
 
 import numpy as np

@@ -19,10 +19,12 @@ ECON_DECKS = ["plots.dat", "economics_borrowing.dat", "economics_two_cases.dat",
 def same_value(table_value, text):
     """Whether a table cell holds the value its CSV text was written from:
     the float32's own shortest text reads as the same number."""
+    if isinstance(table_value, str):
+        return table_value == text
     if text == "":
         return np.isnan(table_value)
     if isinstance(table_value, (bool, np.bool_)):
-        return text == ("yes" if table_value else "no")
+        return text in (("yes", "true") if table_value else ("no", "false"))
     if isinstance(table_value, (np.floating, float)) and np.isnan(table_value):
         return text == "NaN"
     if isinstance(table_value, np.float32):

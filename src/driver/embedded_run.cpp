@@ -112,8 +112,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
         outputs.begin_run();
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
-          if (!files.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(outputs, files.svg_dir, id.number, s.econ);
+          if (!files.svg_dir.empty()) write_case_svgs(outputs, files.svg_dir, id, s);
         });
         st->write(st->cc.LUOUT, "(1H1)");
         close_run_files(*st, csv.get(), false);

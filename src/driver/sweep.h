@@ -16,6 +16,7 @@
 namespace pyrald {
 
 class InputUnit;
+class ProgressLine;
 
 // Runs the sweep of opts (sweep_dir, vary, jobs, files[0] the deck). Status
 // 2 before anything runs when an input or a range is not understood or a
@@ -52,8 +53,9 @@ struct SweepComputation {
 // The sweep of the deck read from 'deck' (a file or a text) without writing
 // anything. jobs: runs at a time, 0 for one per core. Fatal errors are thrown
 // as a plain run throws them.
+// progress: a progress line to draw, or none.
 void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
-                   SweepShard shard, SweepComputation& out);
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress = nullptr);
 
 // The line a finished sweep prints, ended by a newline.
 std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir);

@@ -22,6 +22,25 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPartRole = "sweep part file";
 constexpr std::string_view kKind = "sweep", kUnit = "runs";
 
+// The part file's rows: the results as the runs left them, every field of
+// them (sweep.csv shows them as a report does; a merge needs them exact).
+constexpr std::string_view kColumns[] = {
+    "row", "case", "title", "input", "value", "flag", "value_b", "flag_b", "oil_recovery_frac",
+    "economic_results", "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct", "payout_yr",
+    "investment_efficiency"};
+constexpr std::size_t kOutcome = 8;  // where the outcome's fields begin
+
+void put_outcome(CsvFile& f, const SweepOutcome& o) {
+  f.real(o.recovery);
+  f.text(o.economics ? "yes" : "no");
+  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout, o.investment_efficiency})
+    f.real(v);
+}
+
+void no_outcome(CsvFile& f) {
+  for (int i = 0; i < 8; ++i) f.empty();
+}
+
 struct Part {
   std::string name;
   PartLine line;
@@ -33,38 +52,19 @@ struct Part {
   fail(p.name, record, problem, {}, kPartRole);
 }
 
-// The columns of sweep.csv that the results are rebuilt from.
-struct Columns {
-  std::size_t number, title, run, input, value, as_read, recovery, economics;
-  std::size_t figures[6];
-};
-
-Columns find_columns(const Part& p) {
-  const std::vector<std::string>& h = p.records.front().fields;
-  auto at = [&](std::string_view name) {
-    const auto it = std::find(h.begin(), h.end(), name);
-    if (it == h.end()) bad_part(p, 2, "no column " + std::string(name) + " in the header");
-    return static_cast<std::size_t>(it - h.begin());
-  };
-  return {at("case"), at("title"), at("run"), at("input"), at("value"), at("value_as_read"),
-          at("oil_recovery_frac"), at("economic_results"),
-          {at("economic_life_yr"), at("cum_atcf_mmusd"), at("mean_dcf_mmusd"), at("rate_of_return_pct"),
-           at("payout_yr"), at("investment_efficiency")}};
-}
-
 float real_field(const Part& p, long record, const std::string& s) {
-  float v = 0;  // an empty field: a figure the run has not (no economics)
+  float v = 0;
   if (!read_csv_real(s, v)) bad_part(p, record, "malformed number '" + s + "'");
   return v;
 }
 
-SweepOutcome outcome_from(const Part& p, long record, const std::vector<std::string>& f, const Columns& c) {
+SweepOutcome outcome_from(const Part& p, long record, const std::vector<std::string>& f) {
   SweepOutcome o;
-  o.recovery = real_field(p, record, f[c.recovery]);
-  o.economics = f[c.economics] == "yes";
+  o.recovery = real_field(p, record, f[kOutcome]);
+  o.economics = f[kOutcome + 1] == "yes";
   float* figures[] = {&o.economic_life, &o.cum_atcf, &o.mean_dcf, &o.rate_of_return, &o.payout,
                       &o.investment_efficiency};
-  for (int k = 0; k < 6; ++k) *figures[k] = real_field(p, record, f[c.figures[k]]);
+  for (std::size_t k = 0; k < 6; ++k) *figures[k] = real_field(p, record, f[kOutcome + 2 + k]);
   return o;
 }
 
@@ -75,11 +75,11 @@ Part read_part(const std::string& name, std::string text) {
   const std::size_t eol = p.text.find("\r\n");
   if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kKind, kUnit, p.line))
     bad_part(p, 1, "not a sweep part file (its first line is not 'pyrald sweep part I of N: ...')");
-  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty())
+  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty() ||
+      p.records.front().fields.size() != std::size(kColumns))
     bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
-  const std::size_t width = p.records.front().fields.size();
   for (std::size_t r = 0; r < p.records.size(); ++r)
-    if (p.records[r].fields.size() != width)
+    if (p.records[r].fields.size() != std::size(kColumns))
       bad_part(p, static_cast<long>(r) + 2, "row with another number of fields than the header");
   return p;
 }
@@ -112,7 +112,40 @@ void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepSha
 }
 
 std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
-  return part_line(kKind, kUnit, shard, sweep.range, sweep.total_runs) + sweep_csv_text(sweep.results);
+  auto f = CsvFile::create_in_memory(sweep_part_name(shard), kColumns);
+  for (const SweepCase& c : sweep.results.cases) {
+    f->text("case");
+    f->integer(c.number);
+    f->text(c.title);
+    for (int i = 0; i < 5; ++i) f->empty();
+    put_outcome(*f, c.base);
+    f->end_row();
+    for (const SweepSeries& s : c.inputs) {
+      f->text("input");
+      f->integer(c.number);
+      f->empty();
+      f->text(s.label);
+      f->real(s.as_read);
+      f->text(s.was_read ? "yes" : "no");
+      f->real(s.used);
+      f->text(s.was_used ? "yes" : "no");
+      no_outcome(*f);
+      f->end_row();
+      for (const SweepRun& r : s.runs) {
+        f->text("run");
+        f->integer(c.number);
+        f->empty();
+        f->text(s.label);
+        f->real(r.value);
+        f->empty();
+        f->real(r.value_used);
+        f->text(r.has_used ? "yes" : "no");
+        put_outcome(*f, r.outcome);
+        f->end_row();
+      }
+    }
+  }
+  return part_line(kKind, kUnit, shard, sweep.range, sweep.total_runs) + f->contents();
 }
 
 std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
@@ -131,7 +164,7 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
   std::stable_sort(parts.begin(), parts.end(),
                    [](const Part& a, const Part& b) { return a.line.index < b.line.index; });
 
-  // Every part once, of one study: the same count, deck and header, the runs joining up.
+  // Every part once, of one study: the same count and total, the runs joining up.
   const Part& first = parts.front();
   const long long count = first.line.count;
   long long expected = 1;
@@ -142,8 +175,7 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
     if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
     if (p.line.index > expected)
       bad_part(p, 1, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing");
-    if (p.line.total != first.line.total || static_cast<std::size_t>(p.line.first) != next_run ||
-        p.records.front().raw != first.records.front().raw)
+    if (p.line.total != first.line.total || static_cast<std::size_t>(p.line.first) != next_run)
       bad_part(p, 1, "not a part of the same sweep as " + first.name);
     next_run = static_cast<std::size_t>(p.line.end);
     ++expected;
@@ -154,57 +186,68 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
   if (next_run != static_cast<std::size_t>(first.line.total))
     bad_part(parts.back(), 1, "the parts do not hold every run");
 
-  // The base rows of the first part give the cases; every part has the same.
-  const Columns col = find_columns(first);
-  MergedSweep merged;
-  std::map<long long, std::size_t> case_at;  // case number -> place in results
+  // Every part holds every case and input row (the base run's) alike: the first gives them.
   std::vector<std::string_view> base_rows;
-  for (std::size_t r = 1; r < first.records.size(); ++r) {
-    const std::vector<std::string>& f = first.records[r].fields;
-    if (f[col.run] != "base") continue;
-    long long number = 0;
-    if (!whole_number(f[col.number], number)) bad_part(first, static_cast<long>(r) + 2, "malformed case number");
-    SweepCase c;
-    c.number = static_cast<long>(number);
-    c.title = f[col.title];
-    c.base = outcome_from(first, static_cast<long>(r) + 2, f, col);
-    case_at[number] = merged.results.cases.size();
-    merged.results.cases.push_back(std::move(c));
-    base_rows.push_back(first.records[r].raw);
-  }
-  for (const Part& p : parts) {
-    const Columns pc = find_columns(p);
-    std::size_t base_seen = 0, varied = 0;
+  for (std::size_t r = 1; r < first.records.size(); ++r)
+    if (first.records[r].fields[0] != "run") base_rows.push_back(first.records[r].raw);
+  MergedSweep merged;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const Part& p = parts[k];
+    std::size_t base_seen = 0, runs = 0;
+    SweepCase* c = nullptr;
+    SweepSeries* s = nullptr;
+    std::size_t case_at = 0;
     for (std::size_t r = 1; r < p.records.size(); ++r) {
       const long record = static_cast<long>(r) + 2;
       const std::vector<std::string>& f = p.records[r].fields;
-      if (f[pc.run] == "base") {
+      if (f[0] != "run") {
         if (base_seen >= base_rows.size() || p.records[r].raw != base_rows[base_seen])
           bad_part(p, record, "base run differs from " + first.name + ": not a part of the same sweep");
         ++base_seen;
-        continue;
       }
-      if (f[pc.run] != "varied") bad_part(p, record, "run is neither base nor varied");
       long long number = 0;
-      const auto at = whole_number(f[pc.number], number) ? case_at.find(number) : case_at.end();
-      if (at == case_at.end()) bad_part(p, record, "varied run of a case without a base run");
-      SweepCase& c = merged.results.cases[at->second];
-      auto s = std::find_if(c.inputs.begin(), c.inputs.end(),
-                            [&](const SweepSeries& x) { return x.label == f[pc.input]; });
-      if (s == c.inputs.end()) {
-        SweepSeries fresh;
-        fresh.label = f[pc.input];
-        fresh.was_read = !f[pc.as_read].empty();
-        fresh.as_read = real_field(p, record, f[pc.as_read]);
-        c.inputs.push_back(std::move(fresh));
-        s = c.inputs.end() - 1;
+      if (!whole_number(f[1], number)) bad_part(p, record, "malformed case number");
+      if (f[0] == "case") {
+        if (k == 0) {
+          SweepCase fresh;
+          fresh.number = static_cast<long>(number);
+          fresh.title = f[2];
+          fresh.base = outcome_from(p, record, f);
+          merged.results.cases.push_back(std::move(fresh));
+        }
+        c = &merged.results.cases.at(case_at++);
+        s = nullptr;
+      } else if (f[0] == "input") {
+        if (!c || c->number != number) bad_part(p, record, "input row outside its case");
+        auto at = std::find_if(c->inputs.begin(), c->inputs.end(),
+                               [&](const SweepSeries& x) { return x.label == f[3]; });
+        if (k == 0) {
+          SweepSeries fresh;
+          fresh.label = f[3];
+          fresh.as_read = real_field(p, record, f[4]);
+          fresh.was_read = f[5] == "yes";
+          fresh.used = real_field(p, record, f[6]);
+          fresh.was_used = f[7] == "yes";
+          c->inputs.push_back(std::move(fresh));
+          at = c->inputs.end() - 1;
+        }
+        s = &*at;
+      } else if (f[0] == "run") {
+        if (!s || !c || c->number != number || s->label != f[3]) bad_part(p, record, "run row outside its input");
+        SweepRun run;
+        run.value = real_field(p, record, f[4]);
+        run.value_used = real_field(p, record, f[6]);
+        run.has_used = f[7] == "yes";
+        run.outcome = outcome_from(p, record, f);
+        s->runs.push_back(run);
+        ++runs;
+      } else {
+        bad_part(p, record, "a row that is neither case, input nor run");
       }
-      s->runs.push_back({real_field(p, record, f[pc.value]), outcome_from(p, record, f, pc)});
-      ++varied;
     }
     if (base_seen != base_rows.size())
       bad_part(p, 0, "base runs differ from " + first.name + ": not a part of the same sweep");
-    if (varied != static_cast<std::size_t>(p.line.end - p.line.first))
+    if (runs != static_cast<std::size_t>(p.line.end - p.line.first))
       bad_part(p, 0, "holds another number of runs than its first line says");
   }
   merged.runs = next_run;

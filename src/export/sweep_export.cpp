@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "export/case_columns.h"
 #include "export/csv_writer.h"
 #include "export/export_files.h"
 #include "export/sweep_charts.h"
@@ -17,30 +18,47 @@ constexpr std::string_view kChartRole = "sweep chart";
 
 constexpr std::string_view kHeader[] = {
     "case",          "title",           "run",           "input",
-    "value",         "value_as_read",   "oil_recovery_frac", "economic_results",
+    "value",         "value_as_read",   "value_used",    "oil_recovery_frac", "economic_results",
     "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct",
-    "payout_yr",     "investment_efficiency",
+    "payout_yr",     "payout_code",     "investment_efficiency", "rate_of_return_code",
 };
 
+// The figures as the report prints them; an outcome code leaves its figure
+// empty and is named in its own column.
 void write_outcome(CsvFile& f, const SweepOutcome& o) {
   f.real(o.recovery);
-  f.text(o.economics ? "yes" : "no");
-  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout,
-                  o.investment_efficiency}) {
-    if (o.economics)
-      f.real(v);
-    else
-      f.empty();
+  f.text(true_false(o.economics));
+  if (!o.economics) {
+    for (int i = 0; i < 8; ++i) f.empty();
+    f.end_row();
+    return;
   }
+  f.real(o.economic_life);
+  f.real(o.cum_atcf);
+  f.real(o.mean_dcf);
+  const std::string_view ror_code = rate_of_return_code(o.rate_of_return);
+  if (ror_code.empty())
+    f.real(o.rate_of_return);
+  else
+    f.empty();
+  const std::string_view pay_code = payout_code(o.payout);
+  if (pay_code.empty())
+    f.real(o.payout);
+  else
+    f.empty();
+  f.text(pay_code);
+  f.real(o.investment_efficiency);
+  f.text(ror_code);
   f.end_row();
 }
 
-void write_rows(CsvFile& file, const SweepResults& results) {
-  CsvFile* f = &file;
+void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), kHeader);
   for (const SweepCase& c : results.cases) {
     f->integer(c.number);
     f->text(c.title);
     f->text("base");
+    f->empty();
     f->empty();
     f->empty();
     f->empty();
@@ -56,15 +74,14 @@ void write_rows(CsvFile& file, const SweepResults& results) {
           f->real(s.as_read);
         else
           f->empty();
+        if (r.has_used)
+          f->real(r.value_used);
+        else
+          f->empty();
         write_outcome(*f, r.outcome);
       }
     }
   }
-}
-
-void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results) {
-  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), kHeader);
-  write_rows(*f, results);
   files.write_file(f->path(), f->contents(), "sweep file");
 }
 
@@ -77,12 +94,6 @@ bool is_sweep_file(std::string_view name) {
 
 void check_sweep_directory(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, kDirRole, "sweep file", is_sweep_file);
-}
-
-std::string sweep_csv_text(const SweepResults& results) {
-  auto f = CsvFile::create_in_memory("sweep.csv", kHeader);
-  write_rows(*f, results);
-  return f->contents();
 }
 
 void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results) {

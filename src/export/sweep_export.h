@@ -13,9 +13,6 @@ namespace pyrald {
 // sweep file is already there and is not to be replaced. Creates nothing.
 void check_sweep_directory(const OutputFiles& files, const std::string& dir);
 
-// The bytes sweep.csv has for these results (also for a part of the runs).
-std::string sweep_csv_text(const SweepResults& results);
-
 // Creates the directory when it is missing and writes sweep.csv and the
 // charts, each complete before it gets its name. Fatal when a file exists or
 // cannot be written.
