@@ -69,10 +69,10 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
        "deck.dat record 4: end of case, values missing (thickness record)\n"
        "deck.dat record 7: malformed number (depth record), '5x'\n2 problems in deck.dat\n"},
       {"no economic title", reservoir_case("ECON", "0 0 0 1") + "END\n" + good,
-       "deck.dat record 8: end of case before the economic title record, the run ends here: 8 non-blank "
+       "deck.dat record 8: end of case 1 before its economic title record, the run ends here: 8 non-blank "
        "records after it are not run\n1 problem in deck.dat\n"},
       {"no economic title in the last case", good + reservoir_case("ECON", "0 0 0 1") + "END\n\n",
-       "deck.dat record 16: end of case before the economic title record\n1 problem in deck.dat\n"},
+       "deck.dat record 16: end of case 2 before its economic title record\n1 problem in deck.dat\n"},
       // Listed in the order of the deck's text, each with the text of its value.
       {"economic values replaced by defaults", econ_neg,
        "deck.dat record 10: RATDBT below 0, replaced by the default 15 (loan record), '-12.'\n"

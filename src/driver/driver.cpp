@@ -160,6 +160,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;
+    OutputUnit& report = st.units.out(st.cc.LUOUT);
+    const long non_finite_before = report.non_finite();
     try {
       end = run_case(st, id);
     } catch (const FatalError& e) {
@@ -167,6 +169,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
       continue;
     }
     if (end == RunEnd::EmptyCase) return warnings.run_ended(*st.units.deck, *end);
+    if (!end) warnings.case_read(st.units.in(st.cc.LUSCR).record_number(), st.cc.IECON);
+    if (report.non_finite() != non_finite_before) warnings.non_finite_results();
     if (after_case) after_case(id, st);
     if (end) return warnings.run_ended(*st.units.deck, *end);
   }
@@ -236,7 +240,7 @@ int run_program(const std::vector<std::string>& args) {
   if (status != kExitNormal) return status;
   put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
-  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

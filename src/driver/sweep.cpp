@@ -281,7 +281,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
-  return base.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return base.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

@@ -45,6 +45,10 @@ class OutputUnit {
   // edit the records (runs whose figures matter but whose report does not).
   static std::unique_ptr<OutputUnit> discarding(std::string name);
   bool discards() const { return discards_; }
+  // Reals edited into this unit's records that were NaN or infinite: results
+  // that a run warns about.
+  void count_non_finite() { ++non_finite_; }
+  long non_finite() const { return non_finite_; }
 
   void put_record(std::string_view record);
   // Writes the records collected so far to the file.
@@ -69,6 +73,7 @@ class OutputUnit {
   bool write_through_;  // the console
   bool discards_ = false;
   long records_ = 0;
+  long non_finite_ = 0;
   unsigned long long bytes_ = 0;
   std::unique_ptr<char[]> block_;  // records not yet written
   std::size_t block_used_ = 0;

@@ -18,6 +18,22 @@ namespace pyrald::testing {
 // What the program writes to stderr last when a run ends in a normal stop.
 inline const std::string kNormalStop = "\r\nExecution terminated : NORMAL STOP\r\n";
 
+// Messages as one line each: the continuation lines of a long message (two
+// blanks after the line end) joined to the line before.
+inline std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) {
+    // "  file:" and "  text:" lines stand on their own.
+    if (text.compare(at + 3, 5, "file:") == 0 || text.compare(at + 3, 5, "text:") == 0) {
+      text[at] = '\x01';
+      continue;
+    }
+    text.replace(at, 3, " ");
+  }
+  for (char& c : text)
+    if (c == '\x01') c = '\n';
+  return text;
+}
+
 struct RunResult {
   int status = -1;
   std::string out, err;
