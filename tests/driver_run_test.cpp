@@ -220,8 +220,10 @@ TEST(DriverErrors, FullDiskKeepsWhatWasWritten) {
   write_file(small / "deck.dat", long_case + "END\n");
   auto s = run_pyrald(small.path(), {"deck.dat", "report.txt"}, "", 4096);
   EXPECT_EQ(s.status, 2);
-  EXPECT_NE(s.err.find("scratch file"), std::string::npos) << s.err;
-  EXPECT_NE(s.err.find("write failed"), std::string::npos) << s.err;
+  // Named by the deck record being copied and the scratch file's directory.
+  EXPECT_EQ(testing::unwrapped(s.err).rfind("pyrald: deck.dat record 208: cannot be copied to the scratch file in ", 0), 0u)
+      << s.err;
+  EXPECT_NE(testing::unwrapped(s.err).find(": write failed: File too large"), std::string::npos) << s.err;
   report = read_file(small / "report.txt");
   EXPECT_EQ(report.size(), 4096u);
   EXPECT_EQ(report.substr(0, 30), "\f\r\r\n         INPUT DECK ECHO\r\n");

@@ -146,8 +146,10 @@ TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
   auto b = steady_project(3);
   b->ed.s.STRTUP = 250;  // $1000
   b->econ();
-  EXPECT_FLOAT_EQ(b->ed.s.STRTUP, 0.25f);
   EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], b->er.c.ATCF[0] - 0.25f);
+  // The case data keep the deck's $1000: a later case that leaves STRTUP out
+  // starts from 250, not from 0.25.
+  EXPECT_EQ(b->ed.s.STRTUP, 250.0f);
 }
 
 TEST(EconYearlyPass, EconomicLifeIsTheEarliestHighestCumulativeCashFlow) {

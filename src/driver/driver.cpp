@@ -77,7 +77,7 @@ void start_of_run(RunState& st, const std::vector<std::string>& args) {
 
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case(RunState& st, DeckWarnings& warnings) {
+bool copy_case_records(RunState& st, DeckWarnings& warnings) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
   warnings.case_started();
@@ -97,6 +97,18 @@ bool copy_case(RunState& st, DeckWarnings& warnings) {
   // A read error in the copy names the deck record it came from.
   st.units.scratch.in->set_origin(deck.name(), first_record - 1);
   return true;
+}
+
+// A scratch file that cannot be written names the deck record being copied.
+bool copy_case(RunState& st, DeckWarnings& warnings) {
+  try {
+    return copy_case_records(st, warnings);
+  } catch (const FatalError& e) {
+    const std::string& scratch = st.units.scratch.out->name();
+    if (e.parts().file != scratch) throw;
+    fail(st.units.deck->name(), st.units.deck->record_number(),
+         "cannot be copied to the " + scratch + ": " + e.parts().problem);
+  }
 }
 
 }  // namespace
@@ -188,12 +200,12 @@ int run_program(const std::vector<std::string>& args) {
     std::fputs(usage_text(), stderr);
     return kExitFatal;
   }
-  if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald 1.4.0\n");
-  // A file-size limit or a closed console pipe must show as a write error,
-  // not kill the run unreported.
+  // A file-size limit or a closed pipe (also for --help and --version) must
+  // show as a write error, not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald 1.4.0\n");
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
 

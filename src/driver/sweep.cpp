@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -224,13 +226,26 @@ std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::v
       }
     }
   };
-  if (jobs <= 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
-    for (std::thread& t : threads) t.join();
+  // The calling thread is the last worker. A thread the system cannot create
+  // (a process limit) leaves its share to the workers there are.
+  std::vector<std::thread> threads;
+  struct JoinAll {  // also when the calling thread's share ends in an exception
+    std::vector<std::thread>& threads;
+    ~JoinAll() {
+      for (std::thread& t : threads)
+        if (t.joinable()) t.join();
+    }
+  } join_all{threads};
+  threads.reserve(jobs - 1);
+  for (unsigned w = 0; w + 1 < jobs; ++w) {
+    try {
+      threads.emplace_back(work, w);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  work(jobs - 1);
+  for (std::thread& t : threads) t.join();
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;
@@ -271,9 +286,11 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
         }
         write_sweep_files(opts.sweep_dir, base.results);
-        std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
-                     base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
-                     plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
+        if (std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
+                         base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
+                         plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str()) < 0 ||
+            std::fflush(out) != 0)
+          fail_errno("standard output", 0, "write failed", errno);
         return kExitNormal;
       },
       [&](bool fatal_error) {

@@ -136,12 +136,14 @@ class InputUnit {
   std::size_t mem_pos_ = 0;
 };
 
-// The scratch file: a private temporary file, gone as soon as it is closed
-// (and never visible under a name). Written through out, read through in.
+// The scratch file: a private temporary file in TMPDIR (else /tmp), gone as
+// soon as it is closed (and never visible under a name, or only for a moment
+// under a private one where the file system cannot make a file without one). Written through out, read through in.
 // Each rewrite holds only the records written since: the file is cut back
 // where a rewrite is shorter than the one before.
 struct ScratchFile {
   std::FILE* file = nullptr;
+  std::string directory;
   std::unique_ptr<OutputUnit> out;
   std::unique_ptr<InputUnit> in;
   unsigned long long size = 0;          // bytes in the file
