@@ -95,6 +95,10 @@ class DeckCheck {
 
   void case_done(const CaseIdentity& id, const RunState& st, const Problem* stopped) {
     std::vector<Problem> found = std::move(log_.problems);
+    for (Problem& n : log_.notes) {
+      n.note = true;
+      found.push_back(std::move(n));
+    }
     for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
     const std::string report = st.units.report->contents();
     for (const RequiredValue& v : kRequired) {
@@ -176,12 +180,13 @@ class DeckCheck {
   void print(const Problem& p) {
     std::string line = printable(p.file);
     if (p.record > 0 && p.record_shown) line += " record " + std::to_string(p.record);
-    line += ": " + p.problem;
+    line += p.note ? ": note: " : ": ";
+    line += p.problem;
     if (!p.what.empty()) line += " (" + p.what + ")";
     if (!p.text.empty()) line += ", '" + printable(p.text) + "'";
     line += "\n";
     if (std::fputs(line.c_str(), out_) < 0) fail_errno("standard output", 0, "write failed", errno);
-    ++count_;
+    if (!p.note) ++count_;
   }
 
   std::FILE* out_;

@@ -38,7 +38,12 @@ void DeckWarnings::deck_record(const InputUnit& deck, std::string_view record) {
   if (wide) {
     if (static_cast<long>(wide_.size()) < kWideShown) wide_.push_back(deck.record_number());
     else ++wide_more_;
-    if (keep_notes_) wide_notes_.push_back({deck.record_number(), trimmed(record)});
+    if (keep_notes_) {
+      // The text that is lost, from its first character that is not a blank.
+      const std::string& lost = deck.dropped();
+      const std::size_t from = lost.find_first_not_of(" \t");
+      wide_notes_.push_back({deck.record_number(), trimmed(std::string_view(lost).substr(from))});
+    }
   }
   if (wide || has_text(record))
     case_non_blank_.push_back({case_records_, deck.record_number(), keep_notes_ ? trimmed(record) : std::string()});

@@ -26,7 +26,7 @@ class DeckWarnings {
   // A deck record, for a deck check's listing.
   struct Note {
     long record = 0;
-    std::string text;  // its first kColumns characters, trailing blanks removed
+    std::string text;  // the text beyond kColumns (its start), blanks around it removed
   };
   // One cause of a missing or untrustworthy part of the deck's work.
   struct Warning {

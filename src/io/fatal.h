@@ -14,6 +14,7 @@ struct Problem {
   long record = 0;  // 0: the file as a whole
   std::string problem, text, what;
   bool record_shown = true;  // false: the problem names its records itself ("records 8 to 14 of case 1")
+  bool note = false;         // worth knowing, but no problem: a deck check lists it and does not count it
 };
 
 class FatalError : public std::runtime_error {

@@ -206,6 +206,7 @@ void InputUnit::unget(int c) {
 bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   rec.clear();
   dropped_text_ = false;
+  dropped_.clear();
   if (at_eof_ || (!from_memory_ && !file_)) return false;
   int c = get();
   if (c == EOF || c == 26) {
@@ -215,7 +216,10 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   }
   while (c != EOF && c != '\n' && c != '\r') {
     if (rec.size() < keep) rec.push_back(static_cast<char>(c));
-    else if (c != ' ' && c != '\t') dropped_text_ = true;
+    else {
+      if (dropped_.size() < kDroppedKept) dropped_.push_back(static_cast<char>(c));
+      if (c != ' ' && c != '\t') dropped_text_ = true;
+    }
     c = get();
   }
   if (c == '\r') {

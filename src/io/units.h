@@ -101,6 +101,10 @@ class InputUnit {
   // Whether the last record had a character other than blank or tab beyond
   // the 'keep' characters stored.
   bool dropped_text() const { return dropped_text_; }
+  // The first kDroppedKept characters beyond 'keep' of the last record (what
+  // a message about the lost text quotes).
+  static constexpr std::size_t kDroppedKept = 40;
+  const std::string& dropped() const { return dropped_; }
   // After an end of file met at a Ctrl-Z mark, reads on past it (the next
   // record is the rest of the mark's line); false when there was no mark.
   bool resume_after_mark();
@@ -129,6 +133,7 @@ class InputUnit {
   bool at_eof_ = false;
   bool at_mark_ = false;
   bool dropped_text_ = false;
+  std::string dropped_;
   int get();
   void unget(int c);
   bool from_memory_ = false;
