@@ -199,9 +199,11 @@ class FreeReader {
     if (!log) return;
     const long record = in_.reported_record();
     Problem p{in_.name(), record,
-              "holds " + std::to_string(taken_ - record_first_) + " of the " + std::to_string(wanted_) +
-                  " values the read asks for; the read continues on record " + std::to_string(record + 1),
+              "record " + std::to_string(record) + " holds " + std::to_string(taken_ - record_first_) + " of the " +
+                  std::to_string(wanted_) + " values its read asks for; the read continues on record " +
+                  std::to_string(record + 1),
               trimmed_record(), std::string(what_)};
+    p.record_shown = false;
     log->notes.push_back(std::move(p));
   }
 
@@ -232,10 +234,14 @@ class FreeReader {
     }
     if (left <= 0) return;
     const std::size_t took = taken_ - record_first_;
-    log->notes.push_back({in_.name(), in_.reported_record(),
-                          std::to_string(left) + (left == 1 ? " value" : " values") + " beyond the " +
-                              std::to_string(took) + " the record takes " + (left == 1 ? "is" : "are") + " ignored",
-                          trimmed_record(), std::string(what_)});
+    const long record = in_.reported_record();
+    Problem p{in_.name(), record,
+              "record " + std::to_string(record) + ": " + std::to_string(left) + (left == 1 ? " value" : " values") +
+                  " beyond the " + std::to_string(took) + " the record takes " + (left == 1 ? "is" : "are") +
+                  " ignored",
+              trimmed_record(), std::string(what_)};
+    p.record_shown = false;
+    log->notes.push_back(std::move(p));
   }
 
   std::string trimmed_record() const {
