@@ -189,7 +189,8 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
        {.stdout_to = "/dev/full"}, {}, 2, "pyrald: standard output: write failed: No space left on device\n"},
       // No thread can be made: the calling thread runs every task.
       {"sweep without new threads", {"--sweep", "s", "--vary", "PERM=250:750:3", "--jobs", "4", "deck.dat"},
-       {}, {.no_new_threads = true}, 0, "", sweep_line},
+       // (The leak checker of a sanitizer build needs a thread of its own at the end.)
+       {}, {.env = {{"ASAN_OPTIONS", "detect_leaks=0"}}, .no_new_threads = true}, 0, "", sweep_line},
       {"scratch in a missing TMPDIR", {"deck.dat", "report.txt"}, {}, {.env = {{"TMPDIR", "/nonexistent-pyrald-dir"}}}, 2,
        "pyrald: /nonexistent-pyrald-dir: cannot create the scratch file: No such file or directory\n"},
       {"scratch in TMPDIR", {"deck.dat", "report.txt"}, {}, {.env = {{"TMPDIR", scratch_dir.path().string()}}}, 0,
@@ -205,6 +206,21 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
   }
   // The scratch file left nothing behind in its directory.
   EXPECT_TRUE(fs::is_empty(scratch_dir.path()));
+}
+
+// A sweep ends with the status and the warnings of a plain run of its deck.
+TEST(LostWork, ASweepWarnsAsAPlainRunDoes) {
+  TempDir dir;
+  write_file(dir / "deck.dat",
+             "THIN LIGHT OIL\n0 0 1 0\n3000. 0. 0.\n15. 200. 0.20\n0.55 0. 0.45\n45. 0.2 0. 0.\n80. 4. 0. 3. 0. 0.\n"
+             "END\n" + reservoir_case("SECOND") + "EXTRA\nEND\n");
+  const auto r = run_pyrald(dir.path(), {"--sweep", "s", "--vary", "PERM=100:200:2", "deck.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "pyrald: sweep of 2 cases, 1 input: 4 runs written to s\n");
+  EXPECT_EQ(unwrapped(r.err),
+            "pyrald: deck.dat: warning: case 1 (record 1): its results hold non-finite values (NaN or Infinity): an "
+            "input is out of range\n"
+            "pyrald: deck.dat: warning: record 16 of case 2 was not read: the case asks for no economics (IECON 0)\n");
 }
 
 // Notes of a deck check: a short record (the read goes on) and a long one
