@@ -1021,9 +1021,8 @@ contains
     if (IPRTEC > 0) call schedule_reports()
     call escalate()
     call handed_on()
-    ! The economic analysis that follows rescales the startup cost to MM$ in
-    ! place; a later case that leaves it out keeps the rescaled value.
-    STRTUP = real(real(STRTUP, 10) / 1000.0_10, 4)
+    ! The economic analysis that follows works on its own MM$ startup cost: a
+    ! later case that leaves STRTUP out keeps the value in $1000 as read.
   end subroutine
 
   ! The last step of the schedule builder: volumes to BBL and MCF, then each

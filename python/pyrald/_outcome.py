@@ -6,7 +6,7 @@ import os
 import re
 import warnings
 
-_RECORD = re.compile(rb" record (\d+): ")
+_RECORD = re.compile(rb"record (\d+)")
 DECK_TEXT_NAME = "<deck text>"
 
 

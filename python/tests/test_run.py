@@ -3,6 +3,7 @@ bytes, the tables holding exactly the values of the CSV files, warnings and
 errors with their deck records, and the GIL free while the core runs."""
 
 import csv
+import re
 import threading
 import time
 import warnings
@@ -99,7 +100,9 @@ def test_warnings_name_their_records(examples, tmp_path):
         run = pyrald.run(tmp_path / "lost.dat")
     assert run.status == expected.returncode == 1
     assert [w.category for w in caught] == [pyrald.DeckWarning], [str(w.message) for w in caught]
-    assert caught[0].message.record == deck.count("\n")  # the record after the empty case
+    # The record the command line names (the empty case's END record, or the first one not run).
+    named = int(re.search(r"record (\d+)", expected.stderr.decode()).group(1))
+    assert caught[0].message.record == named and deck.count("\n") - 1 <= named <= deck.count("\n")
     assert expected.stderr.decode().startswith(caught[0].message.line + "\n")
 
 

@@ -98,7 +98,7 @@ void stop_at_record(const InputUnit& deck, long case_number, bool in_case) {
 
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
+bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
   warnings.case_started();
@@ -119,6 +119,18 @@ bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
   // A read error in the copy names the deck record it came from.
   st.units.scratch.in->set_origin(deck.name(), first_record - 1);
   return true;
+}
+
+// A scratch file that cannot be written names the deck record being copied.
+bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
+  try {
+    return copy_case_records(st, warnings, case_number);
+  } catch (const FatalError& e) {
+    const std::string& scratch = st.units.scratch.out->name();
+    if (e.parts().file != scratch) throw;
+    fail(st.units.deck->name(), st.units.deck->record_number(),
+         "cannot be copied to the " + scratch + ": " + e.parts().problem);
+  }
 }
 
 }  // namespace
@@ -203,6 +215,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;
+    OutputUnit& report = st.units.out(st.cc.LUOUT);
+    const long non_finite_before = report.non_finite();
     try {
       end = run_case(st, id);
     } catch (const FatalError& e) {
@@ -210,6 +224,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
       continue;
     }
     if (end == RunEnd::EmptyCase) return warnings.run_ended(*st.units.deck, *end);
+    if (!end) warnings.case_read(st.units.in(st.cc.LUSCR).record_number(), st.cc.IECON);
+    if (report.non_finite() != non_finite_before) warnings.non_finite_results();
     if (after_case) after_case(id, st);
     if (end) return warnings.run_ended(*st.units.deck, *end);
   }
@@ -226,12 +242,12 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
-  if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
-  // A file-size limit or a closed console pipe must show as a write error,
-  // not kill the run unreported.
+  // A file-size limit or a closed pipe (also for --help and --version) must
+  // show as a write error, not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
@@ -297,7 +313,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (status != kExitNormal) return status;
   put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
-  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

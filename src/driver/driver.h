@@ -14,7 +14,8 @@ namespace pyrald {
 
 // Exit statuses.
 inline constexpr int kExitNormal = 0;
-inline constexpr int kExitWarning = 1;  // the run ended early; deck records were not run
+// The run finished, but part of the deck's work is missing or not to be trusted.
+inline constexpr int kExitWarning = 1;
 inline constexpr int kExitFatal = 2;
 inline constexpr int kExitInternal = 3;
 
@@ -39,7 +40,9 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
-// warnings learns of every deck record read and of deck text not run.
+// warnings learns of every deck record read, of the records each case's
+// reads left unread, of results that hold NaN or Infinity (reals edited into
+// the report) and of deck text not run.
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
                const CaseFailed& case_failed = {});
 

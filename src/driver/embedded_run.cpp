@@ -127,7 +127,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
     return out;
   }
   out.warnings = warnings.text(st->units.deck->name());
-  out.status = warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  out.status = warnings.any() ? kExitWarning : kExitNormal;
   return out;
 }
 
@@ -166,7 +166,7 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
     return out;
   }
   out.warnings = sweep.warnings.text(sweep.deck_name);
-  out.status = sweep.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  out.status = sweep.warnings.any() ? kExitWarning : kExitNormal;
   return out;
 }
 

@@ -26,8 +26,7 @@ int run_merge(const RunOptions& opts, std::FILE* out) {
         files.begin_run();
         write_sweep_files(files, opts.merge_dir, merged.results);
         files.finish();
-        std::fputs(sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, opts.merge_dir).c_str(),
-                   out);
+        put_sweep_line(out, sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, opts.merge_dir));
         return kExitNormal;
       },
       [&](bool) {

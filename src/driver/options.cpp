@@ -205,6 +205,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
+  else if (sweep && n == 0) refused = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK";
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
   else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
   else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
@@ -216,7 +217,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   }
   if (sweep) return true;
   if (opts.check) {
-    if (n != 1) error = "--check takes the deck alone";
+    if (n == 0) error = "--check needs the deck to check: pyrald --check DECK";
+    else if (n != 1) error = "--check takes the deck alone, no report or plot file";
     else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
     else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
     else if (!opts.html_dir.empty()) error = "--check writes no files: --html does not go with it";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -268,6 +270,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   const auto started = std::chrono::steady_clock::now();
+  bool alone = false;  // the calling thread runs every task and draws the line itself
   const auto show = [&] {
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
@@ -280,7 +283,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
         ++done;
-        if (jobs <= 1) show();
+        if (alone) show();
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -294,18 +297,36 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
       }
     }
   };
-  if (jobs <= 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
-    // The line is drawn here, by one thread, while the workers run.
-    while (progress && !stop && stop_signal() == 0 && done < tasks.size()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      show();
+  // A thread the system cannot create (a process limit) leaves its share to
+  // the workers there are; with none, the calling thread runs every task.
+  std::vector<std::thread> threads;
+  struct JoinAll {  // also when the calling thread's share ends in an exception
+    std::vector<std::thread>& threads;
+    ~JoinAll() {
+      for (std::thread& t : threads)
+        if (t.joinable()) t.join();
     }
-    for (std::thread& t : threads) t.join();
+  } join_all{threads};
+  if (jobs > 1) {
+    threads.reserve(jobs);
+    for (unsigned w = 0; w < jobs; ++w) {
+      try {
+        threads.emplace_back(work, w);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
+  if (threads.empty()) {
+    alone = true;
+    work(0);
+  }
+  // The line is drawn here, by one thread, while the workers run.
+  while (!threads.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    show();
+  }
+  for (std::thread& t : threads) t.join();
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;
@@ -373,6 +394,11 @@ std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t r
   return line + dir + "\n";
 }
 
+void put_sweep_line(std::FILE* out, const std::string& line) {
+  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
+    fail_errno("standard output", 0, "write failed", errno);
+}
+
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
   std::string error;
@@ -402,13 +428,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         if (sharded) {
           const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
           files.finish();
-          std::fputs(line.c_str(), out);
+          put_sweep_line(out, line);
           return kExitNormal;
         }
         write_sweep_files(files, opts.sweep_dir, sweep.results);
         files.finish();
-        std::fputs(sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir).c_str(),
-                   out);
+        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;
       },
       [&](bool fatal_error) {
@@ -422,7 +447,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
-  return sweep.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

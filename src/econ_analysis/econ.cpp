@@ -10,6 +10,14 @@ namespace pyrald {
 
 void ECON(Writer& w, int32_t unit, EconData& ed, EconResults& er, float APIGRV, float PRCMLT, float F1, float F2,
           float F3) {
+  // The analysis works on STRTUP in MM$ (rescale_to_millions); the case data
+  // keep the deck's $1000, which a later case that leaves the value out takes
+  // over as it stands.
+  struct KeepDeckUnits {
+    float& value;
+    const float as_read;
+    ~KeepDeckUnits() { value = as_read; }
+  } keep_startup{ed.s.STRTUP, ed.s.STRTUP};
   set_up_project_streams(ed, er, PRCMLT, F2, F3);
   set_up_standard_deviations(ed, er);
   if (ed.s.IPRTEC > 1) write_mean_value_table(w, unit, ed, er);
