@@ -35,6 +35,15 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 // missing economic title: then the result says which.
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
+// The two halves of run_case, for runs that keep no pages (a Monte Carlo
+// sample): the title, the reservoir input and the pattern with its reports;
+// then, for IECON > 0, the economic title, the economic input and the
+// analysis (without the economic pages and plots). before_analysis, when
+// set, sees the economic data between its input and its analysis.
+std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id);
+using BeforeAnalysis = std::function<void(RunState&)>;
+std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis = {});
+
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
 // warnings learns of every deck record read and of deck text not run.
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},

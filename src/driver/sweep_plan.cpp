@@ -136,6 +136,13 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   return true;
 }
 
+bool parse_input_name(const std::string& text, SweptInput& out, std::string& error) {
+  out = {};
+  return parse_name(text, out, error);
+}
+
+bool parse_deck_number(const std::string& text, float& out) { return parse_deck_real(text, out); }
+
 bool parse_sweep_plan(const std::vector<std::string>& texts, std::vector<SweptInput>& plan,
                       std::string& error) {
   plan.clear();
