@@ -204,6 +204,41 @@ struct Rows : MonteCarloSink {
   void end_case(const MonteCarloCase&) override {}
 };
 
+// The default triples and the figures of each sample.
+struct Figures : MonteCarloSink {
+  std::vector<std::vector<float>> rows;
+  void start(const std::vector<std::string>&) override {}
+  void start_case(const MonteCarloCase&) override {}
+  void sample(const MonteCarloCase&, long long, std::span<const float> in, const SweepOutcome& o) override {
+    std::vector<float> r(in.begin(), in.begin() + 7);
+    for (float v : {o.mean_dcf, o.cum_atcf, o.payout, o.rate_of_return, o.economic_life, o.investment_efficiency})
+      r.push_back(v);
+    rows.push_back(r);
+  }
+  void end_case(const MonteCarloCase&) override {}
+};
+
+TEST(MonteCarloRun, TriplesDrawTheSameWithOrWithoutTheEconomicInputRerun) {
+  // Without --dist a sample starts from the economic data as the analysis
+  // finds it; with one, it reads the economic records again. An input drawn
+  // as the deck has it changes nothing, and the triples keep their draws.
+  TempDir dir;
+  write_file(dir / "deck.dat", deck(true));
+  auto run = [&](const std::vector<std::string>& dists) {
+    MonteCarloPlan plan;
+    std::string error;
+    EXPECT_TRUE(make_monte_carlo_plan(300, 8, dists, plan, error)) << error;
+    plan.jobs = 2;
+    Figures f;
+    DeckWarnings w;
+    run_monte_carlo((dir / "deck.dat").string(), plan, f, w);
+    return f.rows;
+  };
+  const auto plain = run({}), reread = run({"WPTBAS=uniform(0,0)"});
+  ASSERT_EQ(plain.size(), 600u);
+  EXPECT_EQ(plain, reread);
+}
+
 TEST(MonteCarloRun, ShardsBySampleRangeJoinUpToTheWholeRun) {
   TempDir dir;
   write_file(dir / "deck.dat", deck(true));

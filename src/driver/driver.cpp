@@ -117,10 +117,14 @@ std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id) {
 std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis) {
   if (!read_words(st.units.in(st.cc.LUSCR), st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
   const CostLevelFactors factors = INEC(st, st.cc.NPTS);
-  if (before_analysis) before_analysis(st);
-  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+  if (before_analysis) before_analysis(st, factors);
+  analyse_case_economics(st, factors);
   id.economics = true;
   return std::nullopt;
+}
+
+void analyse_case_economics(RunState& st, const CostLevelFactors& factors) {
+  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
 }
 
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {

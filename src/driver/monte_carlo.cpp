@@ -79,6 +79,12 @@ struct PatternSnapshot {
   EconInputCarry ecin;
   std::string econ_records;  // from the economic title on
   long econ_origin = 0;
+  // Without --dist inputs, the economic input comes out the same in every
+  // sample: the data as the analysis finds it, where such a sample starts.
+  bool has_analysis = false;
+  EconData econ_input;
+  EconResults er_input;
+  CostLevelFactors factors;
 };
 
 // One thread's records, reused from sample to sample.
@@ -111,16 +117,7 @@ class SampleJob {
     }
     CaseIdentity id;
     id.number = setup.info.number;
-    if (whole_case_) {
-      start_case(setup, setup.records, setup.first_record);
-      restore(st, setup.before);
-      st.input_override = &ov_;
-      run_case_pattern(st, id);
-    } else {
-      load_snapshot(setup);
-      st.input_override = &ov_;
-    }
-    auto draw_triples = [&](RunState& s) {
+    auto draw_triples = [&](RunState& s, const CostLevelFactors&) {
       const int n = year_count(s.econ.s.NYRS);
       for (std::size_t i = 0; i < triples_.size(); ++i) {
         const TripleDraw& t = triples_[i];
@@ -133,6 +130,25 @@ class SampleJob {
         inputs[i] = triple_figure(*t.triple, s.econ.y, n);
       }
     };
+    if (whole_case_) {
+      start_case(setup, setup.records, setup.first_record);
+      restore(st, setup.before);
+      st.input_override = &ov_;
+      run_case_pattern(st, id);
+    } else if (plan_.inputs.empty()) {
+      const PatternSnapshot& s = load_snapshot(setup);
+      if (s.has_analysis) {
+        st.econ = s.econ_input;
+        st.er = s.er_input;
+        draw_triples(st, s.factors);
+        analyse_case_economics(st, s.factors);
+        id.economics = true;
+        return outcome_of(id, st);
+      }
+    } else {
+      load_snapshot(setup);
+      st.input_override = &ov_;
+    }
     if (st.cc.IECON > 0) run_case_analysis(st, id, draw_triples);
     st.input_override = nullptr;
     return outcome_of(id, st);
@@ -152,7 +168,7 @@ class SampleJob {
 
   // The case's pattern part runs once per thread and case; each sample then
   // starts from a copy of its records.
-  void load_snapshot(const CaseSetup& setup) {
+  const PatternSnapshot& load_snapshot(const CaseSetup& setup) {
     RunState& st = *st_;
     PatternSnapshot& s = *snap_;
     if (s.setup != &setup) {
@@ -171,11 +187,23 @@ class SampleJob {
       s.econ_origin = setup.first_record + used;
       s.cc = st.cc, s.res = st.res, s.fluid = st.fluid, s.HNET = st.HNET, s.pat = st.pat;
       s.sched = st.sched, s.econ = st.econ, s.er = st.er, s.ecin = st.ecin;
+      s.has_analysis = false;
+      if (plan_.inputs.empty() && st.cc.IECON > 0) {
+        // The economic input once, kept as the analysis would find it.
+        start_case(setup, s.econ_records, s.econ_origin);
+        run_case_analysis(st, id, [&s](RunState& r, const CostLevelFactors& f) {
+          s.econ_input = r.econ;
+          s.er_input = r.er;
+          s.factors = f;
+          s.has_analysis = true;
+        });
+      }
       s.setup = &setup;
     }
     st.cc = s.cc, st.res = s.res, st.fluid = s.fluid, st.HNET = s.HNET, st.pat = s.pat;
     st.sched = s.sched, st.econ = s.econ, st.er = s.er, st.ecin = s.ecin;
     start_case(setup, s.econ_records, s.econ_origin);
+    return s;
   }
 
   const MonteCarloPlan& plan_;
@@ -281,46 +309,60 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
   if (plan.progress) progress = std::make_unique<ProgressLine>(stderr, 0);
   const auto started = std::chrono::steady_clock::now();
   long long done = 0;
+  // The rows of one wave go to the sink on a thread of their own while the
+  // next wave is sampled; the sink sees one wave at a time, in order.
+  std::vector<Chunk> emitting;
+  std::thread emitter;
+  std::exception_ptr emit_error;
+  auto emit = [&] {
+    try {
+      for (const Chunk& k : emitting) {
+        const MonteCarloCase& info = setups[k.setup].info;
+        if (k.begin == first) sink.start_case(info);
+        for (long long s = k.begin; s < k.end; ++s) {
+          const std::size_t i = static_cast<std::size_t>(s - k.begin);
+          sink.sample(info, s, std::span<const float>(&k.inputs[i * names.size()], names.size()), k.outcomes[i]);
+        }
+        if (k.end >= end) sink.end_case(info);
+      }
+    } catch (...) {
+      emit_error = std::current_exception();
+    }
+  };
+  auto finish_emitting = [&] {
+    if (emitter.joinable()) emitter.join();
+    for (const Chunk& k : emitting) done += k.end - k.begin;
+    emitting.clear();
+    if (emit_error) std::rethrow_exception(emit_error);
+  };
   std::size_t c = 0;
   long long at = first;
-  if (per_case > 0 && !setups.empty()) sink.start_case(setups[0].info);
-  while (c < setups.size() && per_case > 0) {
-    std::vector<Chunk> chunks;
-    std::size_t cc = c;
-    long long a = at;
-    while (chunks.size() < wave && cc < setups.size()) {
-      Chunk k;
-      k.setup = cc;
-      k.begin = a;
-      k.end = std::min(end, a + kChunkSamples);
-      chunks.push_back(std::move(k));
-      a = chunks.back().end;
-      if (a >= end) ++cc, a = first;
-    }
-    try {
+  try {
+    while (c < setups.size() && per_case > 0) {
+      std::vector<Chunk> chunks;
+      while (chunks.size() < wave && c < setups.size()) {
+        Chunk k;
+        k.setup = c;
+        k.begin = at;
+        k.end = std::min(end, at + kChunkSamples);
+        chunks.push_back(std::move(k));
+        at = chunks.back().end;
+        if (at >= end) ++c, at = first;
+      }
       run_chunks(chunks, setups, plan, names.size(), jobs);
-    } catch (...) {
-      if (progress) progress->clear();
-      throw;
-    }
-    for (const Chunk& k : chunks) {
-      const MonteCarloCase& info = setups[k.setup].info;
-      for (long long s = k.begin; s < k.end; ++s) {
-        const std::size_t i = static_cast<std::size_t>(s - k.begin);
-        sink.sample(info, s, std::span<const float>(&k.inputs[i * names.size()], names.size()), k.outcomes[i]);
-      }
-      done += k.end - k.begin;
-      if (k.end >= end) {
-        sink.end_case(info);
-        if (k.setup + 1 < setups.size()) sink.start_case(setups[k.setup + 1].info);
+      finish_emitting();
+      emitting = std::move(chunks);
+      emitter = std::thread(emit);
+      if (progress) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        if (progress->due(elapsed)) progress->draw_text(samples_progress(done, total, elapsed), elapsed);
       }
     }
-    c = cc;
-    at = a;
-    if (progress) {
-      const auto elapsed = std::chrono::steady_clock::now() - started;
-      if (progress->due(elapsed)) progress->draw_text(samples_progress(done, total, elapsed), elapsed);
-    }
+    finish_emitting();
+  } catch (...) {
+    if (emitter.joinable()) emitter.join();
+    if (progress) progress->clear();
+    throw;
   }
   if (progress) progress->clear();
   return per_case > 0 ? static_cast<long>(setups.size()) : 0;
