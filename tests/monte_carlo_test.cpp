@@ -95,9 +95,16 @@ TEST(MonteCarloDraws, SampleMeansAndDeviationsMatchTheFormulas) {
   EXPECT_EQ(triangular_quantile(1.0L, 1, 2, 4), 4.0L);
 }
 
+OutcomeSummary two_passes(const std::vector<float>& values) {
+  OutcomeStatistics st;
+  for (float v : values) st.first(v);
+  st.start_second();
+  for (auto it = values.rbegin(); it != values.rend(); ++it) st.second(*it);  // any order
+  return st.result();
+}
+
 TEST(MonteCarloStats, SummaryOfKnownValues) {
-  std::vector<float> v = {10, 3, 1, 2, 4, 5, 6, 7, 8, 9};
-  const OutcomeSummary s = summarise(v);
+  const OutcomeSummary s = two_passes({10, 3, 1, 2, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(s.valued, 10);
   EXPECT_FLOAT_EQ(s.mean, 5.5f);
   EXPECT_FLOAT_EQ(s.sd, 3.0276504f);
@@ -105,6 +112,34 @@ TEST(MonteCarloStats, SummaryOfKnownValues) {
   EXPECT_FLOAT_EQ(s.p90, 1.9f);  // exceeded by 90 %: the low end
   EXPECT_FLOAT_EQ(s.p50, 5.5f);
   EXPECT_FLOAT_EQ(s.p10, 9.1f);
+  EXPECT_EQ(s.min, 1.0f);
+  EXPECT_EQ(s.max, 10.0f);
+  const OutcomeSummary one = two_passes({-2.5f});
+  EXPECT_EQ(one.p90, -2.5f);
+  EXPECT_EQ(one.p10, -2.5f);
+  EXPECT_EQ(one.sd, 0.0f);
+}
+
+TEST(MonteCarloStats, QuantilesInTwoPassesAreThoseOfTheSortedValues) {
+  // Values that share buckets (repeats, near neighbours, both zeros) and
+  // spread over signs and magnitudes.
+  std::vector<float> v;
+  for (uint64_t i = 0; i < 5001; ++i) {
+    const long double u = uniform01(DrawKey{3, 0, i, 0}, 0);
+    v.push_back(i % 7 == 0 ? 42.0f : i % 11 == 0 ? (i % 2 ? -0.0f : 0.0f) : (float)((u - 0.3L) * 1e4L * u));
+  }
+  std::vector<float> sorted = v;
+  std::sort(sorted.begin(), sorted.end());
+  const OutcomeSummary s = two_passes(v);
+  EXPECT_EQ(s.p90, quantile_of_sorted(sorted, 0.1L));
+  EXPECT_EQ(s.p50, quantile_of_sorted(sorted, 0.5L));
+  EXPECT_EQ(s.p10, quantile_of_sorted(sorted, 0.9L));
+  EXPECT_EQ(s.min, sorted.front());
+  EXPECT_EQ(s.max, sorted.back());
+  for (float x : {-1e30f, -3.5f, -0.0f, 1e-40f, 7.0f, 1e30f}) EXPECT_EQ(from_order_key(order_key(x)), x == 0 ? 0.0f : x);
+  EXPECT_LT(order_key(-1e30f), order_key(-3.5f));
+  EXPECT_LT(order_key(-3.5f), order_key(1e-40f));
+  EXPECT_LT(order_key(1e30f), order_key(std::nanf("")));
 }
 
 // A case's figures from a plain run with --csv.

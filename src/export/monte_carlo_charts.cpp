@@ -13,7 +13,6 @@ namespace {
 constexpr double kWidth = 820, kHeight = 545;
 constexpr double kLeft = 80, kRight = 780, kTop = 70, kBottom = 440;
 constexpr std::string_view kSampleColour = "#0072b2", kReportColour = "#d55e00";
-constexpr int kBins = 40;
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "0";
@@ -73,18 +72,6 @@ struct Report {
 Report report_of(const MonteCarloCase& c) {
   const long double m = c.base.mean_dcf, sd = c.base_dcf_sd;
   return {(double)m, (double)(float)(m - (long double)1.22f * sd), (double)(float)(m + (long double)1.43f * sd)};
-}
-
-// The DCF axis covers the samples and the report's band.
-Axis dcf_axis(const std::vector<float>& sorted, const Report& r) {
-  double lo = std::min(r.p90, r.mean), hi = std::max(r.p10, r.mean);
-  if (!sorted.empty() && std::isfinite(sorted.front())) lo = std::min(lo, (double)sorted.front());
-  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-    if (std::isfinite(*it)) {
-      hi = std::max(hi, (double)*it);
-      break;
-    }
-  return round_axis(lo, hi);
 }
 
 // Frame, x axis (DCF) and the title lines.
@@ -155,25 +142,45 @@ void y_ticks(SvgWriter& svg, const Axis& y, std::string_view label) {
   svg.text_element("text", a, label);
 }
 
+Axis axis_of(const DcfChartData& d) {
+  Axis a = round_axis(d.lo, d.hi);
+  a.lo = d.lo, a.hi = d.hi;  // already round
+  return a;
+}
+
 }  // namespace
 
-std::string dcf_scurve_svg(const MonteCarloCase& c, const std::vector<float>& sorted, const OutcomeSummary& s) {
+void dcf_axis_range(const MonteCarloCase& c, const OutcomeSummary& s, double& lo, double& hi) {
   const Report r = report_of(c);
-  const Axis x = dcf_axis(sorted, r);
+  lo = std::min(r.p90, r.mean), hi = std::max(r.p10, r.mean);
+  if (s.valued > 0 && std::isfinite(s.min)) lo = std::min(lo, (double)s.min);
+  if (s.valued > 0 && std::isfinite(s.max)) hi = std::max(hi, (double)s.max);
+  const Axis a = round_axis(lo, hi);
+  lo = a.lo, hi = a.hi;
+}
+
+int dcf_bin(double v, double lo, double hi) {
+  const double width = (hi - lo) / kDcfHistogramBins;
+  return std::clamp(static_cast<int>((v - lo) / width), 0, kDcfHistogramBins - 1);
+}
+
+std::string dcf_scurve_svg(const MonteCarloCase& c, const DcfChartData& d) {
+  const Report r = report_of(c);
+  const Axis x = axis_of(d);
+  const OutcomeSummary& s = d.summary;
   Axis y;
   y.lo = 0, y.hi = 1, y.step = 0.1, y.decimals = 1;
   SvgWriter svg(kWidth, kHeight, "Case " + std::to_string(c.number) + " S-curve of the mean DCF");
-  frame(svg, c, x, "Cumulative probability", static_cast<long long>(sorted.size()));
+  frame(svg, c, x, "Cumulative probability", s.valued);
   y_ticks(svg, y, "Probability that the DCF is at most x");
-  marks(svg, x, r, s, !sorted.empty());
-  // At most 1000 points: the quantiles at even steps of probability.
-  if (!sorted.empty()) {
+  marks(svg, x, r, s, s.valued > 0);
+  if (!d.curve.empty()) {
     std::string pts;
-    const std::size_t n = std::min<std::size_t>(sorted.size(), 1000);
+    const std::size_t n = d.curve.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const long double p = n == 1 ? 0.5L : (long double)i / (n - 1);
-      const double v = quantile_of_sorted(sorted, p);
-      pts += svg_number(x.at(v, kLeft, kRight)) + "," + svg_number(y.at((double)p, kBottom, kTop)) + " ";
+      const double p = n == 1 ? 0.5 : (double)i / (double)(n - 1);
+      if (!std::isfinite(d.curve[i])) continue;
+      pts += svg_number(x.at(d.curve[i], kLeft, kRight)) + "," + svg_number(y.at(p, kBottom, kTop)) + " ";
     }
     svg.empty("polyline", {{"points", pts}, {"fill", "none"}, {"stroke", std::string(kSampleColour)},
                            {"stroke-width", "2"}});
@@ -181,31 +188,27 @@ std::string dcf_scurve_svg(const MonteCarloCase& c, const std::vector<float>& so
   return svg.finish();
 }
 
-std::string dcf_histogram_svg(const MonteCarloCase& c, const std::vector<float>& sorted, const OutcomeSummary& s) {
+std::string dcf_histogram_svg(const MonteCarloCase& c, const DcfChartData& d) {
   const Report r = report_of(c);
-  const Axis x = dcf_axis(sorted, r);
-  std::vector<long long> bins(kBins, 0);
-  const double width = (x.hi - x.lo) / kBins;
-  for (float v : sorted) {
-    if (!std::isfinite(v)) continue;
-    const int b = std::clamp(static_cast<int>((v - x.lo) / width), 0, kBins - 1);
-    ++bins[static_cast<std::size_t>(b)];
-  }
-  const long long most = sorted.empty() ? 1 : std::max(1LL, *std::max_element(bins.begin(), bins.end()));
-  const double n = std::max<double>(1, static_cast<double>(sorted.size()));
+  const Axis x = axis_of(d);
+  const OutcomeSummary& s = d.summary;
+  const long long most = d.bins.empty() ? 1 : std::max(1LL, *std::max_element(d.bins.begin(), d.bins.end()));
+  const double n = std::max<double>(1, static_cast<double>(s.valued));
   const Axis y = round_axis(0, most / n * 100.0);
   SvgWriter svg(kWidth, kHeight, "Case " + std::to_string(c.number) + " histogram of the mean DCF");
-  frame(svg, c, x, "Histogram", static_cast<long long>(sorted.size()));
+  frame(svg, c, x, "Histogram", s.valued);
   y_ticks(svg, y, "Share of the samples, percent");
-  for (int b = 0; b < kBins; ++b) {
-    if (bins[static_cast<std::size_t>(b)] == 0) continue;
-    const double x0 = x.at(x.lo + b * width, kLeft, kRight), x1 = x.at(x.lo + (b + 1) * width, kLeft, kRight);
-    const double top = y.at(bins[static_cast<std::size_t>(b)] / n * 100.0, kBottom, kTop);
+  const double width = (x.hi - x.lo) / kDcfHistogramBins;
+  for (std::size_t b = 0; b < d.bins.size(); ++b) {
+    if (d.bins[b] == 0) continue;
+    const double x0 = x.at(x.lo + (double)b * width, kLeft, kRight);
+    const double x1 = x.at(x.lo + (double)(b + 1) * width, kLeft, kRight);
+    const double top = y.at(d.bins[b] / n * 100.0, kBottom, kTop);
     svg.empty("rect", {{"x", svg_number(x0)}, {"y", svg_number(top)}, {"width", svg_number(x1 - x0)},
                        {"height", svg_number(kBottom - top)}, {"fill", std::string(kSampleColour)},
                        {"fill-opacity", "0.6"}, {"stroke", "white"}, {"stroke-width", "0.5"}});
   }
-  marks(svg, x, r, s, !sorted.empty());
+  marks(svg, x, r, s, s.valued > 0);
   return svg.finish();
 }
 

@@ -43,6 +43,12 @@ constexpr std::string_view kSummaryHeader[] = {
     "probability_negative", "report_mean", "report_p90", "report_p10",
 };
 
+bool is_code(const OutcomeColumn& c, float v) {
+  for (float code : c.codes)
+    if (v == code) return true;
+  return false;
+}
+
 bool is_monte_carlo_file(std::string_view name) {
   constexpr std::string_view charts[] = {"dcf-scurve", "dcf-histogram"};
   return name == "samples.csv" || name == "summary.csv" || is_case_svg(name, charts);
@@ -66,7 +72,8 @@ void MonteCarloFiles::start(const std::vector<std::string>& input_names) {
 }
 
 void MonteCarloFiles::start_case(const MonteCarloCase&) {
-  values_.assign(outcome_columns().size(), {});
+  if (!figures_) figures_ = std::make_unique<SampleSpill>(outcome_columns().size());
+  figures_->clear();
   code_counts_.assign(8, 0);
   case_samples_ = negative_ = 0;
 }
@@ -85,18 +92,15 @@ void MonteCarloFiles::sample(const MonteCarloCase& c, long long sample, std::spa
   }
   const std::vector<OutcomeColumn>& columns = outcome_columns();
   std::size_t code_slot = 0;
+  float row[8];
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const float v = o.*columns[i].field;
     f.real(v);
-    bool coded = false;
-    for (std::size_t k = 0; k < columns[i].codes.size(); ++k, ++code_slot) {
-      if (v == columns[i].codes[k]) {
-        ++code_counts_[code_slot];
-        coded = true;
-      }
-    }
-    if (!coded) values_[i].push_back(v);
+    row[i] = v;
+    for (std::size_t k = 0; k < columns[i].codes.size(); ++k, ++code_slot)
+      if (v == columns[i].codes[k]) ++code_counts_[code_slot];
   }
+  figures_->add(std::span<const float>(row, columns.size()));
   f.end_row();
   ++case_samples_;
   ++samples_;
@@ -107,11 +111,33 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
   CsvFile& f = *summary_csv_;
   const std::vector<OutcomeColumn>& columns = outcome_columns();
   const long double n = (long double)case_samples_;
+  // Two passes over the case's figures: the summaries, then the exact
+  // quantiles, the deviations and the histogram of the DCF.
+  std::vector<OutcomeStatistics> stats(columns.size());
+  figures_->for_each_row([&](const float* row) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!is_code(columns[i], row[i])) stats[i].first(row[i]);
+  });
+  for (OutcomeStatistics& st : stats) st.start_second();
+  DcfChartData dcf;
+  {
+    OutcomeSummary extremes;
+    extremes.valued = stats[kDcf].count();
+    extremes.min = stats[kDcf].min();
+    extremes.max = stats[kDcf].max();
+    dcf_axis_range(c, extremes, dcf.lo, dcf.hi);
+  }
+  dcf.bins.assign(kDcfHistogramBins, 0);
+  figures_->for_each_row([&](const float* row) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!is_code(columns[i], row[i])) stats[i].second(row[i]);
+    if (!is_code(columns[kDcf], row[kDcf]) && std::isfinite(row[kDcf]))
+      ++dcf.bins[static_cast<std::size_t>(dcf_bin(row[kDcf], dcf.lo, dcf.hi))];
+  });
   std::size_t code_slot = 0;
-  OutcomeSummary dcf;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const OutcomeSummary s = summarise(values_[i]);
-    if (i == kDcf) dcf = s;
+    const OutcomeSummary s = stats[i].result();
+    if (i == kDcf) dcf.summary = s;
     f.integer(c.number);
     f.text(c.title);
     f.text(columns[i].name);
@@ -149,10 +175,14 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
   }
   samples_csv_->flush();
   summary_csv_->flush();
-  write_new_file(case_svg_path(dir_, c.number, "dcf-scurve"), dcf_scurve_svg(c, values_[kDcf], dcf), kChartRole);
-  write_new_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, values_[kDcf], dcf),
-                 kChartRole);
-  values_.clear();
+  const std::size_t points = static_cast<std::size_t>(std::min<long long>(stats[kDcf].count(), 1000));
+  for (std::size_t k = 0; k < points; ++k)
+    dcf.curve.push_back(points == 1 ? dcf.summary.p50
+                                    : k == 0 ? dcf.summary.min
+                                    : k + 1 == points ? dcf.summary.max
+                                    : stats[kDcf].approximate_quantile((long double)k / (points - 1)));
+  write_new_file(case_svg_path(dir_, c.number, "dcf-scurve"), dcf_scurve_svg(c, dcf), kChartRole);
+  write_new_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, dcf), kChartRole);
 }
 
 void MonteCarloFiles::close() {

@@ -9,6 +9,7 @@
 
 #include "export/csv_writer.h"
 #include "export/monte_carlo_results.h"
+#include "export/sample_spill.h"
 
 namespace pyrald {
 
@@ -33,7 +34,7 @@ class MonteCarloFiles : public MonteCarloSink {
  private:
   std::string dir_;
   std::unique_ptr<CsvFile> samples_csv_, summary_csv_;
-  std::vector<std::vector<float>> values_;  // of the case in progress, per outcome
+  std::unique_ptr<SampleSpill> figures_;  // of the case in progress, one column per outcome
   long long case_samples_ = 0, negative_ = 0, samples_ = 0, negative_total_ = 0;
   std::vector<long long> code_counts_;
 };
