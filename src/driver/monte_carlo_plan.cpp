@@ -72,22 +72,22 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
     error = prefix + error;
     return false;
   }
-  const std::string spec = text.substr(eq + 1);
-  const std::size_t open = spec.find('(');
-  if (open == std::string::npos || spec.back() != ')') {
+  const std::string form = text.substr(eq + 1);
+  const std::size_t open = form.find('(');
+  if (open == std::string::npos || form.back() != ')') {
     error = prefix + "the distribution is KIND(...), KIND one of triangular, uniform, normal, lognormal, pert";
     return false;
   }
-  const std::string kind = lower(spec.substr(0, open));
+  const std::string kind = lower(form.substr(0, open));
   const KindName* k = nullptr;
   for (const KindName& n : kKinds)
     if (n.name == kind) k = &n;
   if (!k) {
-    error = prefix + "'" + spec.substr(0, open) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
+    error = prefix + "'" + form.substr(0, open) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
     return false;
   }
   std::vector<float> p;
-  const std::string args = spec.substr(open + 1, spec.size() - open - 2);
+  const std::string args = form.substr(open + 1, form.size() - open - 2);
   for (std::size_t at = 0;;) {
     const std::size_t comma = args.find(',', at);
     const std::string one = args.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
