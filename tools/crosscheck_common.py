@@ -57,7 +57,8 @@ END_OF_RUN = b'\x0c\r\r\n'
 ECHO = b'\x0c\r\r\n         INPUT DECK ECHO'
 # The first records the economic analysis writes after the input pages: the
 # mean-value table, the rate-of-return trace, the first yearly block, or the
-# banner of the economic summary.
+# banner of the economic summary. Copies of layout texts (src/econ_analysis,
+# src/io/title.cpp); tests/econ_golden_test.cpp splits the pages the same way.
 ANALYSIS_STARTS = (
     b'\x0c\r' + b' ' * 35 + b'PROJECT MEAN VALUES',
     b'\r\n\r\n\r\n\r\n DCFROR ITERATION',

@@ -12,6 +12,11 @@
 ! Output: one line per report record, column 1 being the carriage control;
 ! tools/econ_input_crosscheck.py turns it into the report's bytes.
 !
+! The page texts below are copies of the program's layout texts: a change of
+! a report layout changes them together with src/io/title.cpp (the banner,
+! also copied in tools/econ_pages.py), src/econ_input/econ_data_report.cpp
+! and src/econ_input/schedule_reports.cpp.
+!
 !   econ_input_reference DECK DUMP
 module refdata
   implicit none
