@@ -331,7 +331,8 @@ TEST(MonteCarloRun, RefusedBeforeAnythingRuns) {
     auto r = run_pyrald(dir.path(), args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // The message and the hint of every usage error, no more.
+    EXPECT_EQ(r.err.substr(r.err.find('\n')), "\ntry 'pyrald --help'\n") << r.err;
     EXPECT_FALSE(fs::exists(dir / "out")) << c.message;
   }
   // A file of the run already in the directory: refused, nothing written.

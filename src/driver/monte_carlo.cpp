@@ -16,6 +16,7 @@
 #include "driver/progress.h"
 #include "export/case_columns.h"
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -239,7 +240,7 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
   std::vector<std::pair<std::size_t, std::exception_ptr>> failures(jobs.size(),
                                                                    {std::numeric_limits<std::size_t>::max(), nullptr});
   auto work = [&](std::size_t w) {
-    for (std::size_t c; !stop && (c = next.fetch_add(1)) < chunks.size();) {
+    for (std::size_t c; !stop && stop_signal() == 0 && (c = next.fetch_add(1)) < chunks.size();) {
       Chunk& k = chunks[c];
       const std::size_t n = static_cast<std::size_t>(k.end - k.begin);
       k.inputs.assign(n * columns, 0.0f);
@@ -351,6 +352,9 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
       }
       run_chunks(chunks, setups, plan, names.size(), jobs);
       finish_emitting();
+      // A stop signal keeps every row written so far; this wave's go.
+      stop_if_signalled("during the Monte Carlo run, after " + std::to_string(done) + " of " +
+                        std::to_string(total) + " samples");
       emitting = std::move(chunks);
       emitter = std::thread(emit);
       if (progress) {

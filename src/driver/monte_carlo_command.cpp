@@ -6,6 +6,8 @@
 #include "driver/monte_carlo.h"
 #include "driver/run_failure.h"
 #include "export/monte_carlo_export.h"
+#include "io/fatal.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
@@ -16,20 +18,24 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   uint64_t seed = 0;
   if (!parse_samples_and_seed(opts, samples, seed, error) ||
       !make_monte_carlo_plan(samples, seed, opts.dists, plan, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
     return kExitFatal;
   }
   plan.jobs = opts.jobs;
   plan.progress = !opts.quiet && ::isatty(STDERR_FILENO);
   DeckWarnings warnings;
   std::string deck_name = opts.files[0];
+  OutputFiles outputs;
+  outputs.replace(opts.force);
   std::unique_ptr<MonteCarloFiles> files;
   const int status = run_reporting_failure(
       [&] {
-        prepare_monte_carlo_directory(opts.monte_carlo_dir);
-        files = std::make_unique<MonteCarloFiles>(opts.monte_carlo_dir);
+        outputs.protect(opts.files[0]);
+        check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
+        outputs.finish();
         const long long n = files->samples_written();
         std::fprintf(out,
                      "pyrald: Monte Carlo of %ld case%s, %lld sample%s each: %lld samples written to %s, "
@@ -39,6 +45,12 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
         return kExitNormal;
       },
       [&](bool fatal_error) {
+        try {
+          if (files) files->close();
+          outputs.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
         if (fatal_error) std::fputs(warnings.text(deck_name).c_str(), stderr);
       });
   if (status != kExitNormal) return status;

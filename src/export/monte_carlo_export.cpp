@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kChartRole = "Monte Carlo chart";
+constexpr std::string_view kDirRole = "Monte Carlo directory";
 
 struct OutcomeColumn {
   std::string_view name;
@@ -56,19 +57,21 @@ bool is_monte_carlo_file(std::string_view name) {
 
 }  // namespace
 
-void prepare_monte_carlo_directory(const std::string& dir) {
-  prepare_export_directory(dir, "Monte Carlo directory", "Monte Carlo file", is_monte_carlo_file);
+void check_monte_carlo_directory(const OutputFiles& files, const std::string& dir) {
+  files.check_directory(dir, kDirRole, "Monte Carlo file", is_monte_carlo_file);
 }
 
-MonteCarloFiles::MonteCarloFiles(std::string dir) : dir_(std::move(dir)) {}
+MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir) : files_(files), dir_(std::move(dir)) {}
 
 void MonteCarloFiles::start(const std::vector<std::string>& input_names) {
   std::vector<std::string> header = {"case", "title", "sample"};
   for (const std::string& n : input_names) header.push_back(n);
   for (const OutcomeColumn& o : outcome_columns()) header.emplace_back(o.name);
   const std::vector<std::string_view> views(header.begin(), header.end());
-  samples_csv_ = CsvFile::create_new((fs::path(dir_) / "samples.csv").string(), views);
-  summary_csv_ = CsvFile::create_new((fs::path(dir_) / "summary.csv").string(), kSummaryHeader);
+  files_.make_directory(dir_, kDirRole);
+  samples_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "samples.csv").string(), views);
+  summary_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "summary.csv").string(), kSummaryHeader);
+  files_.begin_run();  // from here a failure keeps the rows written
 }
 
 void MonteCarloFiles::start_case(const MonteCarloCase&) {
@@ -181,8 +184,8 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
                                     : k == 0 ? dcf.summary.min
                                     : k + 1 == points ? dcf.summary.max
                                     : stats[kDcf].approximate_quantile((long double)k / (points - 1)));
-  write_new_file(case_svg_path(dir_, c.number, "dcf-scurve"), dcf_scurve_svg(c, dcf), kChartRole);
-  write_new_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, dcf), kChartRole);
+  files_.write_file(case_svg_path(dir_, c.number, "dcf-scurve"), dcf_scurve_svg(c, dcf), kChartRole);
+  files_.write_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, dcf), kChartRole);
 }
 
 void MonteCarloFiles::close() {

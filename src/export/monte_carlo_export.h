@@ -10,16 +10,18 @@
 #include "export/csv_writer.h"
 #include "export/monte_carlo_results.h"
 #include "export/sample_spill.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
-// Creates the directory when it is missing; a Monte Carlo file already there
-// is refused, like an existing report, before anything runs (fatal).
-void prepare_monte_carlo_directory(const std::string& dir);
+// Before anything runs: fatal when DIR cannot take the files or a Monte
+// Carlo file already there may not be replaced (see OutputFiles).
+void check_monte_carlo_directory(const OutputFiles& files, const std::string& dir);
 
 class MonteCarloFiles : public MonteCarloSink {
  public:
-  explicit MonteCarloFiles(std::string dir);
+  // The directory is made and the tables created at start().
+  MonteCarloFiles(OutputFiles& files, std::string dir);
   void start(const std::vector<std::string>& input_names) override;
   void start_case(const MonteCarloCase& c) override;
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
@@ -32,6 +34,7 @@ class MonteCarloFiles : public MonteCarloSink {
   long long negative_dcf() const { return negative_total_; }
 
  private:
+  OutputFiles& files_;
   std::string dir_;
   std::unique_ptr<CsvFile> samples_csv_, summary_csv_;
   std::unique_ptr<SampleSpill> figures_;  // of the case in progress, one column per outcome
