@@ -40,6 +40,7 @@ bool ProgressLine::due(std::chrono::steady_clock::duration elapsed) const {
 }
 
 void ProgressLine::draw(long cases, long long bytes_read, std::chrono::steady_clock::duration elapsed) {
+  if (!out_) return;
   draw_text(progress_text(cases, bytes_read, deck_bytes_, elapsed), elapsed);
 }
 
