@@ -179,11 +179,9 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
   samples_csv_->flush();
   summary_csv_->flush();
   const std::size_t points = static_cast<std::size_t>(std::min<long long>(stats[kDcf].count(), 1000));
-  for (std::size_t k = 0; k < points; ++k)
-    dcf.curve.push_back(points == 1 ? dcf.summary.p50
-                                    : k == 0 ? dcf.summary.min
-                                    : k + 1 == points ? dcf.summary.max
-                                    : stats[kDcf].approximate_quantile((long double)k / (points - 1)));
+  dcf.curve = stats[kDcf].approximate_quantiles(points);
+  if (points == 1) dcf.curve[0] = dcf.summary.p50;
+  if (points > 1) dcf.curve.front() = dcf.summary.min, dcf.curve.back() = dcf.summary.max;
   files_.write_file(case_svg_path(dir_, c.number, "dcf-scurve"), dcf_scurve_svg(c, dcf), kChartRole);
   files_.write_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, dcf), kChartRole);
 }

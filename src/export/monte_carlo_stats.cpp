@@ -112,6 +112,20 @@ OutcomeSummary OutcomeStatistics::result() const {
   return s;
 }
 
+std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) const {
+  std::vector<float> out;
+  if (n_ == 0 || points == 0) return out;
+  long long before = 0;
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < points; ++i) {
+    const long double p = points == 1 ? 0.5L : (long double)i / (long double)(points - 1);
+    const long long rank = position_of(n_, p).low;  // ranks do not fall as p rises
+    while (before + coarse_[b] <= rank) before += coarse_[b++];
+    out.push_back(from_order_key(std::clamp((static_cast<uint32_t>(b) << 16) | 0x8000u, min_key_, max_key_)));
+  }
+  return out;
+}
+
 float OutcomeStatistics::approximate_quantile(long double p) const {
   if (n_ == 0) return 0.0f;
   const long long rank = position_of(n_, p).low;

@@ -44,6 +44,8 @@ class OutcomeStatistics {
   // After the first pass: the value at probability p, to within the width of
   // its bucket (2^-7 of the value's size): for drawing a curve.
   float approximate_quantile(long double p) const;
+  // The same at probabilities 0, 1/(points-1), ..., 1 in one sweep of the buckets.
+  std::vector<float> approximate_quantiles(std::size_t points) const;
   long long count() const { return n_; }
   float min() const { return from_order_key(min_key_); }  // after the first pass, with count() > 0
   float max() const { return from_order_key(max_key_); }
