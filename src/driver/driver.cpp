@@ -14,6 +14,7 @@
 #include "combustion/pattern_sizing.h"
 #include "driver/deck_check.h"
 #include "driver/deck_warnings.h"
+#include "driver/monte_carlo.h"
 #include "driver/options.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
@@ -135,7 +136,7 @@ bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
 
 }  // namespace
 
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
@@ -144,10 +145,27 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
-  if (st.cc.IECON <= 0) return std::nullopt;
-  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  return std::nullopt;
+}
+
+std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis) {
+  if (!read_words(st.units.in(st.cc.LUSCR), st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
   const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  if (before_analysis) before_analysis(st, factors);
+  analyse_case_economics(st, factors);
+  id.economics = true;
+  return std::nullopt;
+}
+
+void analyse_case_economics(RunState& st, const CostLevelFactors& factors) {
   ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+}
+
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+  if (std::optional<RunEnd> end = run_case_pattern(st, id)) return end;
+  if (st.cc.IECON <= 0) return std::nullopt;
+  if (std::optional<RunEnd> end = run_case_analysis(st, id)) return end;
+  id.economics = false;  // until its pages are written
   OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
   if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
   id.economics = true;
@@ -251,6 +269,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   install_stop_handlers();
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
+  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
 
   auto st = std::make_unique<RunState>();

@@ -14,6 +14,8 @@ constexpr const char* kUsage =
     "       pyrald --check DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N]\n"
     "              [--shard I/N] DECK\n"
+    "       pyrald --monte-carlo DIR --samples N [--seed S] [--dist NAME=KIND(...)]...\n"
+    "              [--jobs N] [--shard I/N] DECK\n"
     "       pyrald --merge DIR PART_DIR...\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet (see --force). Plots, when a case asks for\n"
@@ -70,15 +72,29 @@ constexpr const char* kUsage =
     "              case, DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
     "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
     "                       --vary 'OILPM(1)=-20%:+20%:9' deck.dat\n"
-    "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
-    "              files are the same for any N.\n"
+    "  --monte-carlo DIR  with DECK alone and --samples N: runs every case with\n"
+    "              economics N times, each time with every low / most-likely /\n"
+    "              high triple of the analysis drawn from the triangular\n"
+    "              distribution over its three values, and with each --dist\n"
+    "              NAME=KIND(...) input drawn from its own distribution\n"
+    "              (triangular(lo,mode,hi), uniform(a,b), normal(mean,sd),\n"
+    "              lognormal(mean,sd), pert(lo,mode,hi)); --seed S (default 0)\n"
+    "              chooses the numbers. No report is written. Writes\n"
+    "              DIR/samples.csv, DIR/summary.csv (mean, deviation, P90, P50,\n"
+    "              P10) and, per case, DIR/case<N>-dcf-scurve.svg and\n"
+    "              DIR/case<N>-dcf-histogram.svg.\n"
+    "                pyrald --monte-carlo mc --samples 10000 --seed 7 \\\n"
+    "                       --dist 'PERM=triangular(200,400,700)' deck.dat\n"
+    "  --jobs N    with --sweep or --monte-carlo: N runs at a time (default:\n"
+    "              one per core); the files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
-    "  --shard I/N with --sweep: only the I-th of N equal parts of the runs\n"
-    "              (1 <= I <= N), written as DIR/sweep-part-I-of-N.csv, for a\n"
-    "              job array or GNU parallel on many machines.\n"
+    "  --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts\n"
+    "              of the runs (of every case's samples), 1 <= I <= N, written as\n"
+    "              DIR/sweep-part-I-of-N.csv (DIR/monte-carlo-part-I-of-N.csv),\n"
+    "              for a job array or GNU parallel on many machines.\n"
     "                pyrald --sweep parts --vary PERM=250:750:9 --shard 2/4 deck.dat\n"
     "  --merge DIR with one or more PART_DIRs: joins the part files found in\n"
-    "              them into DIR, exactly the files of the sweep done in one go.\n"
+    "              them into DIR, exactly the files of the study done in one go.\n"
     "                pyrald --merge sens parts\n"
     "  --help, -h  this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
@@ -157,6 +173,16 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       std::string v;
       if (!take_value(args, i, "--vary", v, error)) return false;
       opts.vary.push_back(v);
+    } else if (is_option(a, "--monte-carlo")) {
+      if (!take_value(args, i, "--monte-carlo", opts.monte_carlo_dir, error)) return false;
+    } else if (is_option(a, "--samples")) {
+      if (!take_value(args, i, "--samples", opts.samples, error)) return false;
+    } else if (is_option(a, "--seed")) {
+      if (!take_value(args, i, "--seed", opts.seed, error)) return false;
+    } else if (is_option(a, "--dist")) {
+      std::string v;
+      if (!take_value(args, i, "--dist", v, error)) return false;
+      opts.dists.push_back(v);
     } else if (is_option(a, "--jobs")) {
       std::string v;
       if (!take_value(args, i, "--jobs", v, error)) return false;
@@ -190,19 +216,35 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   if (opts.help || opts.version) return true;
   const std::size_t n = opts.files.size();
   const bool sweep = !opts.sweep_dir.empty();
+  const bool monte_carlo = !opts.monte_carlo_dir.empty();
   const char* refused = nullptr;
   const bool merge = !opts.merge_dir.empty();
-  if (merge && (sweep || opts.check || !opts.csv_dir.empty() || !opts.svg_dir.empty() || !opts.vary.empty() ||
-                jobs_given || opts.shard_count > 0))
+  if (merge && (sweep || monte_carlo || opts.check || !opts.csv_dir.empty() || !opts.svg_dir.empty() ||
+                !opts.vary.empty() || !opts.samples.empty() || !opts.dists.empty() || jobs_given ||
+                opts.shard_count > 0))
     refused = "--merge DIR PART_DIR... goes with no option but --force and --quiet";
   else if (merge && n == 0) refused = "--merge DIR needs the directories of the parts after it";
-  else if (!sweep && opts.shard_count > 0) refused = "--shard goes with --sweep DIR";
+  else if (!sweep && !monte_carlo && opts.shard_count > 0)
+    refused = "--shard goes with --sweep DIR or --monte-carlo DIR";
   if (refused || merge) {
     if (refused) error = refused;
     return !refused;
   }
-  if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
+  if (monte_carlo) {
+    if (sweep) refused = "--monte-carlo and --sweep do not go together";
+    else if (!opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+    else if (opts.check) refused = "--monte-carlo and --check do not go together";
+    else if (opts.samples.empty()) refused = "--monte-carlo needs --samples N";
+    else if (n != 1) refused = "--monte-carlo takes the deck alone";
+    else if (!opts.csv_dir.empty()) refused = "--monte-carlo writes no report: --csv does not go with it";
+    else if (!opts.svg_dir.empty()) refused = "--monte-carlo writes no report: --svg does not go with it";
+    if (refused) error = refused;
+    return !refused;
+  }
+  if (!opts.samples.empty() || !opts.seed.empty() || !opts.dists.empty())
+    refused = "--samples, --seed and --dist go with --monte-carlo DIR";
+  else if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR or --monte-carlo DIR";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
   else if (sweep && n == 0) refused = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK";

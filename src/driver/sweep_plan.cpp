@@ -163,6 +163,13 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   return true;
 }
 
+bool parse_input_name(const std::string& text, SweptInput& out, std::string& error) {
+  out = {};
+  return parse_name(text, out, error);
+}
+
+bool parse_deck_number(const std::string& text, float& out) { return parse_deck_real(text, out); }
+
 std::vector<float> values_about(const SweptInput& input, float base) {
   std::vector<float> v;
   for (float p : input.values) v.push_back(static_cast<float>((long double)base * (1.0L + (long double)p / 100.0L)));
