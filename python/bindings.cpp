@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "csv_columns.h"
+#include "driver/embedded_monte_carlo.h"
 #include "driver/embedded_run.h"
 
 namespace py = pybind11;
@@ -101,6 +102,39 @@ PYBIND11_MODULE(_core, m) {
         {
           py::gil_scoped_release unlocked;
           o = merge_embedded(parts, dir);
+        }
+        return outcome_dict(o);
+      },
+      py::arg("parts"), py::arg("dir"));
+
+  m.def(
+      "monte_carlo",
+      [](const std::string& deck, long long samples, uint64_t seed, const std::vector<std::string>& dists, int jobs,
+         int index, int count, const std::string& dir) {
+        MonteCarloRequest request{deck, samples, seed, dists, jobs, SweepShard{index, count}};
+        EmbeddedOutcome o;
+        std::string part;
+        const bool as_part = dir.empty();
+        {
+          py::gil_scoped_release unlocked;
+          o = monte_carlo_embedded(request, dir, as_part ? &part : nullptr);
+        }
+        py::dict d = outcome_dict(o);
+        d["part"] = py::bytes(part);
+        return d;
+      },
+      py::arg("deck"), py::arg("samples"), py::arg("seed"), py::arg("dists"), py::arg("jobs"), py::arg("index"),
+      py::arg("count"), py::arg("dir"));
+
+  m.def(
+      "merge_monte_carlo",
+      [](const std::vector<std::pair<std::string, py::bytes>>& given, const std::string& dir) {
+        std::vector<std::pair<std::string, std::string>> parts;
+        for (const auto& [name, bytes] : given) parts.emplace_back(name, std::string(bytes));
+        EmbeddedOutcome o;
+        {
+          py::gil_scoped_release unlocked;
+          o = merge_monte_carlo_embedded(parts, dir);
         }
         return outcome_dict(o);
       },

@@ -13,30 +13,26 @@ from ._outcome import _text, deck_bytes, deck_source, settle
 from ._run import _remove_tree
 from ._tables import read_table
 
-_PART_FILE = re.compile(r"sweep-part-[0-9]+-of-[0-9]+\.csv$")
 
 
-class Sweep:
-    """A finished sweep: table (sweep.csv), csv_bytes, charts ({file name:
-    SVG text} of the spider and tornado charts), message (the line the
-    command line prints), warnings and status. The files are in `directory`."""
+class Study:
+    """What a sweep and a Monte Carlo run share: the directory of their files,
+    the line the command line prints (message), warnings, status and charts."""
 
     def __init__(self, directory, outcome, warnings, keep):
         self.directory, self.warnings, self._keep = directory, warnings, keep
         self.status = outcome["status"]
         self.message = _text(outcome["message"]).rstrip("\n")
-        self._table = None
+        self._tables = {}
 
-    @property
-    def csv_bytes(self):
-        with open(os.path.join(self.directory, "sweep.csv"), "rb") as f:
+    def _read_table(self, name):
+        if name not in self._tables:
+            self._tables[name] = read_table(os.path.join(self.directory, name))
+        return self._tables[name]
+
+    def file_bytes(self, name):
+        with open(os.path.join(self.directory, name), "rb") as f:
             return f.read()
-
-    @property
-    def table(self):
-        if self._table is None:
-            self._table = read_table(os.path.join(self.directory, "sweep.csv"))
-        return self._table
 
     @property
     def charts(self):
@@ -48,7 +44,16 @@ class Sweep:
         return out
 
     def __repr__(self):
-        return f"<pyrald sweep in {self.directory}: {self.message}>"
+        return f"<pyrald {type(self).__name__} in {self.directory}: {self.message}>"
+
+
+class Sweep(Study):
+    """A finished sweep: table (sweep.csv), csv_bytes, charts ({file name:
+    SVG text} of the spider and tornado charts), message (the line the
+    command line prints), warnings and status. The files are in `directory`."""
+
+    csv_bytes = property(lambda self: self.file_bytes("sweep.csv"))
+    table = property(lambda self: self._read_table("sweep.csv"))
 
 
 def _number(x):
@@ -71,14 +76,14 @@ def vary_texts(vary):
     return texts
 
 
-def _directory(out_dir):
+def _directory(out_dir, prefix="pyrald-sweep-"):
     if out_dir is not None:
         return os.fspath(out_dir), True
-    return tempfile.mkdtemp(prefix="pyrald-sweep-"), False
+    return tempfile.mkdtemp(prefix=prefix), False
 
 
-def _finish(directory, keep, outcome, warnings_outcome=None):
-    result = Sweep(directory, outcome, [], keep)
+def _finish(kind, directory, keep, outcome, warnings_outcome=None):
+    result = kind(directory, outcome, [], keep)
     if not keep:
         weakref.finalize(result, _remove_tree, directory)
     try:
@@ -112,24 +117,39 @@ def sweep(deck, vary, jobs=None, client=None, chunks=None, out_dir=None):
             settle(failed, stacklevel=3)
         directory, keep = _directory(out_dir)
         merged = _core.merge([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)], directory)
-        return _finish(directory, keep, merged, warnings_outcome=parts[0])
+        return _finish(Sweep, directory, keep, merged, warnings_outcome=parts[0])
     name, text = deck_source(deck)
     directory, keep = _directory(out_dir)
     outcome = _core.sweep(name, text, texts, jobs or 0, 1, 1, directory)
-    return _finish(directory, keep, outcome)
+    return _finish(Sweep, directory, keep, outcome)
+
+
+def _part_files(part_dirs, prefix):
+    found = []
+    for d in part_dirs:
+        for path in sorted(glob.glob(os.path.join(glob.escape(os.fspath(d)), prefix + "-*-of-*.csv"))):
+            if re.search(re.escape(prefix) + r"-[0-9]+-of-[0-9]+\.csv$", os.path.basename(path)):
+                with open(path, "rb") as f:
+                    found.append((path, f.read()))
+    return found
 
 
 def merge(out_dir, *part_dirs):
-    """`pyrald --merge OUT_DIR PART_DIR...`: joins the part files
-    (sweep-part-I-of-N.csv) found in the PART_DIRs into out_dir, exactly the
-    files of the sweep done in one go; returns the Sweep."""
-    parts = []
-    for d in part_dirs:
-        for path in sorted(glob.glob(os.path.join(glob.escape(os.fspath(d)), "sweep-part-*-of-*.csv"))):
-            if _PART_FILE.search(os.path.basename(path)):
-                with open(path, "rb") as f:
-                    parts.append((path, f.read()))
-    if not parts:
-        raise FileNotFoundError(f"no sweep part files (sweep-part-I-of-N.csv) in {', '.join(map(str, part_dirs))}")
-    outcome = _core.merge(parts, os.fspath(out_dir))
-    return _finish(os.fspath(out_dir), True, outcome)
+    """`pyrald --merge OUT_DIR PART_DIR...`: joins the part files found in the
+    PART_DIRs (sweep-part-I-of-N.csv or monte-carlo-part-I-of-N.csv) into
+    out_dir, exactly the files of the study done in one go; returns the
+    Sweep or the MonteCarlo."""
+    sweep_parts = _part_files(part_dirs, "sweep-part")
+    mc_parts = _part_files(part_dirs, "monte-carlo-part")
+    if sweep_parts and mc_parts:
+        raise ValueError("parts of a sweep and of a Monte Carlo run: merge them one at a time")
+    if mc_parts:
+        from ._monte_carlo import MonteCarlo
+
+        outcome = _core.merge_monte_carlo(mc_parts, os.fspath(out_dir))
+        return _finish(MonteCarlo, os.fspath(out_dir), True, outcome)
+    if not sweep_parts:
+        raise FileNotFoundError(f"no part files (sweep-part-I-of-N.csv, monte-carlo-part-I-of-N.csv) in "
+                                f"{', '.join(map(str, part_dirs))}")
+    outcome = _core.merge(sweep_parts, os.fspath(out_dir))
+    return _finish(Sweep, os.fspath(out_dir), True, outcome)

@@ -1,6 +1,6 @@
-"""A sweep spread over a Dask cluster of four worker processes (a real
-scheduler and workers talking TCP on the loopback) gives the files of the
-sweep done on one machine, for any number of chunks."""
+"""A sweep and a Monte Carlo run spread over a Dask cluster of four worker
+processes (a real scheduler and workers talking TCP on the loopback) give the
+files of the same study done on one machine, for any number of chunks."""
 
 import pytest
 
@@ -44,3 +44,11 @@ def test_a_deck_error_on_the_workers_raises_here(client, examples, tmp_path):
     with pytest.raises(pyrald.PyraldError) as e:
         pyrald.sweep(tmp_path / "bad.dat", vary={"PERM": (1, 2, 2)}, client=client)
     assert e.value.record == 11 and "malformed number" in str(e.value)
+
+
+@pytest.mark.parametrize("chunks", [None, 7])
+def test_a_dask_monte_carlo_equals_the_one_machine_run(client, examples, chunks):
+    dist = {"PERM": ("lognormal", 450, 120)}
+    alone = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist)
+    spread = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist, client=client, chunks=chunks)
+    assert files_of(spread.directory) == files_of(alone.directory)
