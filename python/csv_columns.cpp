@@ -11,7 +11,7 @@
 namespace pyrald {
 namespace {
 
-constexpr std::string_view kIntegerColumns[] = {"case", "entry", "year", "schedule_entries"};
+constexpr std::string_view kIntegerColumns[] = {"case", "entry", "year", "schedule_entries", "sample", "samples"};
 constexpr std::string_view kTextColumns[] = {"title", "run", "input", "outcome", "code"};
 
 bool among(std::string_view name, const auto& names) {

@@ -18,8 +18,9 @@ struct CsvColumn {
   std::vector<std::string> texts;
 };
 
-// A column is Boolean when it holds only yes and no (or true and false), Integer when it is one
-// of the counting columns (case, entry, year, schedule_entries), Text for the
+// A column is Boolean when it holds only yes and no (or true and false),
+// Integer when it is one of the counting columns (case, entry, year,
+// schedule_entries, sample, samples), Text for the
 // named text columns (title, run, input, ..._title, ..._code) and any column
 // that does not read as reals, else Real.
 bool read_csv_columns(const std::string& path, std::vector<CsvColumn>& columns, std::string& error);
