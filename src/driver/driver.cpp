@@ -15,6 +15,7 @@
 #include "driver/deck_check.h"
 #include "driver/deck_warnings.h"
 #include "driver/options.h"
+#include "driver/parallel_cases.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
 #include "driver/standard_streams.h"
@@ -101,13 +102,18 @@ bool copy_case(RunState& st, DeckWarnings& warnings) {
 
 }  // namespace
 
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id, CaseWork work) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
   std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
   TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
   INPUT(st);
+  if (work == CaseWork::CarriedState && st.cc.IECON <= 0) {
+    // The sizing sets defaults that later cases keep; the rest is the case's own.
+    if (st.cc.IERR <= 0) COEF1(st.res, st.pat);
+    return std::nullopt;
+  }
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
   if (st.cc.IECON <= 0) return std::nullopt;
@@ -154,14 +160,17 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 }  // namespace
 
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
-               const CaseFailed& case_failed) {
+               const CaseFailed& case_failed, CaseCopyHook* copy_hook, CaseWork work) {
   for (long number = 1;; ++number) {
-    if (!copy_case(st, warnings)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    if (copy_hook) copy_hook->copying(st);
+    const bool copied = copy_case(st, warnings);
+    if (copy_hook) copy_hook->copied(st, copied);
+    if (!copied) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;
     try {
-      end = run_case(st, id);
+      end = run_case(st, id, work);
     } catch (const FatalError& e) {
       if (!case_failed || !case_failed(e, id, st)) throw;
       continue;
@@ -215,7 +224,7 @@ int run_program(const std::vector<std::string>& args) {
         progress = make_progress(opts, *st);
         const auto started = std::chrono::steady_clock::now();
         long done = 0;
-        run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+        const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           // The plot pages of every economic case, also those without plots.
           if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
@@ -224,7 +233,11 @@ int run_program(const std::vector<std::string>& args) {
           if (!progress) return;
           const auto elapsed = std::chrono::steady_clock::now() - started;
           if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
-        });
+        };
+        const unsigned jobs = jobs_for_run(opts.jobs);
+        // The CSV tables take each case's figures from the case loop's records.
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, csv ? CaseWork::Whole : CaseWork::CarriedState);
+        else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);
         return kExitNormal;

@@ -33,11 +33,27 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 // Runs one case from its scratch copy (unit LUSCR), after clearing the
 // per-case records. A missing title record ends the run, and so does a
 // missing economic title: then the result says which.
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
+// With CaseWork::CarriedState a case without economics skips what leaves
+// nothing for later cases (its performance schedule and pattern report): a
+// run that formats its cases elsewhere learns the next case's start so.
+enum class CaseWork { Whole, CarriedState };
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id, CaseWork work = CaseWork::Whole);
+
+// Told before and after each case's records are copied from the deck and
+// echoed to the report (a runner that formats cases elsewhere keeps the echo
+// apart from the rest of the case).
+class CaseCopyHook {
+ public:
+  virtual ~CaseCopyHook() = default;
+  virtual void copying(RunState& st) = 0;
+  // whole_case: false when the deck ended before the case's END record.
+  virtual void copied(RunState& st, bool whole_case) = 0;
+};
 
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
 // warnings learns of every deck record read and of deck text not run.
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
-               const CaseFailed& case_failed = {});
+               const CaseFailed& case_failed = {}, CaseCopyHook* copy_hook = nullptr,
+               CaseWork work = CaseWork::Whole);
 
 }  // namespace pyrald

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
-    "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
+    "       pyrald [OPTIONS] [--jobs N] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
@@ -49,8 +49,10 @@ constexpr const char* kUsage =
     "              DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
     "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
     "                       --vary 'OILPM(1)=20:40:9' --vary DISCNT=0.05:0.15:5 deck.dat\n"
-    "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
-    "              files are the same for any N.\n"
+    "  --jobs N    N runs at a time (default: one per core): with --sweep the\n"
+    "              varied runs, in a plain run the cases (formatted on N threads,\n"
+    "              written in deck order); the files and messages are the same\n"
+    "              for any N, --jobs 1 runs one case after the other.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
     "  --help      this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
@@ -147,7 +149,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   const bool sweep = !opts.sweep_dir.empty();
   const char* refused = nullptr;
   if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
+  else if (opts.check && jobs_given) refused = "--check reads one case at a time: --jobs does not go with it";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";

@@ -122,7 +122,7 @@ class Writer {
   template <typename... Args>
   void write(int unit, LayoutText layout_text, const Args&... args) {
     OutputUnit& out = units_.out(unit);
-    if (out.discards()) return;
+    if (!out.begin_statement()) return;
     Statement st(layout(layout_text), out, buffer_);
     (add(st, args), ...);
     st.finish();
