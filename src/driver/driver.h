@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/deck_warnings.h"
+#include "driver/progress.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
 
@@ -19,8 +20,10 @@ inline constexpr int kExitInternal = 3;
 
 // The whole program: arguments as given on the command line (without the
 // program name). Prompts go to stdout and answers come from stdin; the stop
-// message and error reports go to stderr.
-int run_program(const std::vector<std::string>& args);
+// message and error reports go to stderr. The progress line takes its time
+// from clock.
+int run_program(const std::vector<std::string>& args,
+                const ProgressClock& clock = std::chrono::steady_clock::now);
 
 // Called after each case's steps (the exports, the progress line).
 using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;

@@ -128,6 +128,8 @@ const DeckInput kDeckInputs[] = {
 
 }  // namespace
 
+std::span<const DeckInput> deck_inputs() { return kDeckInputs; }
+
 const DeckInput* find_deck_input(std::string_view name) {
   for (const DeckInput& d : kDeckInputs)
     if (d.name == name) return &d;

@@ -1,6 +1,7 @@
 // The deck inputs by their names, for a sensitivity sweep: which record
 // holds each one and where its value lives in the run's records.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "records/input_override.h"
@@ -21,6 +22,9 @@ struct DeckInput {
   float* (*field)(RunState&);
   int last_entry;  // RealArray: the highest k the deck can give (entries 1 to last_entry)
 };
+
+// Every deck input, in deck order (the bash completion lists the sweepable ones).
+std::span<const DeckInput> deck_inputs();
 
 // The input named NAME on the deck (upper case), or null when there is none.
 const DeckInput* find_deck_input(std::string_view name);
