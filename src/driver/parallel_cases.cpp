@@ -112,8 +112,7 @@ class ParallelRun final : public CaseCopyHook {
     report_stand_in_ = st_.units.report.get();
     if (st_.units.plot) real_plot_ = std::move(st_.units.plot);
     put_plot_stand_in();
-    const unsigned workers = std::max(1u, jobs_ - 1);
-    for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
+    max_workers_ = std::max(1u, jobs_ - 1);
   }
 
   ~ParallelRun() override {
@@ -232,12 +231,16 @@ class ParallelRun final : public CaseCopyHook {
 
   void submit(std::unique_ptr<CaseJob> job) {
     CaseJob* j = job.get();
+    bool more_workers = false;
     {
       std::lock_guard lock(mutex_);
       in_order_.push_back(std::move(job));
       if (j->runs) to_run_.push_back(j);
       else j->done = true;
+      // Workers start as the cases come, so that a short deck starts no more than it uses.
+      more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
     }
+    if (more_workers) threads_.emplace_back([this] { work(); });
     work_ready_.notify_one();
     write_ready();
     // Bounded memory: at most a few cases per thread between the loop and the files.
@@ -250,7 +253,9 @@ class ParallelRun final : public CaseCopyHook {
       CaseJob* job = nullptr;
       {
         std::unique_lock lock(mutex_);
+        ++idle_workers_;
         work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
+        --idle_workers_;
         if (stopping_) return;
         job = to_run_.front();
         to_run_.pop_front();
@@ -315,7 +320,9 @@ class ParallelRun final : public CaseCopyHook {
   std::deque<std::unique_ptr<CaseJob>> in_order_;
   std::deque<CaseJob*> to_run_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  unsigned max_workers_ = 1;
+  unsigned idle_workers_ = 0;     // waiting for a case
+  std::vector<std::thread> threads_;  // started and joined by the calling thread only
 };
 
 }  // namespace
