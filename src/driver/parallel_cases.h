@@ -6,7 +6,9 @@
 // rescaled startup cost, whether the plot file is open), and only running
 // that case tells them. So the case loop runs as ever on the calling thread,
 // but with its report and plot pages discarded, which costs the computing
-// alone; it keeps the state each case starts from and the case's records.
+// alone (and for a case without economics only its input and sizing, when
+// no export needs its figures: its schedule leaves nothing for later cases);
+// it keeps the state each case starts from and the case's records.
 // Worker threads run each case again from that state into memory, report and
 // plot pages, and the calling thread puts their records to the files in deck
 // order. The console, the deck, the exports and every error stay with the
