@@ -181,6 +181,7 @@ class ParallelRun final : public CaseCopyHook {
 
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
+  static constexpr std::size_t kCasesPerWakeUp = 4;
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -231,7 +232,7 @@ class ParallelRun final : public CaseCopyHook {
 
   void submit(std::unique_ptr<CaseJob> job) {
     CaseJob* j = job.get();
-    bool more_workers = false;
+    bool more_workers = false, wake = false;
     {
       std::lock_guard lock(mutex_);
       in_order_.push_back(std::move(job));
@@ -239,12 +240,15 @@ class ParallelRun final : public CaseCopyHook {
       else j->done = true;
       // Workers start as the cases come, so that a short deck starts no more than it uses.
       more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
+      // A sleeping worker is woken for a few cases at a time, not for each:
+      // waking a thread costs more than formatting a case.
+      wake = idle_workers_ > 0 && to_run_.size() >= kCasesPerWakeUp;
     }
     if (more_workers) threads_.emplace_back([this] { work(); });
-    work_ready_.notify_one();
+    if (wake) work_ready_.notify_one();
     write_ready();
     // Bounded memory: at most a few cases per thread between the loop and the files.
-    while (in_order_.size() > 4 * static_cast<std::size_t>(jobs_)) write_front(true);
+    while (in_order_.size() > 8 * static_cast<std::size_t>(jobs_)) write_front(true);
   }
 
   void work() {
@@ -282,12 +286,26 @@ class ParallelRun final : public CaseCopyHook {
   // it is not done and not waited for.
   bool write_front(bool wait) {
     std::unique_ptr<CaseJob> job;
-    {
+    for (;;) {
       std::unique_lock lock(mutex_);
-      if (!in_order_.front()->done) {
-        if (!wait) return false;
+      if (in_order_.front()->done) break;
+      if (!wait) return false;
+      // Rather than wait for a worker, the calling thread formats a case
+      // itself: the first one when no worker has taken it yet.
+      if (to_run_.empty()) {
         job_done_.wait(lock, [&] { return in_order_.front()->done; });
+        break;
       }
+      CaseJob* own = to_run_.front();
+      to_run_.pop_front();
+      lock.unlock();
+      if (!own_state_) own_state_ = std::make_unique<RunState>();
+      format_case(*own, *own_state_);
+      lock.lock();
+      own->done = true;
+    }
+    {
+      std::lock_guard lock(mutex_);
       job = std::move(in_order_.front());
       in_order_.pop_front();
     }
@@ -308,6 +326,7 @@ class ParallelRun final : public CaseCopyHook {
   OutputUnit* plot_stand_in_ = nullptr;
   std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
   std::unique_ptr<CaseJob> current_;
+  std::unique_ptr<RunState> own_state_;  // for the cases the calling thread formats
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
