@@ -98,7 +98,7 @@ TEST(CasesInParallel, ExampleDecksAreWrittenAsByOneThread) {
   for (const char* name : {"reservoir.dat", "plots.dat", "economics_borrowing.dat", "economics_burn_zones.dat",
                            "economics_secondary_oil.dat", "economics_acrs_midyear.dat", "economics_two_cases.dat",
                            "economics_unprofitable.dat"})
-    EXPECT_EQ(expect_same_with_threads(name, example(name), {"--csv", "csv", "--svg", "svg"}), 0) << name;
+    EXPECT_EQ(expect_same_with_threads(name, example(name), {"--csv", "csv", "--svg", "svg", "--html", "html"}), 0) << name;
 }
 
 TEST(CasesInParallel, GeneratedDeckIsWrittenAsByOneThread) {

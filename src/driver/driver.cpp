@@ -24,6 +24,7 @@
 #include "econ_analysis/econ_report.h"
 #include "econ_input/inec.h"
 #include "export/csv_export.h"
+#include "export/html_report.h"
 #include "export/svg_export.h"
 #include "io/title.h"
 #include "io/fatal.h"
@@ -250,10 +251,12 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
   };
   std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<HtmlReport> html;
   std::unique_ptr<ProgressLine> progress;
   auto close_all = [&](bool quietly) {
     if (progress) progress->clear();  // before any message
     if (csv) csv->close(quietly);
+    if (html) html->close(quietly);
     close_files(*st, quietly);
   };
   // Every output this run can name before it starts, before any is created.
@@ -266,26 +269,32 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     }
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
+    if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
   };
   const int status = run_reporting_failure(
       [&] {
         start_of_run(*st, opts.files, check_outputs);
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
+        if (!opts.html_dir.empty())
+          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name());
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
         const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
-          // The plot pages of every economic case, also those without plots.
-          if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(files, opts.svg_dir, id.number, s.econ);
+          // Every case's charts; the plot pages of every economic case, also
+          // those without plots.
+          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s);
+          if (html) html->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         };
         const unsigned jobs = jobs_for_run(opts.jobs);
-        // The CSV tables take each case's figures from the case loop's records.
-        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, csv ? CaseWork::Whole : CaseWork::CarriedState);
+        // The exports take each case's figures from the case loop's records.
+        const bool exports = csv || html || !opts.svg_dir.empty();
+        if (jobs > 1)
+          run_cases_in_parallel(*st, warnings, after_case, jobs, exports ? CaseWork::Whole : CaseWork::CarriedState);
         else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);

@@ -37,6 +37,10 @@ struct InputOverride {
     float* field;                // the field (or array entry) of the run's records
     std::optional<float> value;  // replaces what was read; none: left as read
     float* as_read = nullptr;    // when set, receives the field's value as read
+    // When set, receives the value the case goes on with once the checks
+    // have put in their defaults: *used_from (the field itself when null).
+    float* used = nullptr;
+    const float* used_from = nullptr;
   };
   std::vector<Change> changes;
 };
@@ -52,6 +56,18 @@ inline void after_read(const InputOverride* ov, DeckRecord record) {
     if (c.as_read) *c.as_read = *c.field;
     if (c.value) *c.field = *c.value;
   }
+}
+
+// Whether a record is one of the economic records (read by the economic
+// input) rather than the reservoir records.
+inline bool is_economic_record(DeckRecord r) { return r >= DeckRecord::Loan; }
+
+// Called once the checks of the reservoir records (economic = false) or of
+// the economic records (true) have replaced what they replace.
+inline void after_checks(const InputOverride* ov, bool economic) {
+  if (!ov) return;
+  for (const InputOverride::Change& c : ov->changes)
+    if (c.used && is_economic_record(c.record) == economic) *c.used = c.used_from ? *c.used_from : *c.field;
 }
 
 }  // namespace pyrald

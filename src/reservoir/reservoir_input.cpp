@@ -56,6 +56,7 @@ void INPUT(RunState& st) {
   after_read(ov, DeckRecord::Development);
 
   CHEKR(st.writer, cc, res, fluid, st.HNET);
+  after_checks(ov, false);
   OUT1(st.writer, cc, res, fluid, st.HNET);
 
   if (cc.IERR <= 0) return;
