@@ -16,6 +16,7 @@
 #include "driver/deck_warnings.h"
 #include "driver/monte_carlo.h"
 #include "driver/options.h"
+#include "driver/parallel_cases.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
 #include "driver/standard_streams.h"
@@ -227,9 +228,12 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 }  // namespace
 
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
-               const CaseFailed& case_failed) {
+               const CaseFailed& case_failed, CaseCopyHook* copy_hook) {
   for (long number = 1;; ++number) {
-    if (!copy_case(st, warnings, number)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    if (copy_hook) copy_hook->copying(st);
+    const bool copied = copy_case(st, warnings, number);
+    if (copy_hook) copy_hook->copied(st, copied);
+    if (!copied) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;
@@ -310,7 +314,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
-        run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+        const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           // Every case's charts; the plot pages of every economic case, also
           // those without plots.
@@ -318,7 +322,10 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
           if (html) html->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
-        });
+        };
+        const unsigned jobs = jobs_for_run(opts.jobs);
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs);
+        else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);
         files.finish();

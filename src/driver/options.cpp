@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
-    "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
+    "       pyrald [OPTIONS] [--jobs N] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N]\n"
     "              [--shard I/N] DECK\n"
@@ -85,8 +85,11 @@ constexpr const char* kUsage =
     "              DIR/case<N>-dcf-histogram.svg.\n"
     "                pyrald --monte-carlo mc --samples 10000 --seed 7 \\\n"
     "                       --dist 'PERM=triangular(200,400,700)' deck.dat\n"
-    "  --jobs N    with --sweep or --monte-carlo: N runs at a time (default:\n"
-    "              one per core); the files are the same for any N.\n"
+    "  --jobs N    N runs at a time (default: one per core): with --sweep or\n"
+    "              --monte-carlo the varied runs or samples, in a plain run the\n"
+    "              cases (formatted on N threads, written in deck order); the\n"
+    "              files and messages are the same for any N, --jobs 1 runs\n"
+    "              one case after the other.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
     "  --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts\n"
     "              of the runs (of every case's samples), 1 <= I <= N, written as\n"
@@ -244,7 +247,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   if (!opts.samples.empty() || !opts.seed.empty() || !opts.dists.empty())
     refused = "--samples, --seed and --dist go with --monte-carlo DIR";
   else if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR or --monte-carlo DIR";
+  else if (opts.check && jobs_given) refused = "--check reads one case at a time: --jobs does not go with it";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
   else if (sweep && n == 0) refused = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK";
