@@ -101,6 +101,13 @@ TEST(CasesInParallel, ExampleDecksAreWrittenAsByOneThread) {
     EXPECT_EQ(expect_same_with_threads(name, example(name), {"--csv", "csv", "--svg", "svg", "--html", "html"}), 0) << name;
 }
 
+// Cases without economics whose results hold NaN or Infinity are warned of
+// in deck order, as one thread warns of them.
+TEST(CasesInParallel, NonFiniteResultsAreWarnedOfAsByOneThread) {
+  const std::string deck = read_file(fs::path(PYRALD_SOURCE_DIR) / "tests/golden/reservoir/edge_cases.dat");
+  EXPECT_EQ(expect_same_with_threads("reservoir edge cases", deck + example("reservoir.dat") + deck), 1);
+}
+
 TEST(CasesInParallel, GeneratedDeckIsWrittenAsByOneThread) {
   const std::string deck = generated_deck(150, 20);
   EXPECT_EQ(expect_same_with_threads("generated", deck), 0);
