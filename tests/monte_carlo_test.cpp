@@ -274,6 +274,22 @@ TEST(MonteCarloRun, TriplesDrawTheSameWithOrWithoutTheEconomicInputRerun) {
   EXPECT_EQ(plain, reread);
 }
 
+// A deck whose plain run warns (a stray record no read takes) gives the
+// same warning and status 1 from its Monte Carlo run too.
+TEST(MonteCarloRun, WarnsAndEndsWithStatusOneAsAPlainRunDoes) {
+  TempDir dir;
+  std::string text = deck(true);
+  text.insert(text.find("\nEND") + 1, "0.5 0.5 0.5\n");
+  write_file(dir / "deck.dat", text);
+  const auto plain = run_pyrald(dir.path(), {"deck.dat", "plain.txt", "plot.txt"});
+  ASSERT_EQ(plain.status, 1) << plain.err;
+  const std::string warning = plain.err.substr(0, plain.err.find("\r\nExecution terminated"));
+  ASSERT_NE(warning.find("was not read"), std::string::npos) << plain.err;
+  const auto r = run_pyrald(dir.path(), {"--monte-carlo", "mc", "--samples", "10", "deck.dat"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, warning);
+}
+
 TEST(MonteCarloRun, ShardsBySampleRangeJoinUpToTheWholeRun) {
   TempDir dir;
   write_file(dir / "deck.dat", deck(true));

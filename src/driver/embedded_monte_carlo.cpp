@@ -80,7 +80,7 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
     return out;
   }
   out.warnings = warnings.text(request.deck);
-  out.status = warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  out.status = warnings.any() ? kExitWarning : kExitNormal;
   return out;
 }
 

@@ -69,7 +69,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(warnings.text(deck_name).c_str(), stderr);
-  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald
