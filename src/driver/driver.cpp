@@ -323,7 +323,9 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         };
-        const unsigned jobs = jobs_for_run(opts.jobs);
+        // One thread unless asked: the case loop itself still computes every
+        // case, so more threads gain only the formatting.
+        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : 1u;
         if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs);
         else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");

@@ -346,11 +346,6 @@ class ParallelRun final : public CaseCopyHook {
 
 }  // namespace
 
-unsigned jobs_for_run(int jobs_option) {
-  if (jobs_option > 0) return static_cast<unsigned>(jobs_option);
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs) {
   ParallelRun run(st, jobs);
   run.run(warnings, after_case);

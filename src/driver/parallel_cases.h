@@ -21,9 +21,6 @@
 
 namespace pyrald {
 
-// Threads for a run: --jobs N as given, 0 for one per core.
-unsigned jobs_for_run(int jobs_option);
-
 // The case loop of a plain run (as run_cases) on 'jobs' threads, jobs >= 2.
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs);
 
