@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
 #include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/units.h"

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "driver/deck_warnings.h"
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/run_failure.h"
 #include "io/fatal.h"
+#include "io/blanks.h"
 
 namespace pyrald {
 namespace {
@@ -37,10 +39,7 @@ std::string printable(const std::string& s) {
   return out;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
+std::string trimmed(const std::string& s) { return std::string(without_trailing_blanks(s)); }
 
 class DeckCheck {
  public:
@@ -54,9 +53,7 @@ class DeckCheck {
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(deck check: no plot file)";  // never asks for one
-    st_->cc.LUSCR = kScratchUnit;
-    st_->cc.LUOUT = kReportUnit;
-    st_->cc.LUPLT = kPlotUnit;
+    wire_units(st_->cc);
     u.scratch.in->set_check_log(&log_);
     warnings_.keep_notes();
   }

@@ -1,5 +1,6 @@
 #include "driver/deck_warnings.h"
 
+#include "io/blanks.h"
 #include "io/fatal.h"
 #include "io/units.h"
 
@@ -11,10 +12,7 @@ bool has_text(std::string_view record) {
   return record.find_first_not_of(" \t") != std::string_view::npos;
 }
 
-std::string trimmed(std::string_view record) {
-  const std::size_t end = record.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : record.substr(0, end + 1));
-}
+std::string trimmed(std::string_view record) { return std::string(without_trailing_blanks(record)); }
 
 std::string records_phrase(long n) {
   return std::to_string(n) + (n == 1 ? " non-blank record was" : " non-blank records were");

@@ -1,43 +1,15 @@
-// The run driver: file names, the case loop and the end of the run.
+// The run driver: options, file names and the end of the run.
 #pragma once
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/deck_warnings.h"
-#include "records/case_identity.h"
-#include "records/run_state.h"
+#include "driver/exit_status.h"
 
 namespace pyrald {
-
-// Exit statuses.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitWarning = 1;  // the run ended early; deck records were not run
-inline constexpr int kExitFatal = 2;
-inline constexpr int kExitInternal = 3;
 
 // The whole program: arguments as given on the command line (without the
 // program name). Prompts go to stdout and answers come from stdin; the stop
 // message and error reports go to stderr.
 int run_program(const std::vector<std::string>& args);
-
-// Called after each case's steps (the exports, the progress line).
-using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
-
-// A fatal error inside a case: true when it was noted and the loop is to go
-// on with the next case (a deck check), false to stop the run.
-class FatalError;
-using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, const RunState&)>;
-
-// Runs one case from its scratch copy (unit LUSCR), after clearing the
-// per-case records. A missing title record ends the run, and so does a
-// missing economic title: then the result says which.
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
-
-// The case loop over an opened deck and report (units 5, 6 and 7 open).
-// warnings learns of every deck record read and of deck text not run.
-void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
-               const CaseFailed& case_failed = {});
 
 }  // namespace pyrald

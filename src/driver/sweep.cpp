@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -13,7 +12,8 @@
 #include <vector>
 
 #include "driver/deck_warnings.h"
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
 #include "export/case_columns.h"
@@ -22,48 +22,6 @@
 
 namespace pyrald {
 namespace {
-
-// What a case finds as the previous case left it: the records that the
-// per-case reset does not clear. A varied run of case k starts from the base
-// run's state before case k.
-struct CarriedRecords {
-  CaseControl cc;
-  ReservoirData res;
-  FluidProperties fluid;
-  float HNET = 0;
-  EconScalars econ_s;
-  Yearly RELOIL = {}, SECOIL = {}, PATZON = {};
-  ResultScalars er_r;
-  EconInputCarry ecin;
-};
-
-CarriedRecords carried(const RunState& st) {
-  CarriedRecords c;
-  c.cc = st.cc;
-  c.res = st.res;
-  c.fluid = st.fluid;
-  c.HNET = st.HNET;
-  c.econ_s = st.econ.s;
-  std::memcpy(c.RELOIL, st.econ.RELOIL, sizeof c.RELOIL);
-  std::memcpy(c.SECOIL, st.econ.SECOIL, sizeof c.SECOIL);
-  std::memcpy(c.PATZON, st.econ.PATZON, sizeof c.PATZON);
-  c.er_r = st.er.r;
-  c.ecin = st.ecin;
-  return c;
-}
-
-void restore(RunState& st, const CarriedRecords& c) {
-  st.cc = c.cc;
-  st.res = c.res;
-  st.fluid = c.fluid;
-  st.HNET = c.HNET;
-  st.econ.s = c.econ_s;
-  std::memcpy(st.econ.RELOIL, c.RELOIL, sizeof c.RELOIL);
-  std::memcpy(st.econ.SECOIL, c.SECOIL, sizeof c.SECOIL);
-  std::memcpy(st.econ.PATZON, c.PATZON, sizeof c.PATZON);
-  st.er.r = c.er_r;
-  st.ecin = c.ecin;
-}
 
 // One case of the deck as the base run met it.
 struct CaseSetup {
@@ -81,9 +39,7 @@ void give_silent_units(RunState& st) {
   st.units.report = OutputUnit::discarding("report");
   st.units.plot = OutputUnit::discarding("plot");
   st.PLTNAM = kNoPlotFile;
-  st.cc.LUSCR = kScratchUnit;
-  st.cc.LUOUT = kReportUnit;
-  st.cc.LUPLT = kPlotUnit;
+  wire_units(st.cc);
 }
 
 SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {

@@ -10,6 +10,7 @@
 
 #include "export/csv_writer.h"
 #include "export/svg_writer.h"
+#include "io/blanks.h"
 #include "plot/label_text.h"
 #include "plot/plot_scales.h"
 
@@ -49,9 +50,7 @@ CurveStyle style_of(char symbol) {
 }
 
 std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, width);
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+  return std::string(without_trailing_blanks(std::string_view(text, width)));
 }
 
 // A scale label as the character page writes it; one too wide for its 8

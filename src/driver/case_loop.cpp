@@ -1,0 +1,83 @@
+#include "driver/case_loop.h"
+
+#include <cstring>
+
+#include "combustion/pattern_report.h"
+#include "combustion/pattern_sizing.h"
+#include "econ_analysis/econ.h"
+#include "econ_analysis/econ_report.h"
+#include "econ_input/inec.h"
+#include "io/fatal.h"
+#include "io/reader.h"
+#include "io/title.h"
+#include "plot/plotit.h"
+#include "reservoir/reservoir_input.h"
+
+namespace pyrald {
+namespace {
+
+// Copies the case's records up to its END record to the scratch file and
+// echoes them, numbered, to the report. False at the end of the deck.
+bool copy_case(RunState& st, DeckWarnings& warnings) {
+  InputUnit& deck = *st.units.deck;
+  st.units.scratch.rewind_for_writing();
+  warnings.case_started();
+  const long first_record = deck.record_number() + 1;
+  int32_t NREC = 0;
+  char INREC[80];
+  for (;;) {
+    if (!read_words(deck, INREC)) return false;
+    warnings.deck_record(deck, std::string_view(INREC, 80));
+    if (NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
+    ++NREC;
+    st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
+    if (std::memcmp(INREC, "END ", 4) == 0) break;
+    st.write(st.cc.LUSCR, "(20A4)", words(INREC));
+  }
+  st.units.scratch.rewind_for_reading();
+  // A read error in the copy names the deck record it came from.
+  st.units.scratch.in->set_origin(deck.name(), first_record - 1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+  clear_case_state(st);
+  InputUnit& scratch = st.units.in(st.cc.LUSCR);
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
+  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
+  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
+  INPUT(st);
+  if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
+  OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
+  if (st.cc.IECON <= 0) return std::nullopt;
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+  OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
+  if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
+  id.economics = true;
+  return std::nullopt;
+}
+
+void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
+               const CaseFailed& case_failed) {
+  for (long number = 1;; ++number) {
+    if (!copy_case(st, warnings)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    CaseIdentity id;
+    id.number = number;
+    std::optional<RunEnd> end;
+    try {
+      end = run_case(st, id);
+    } catch (const FatalError& e) {
+      if (!case_failed || !case_failed(e, id, st)) throw;
+      continue;
+    }
+    if (end == RunEnd::EmptyCase) return warnings.run_ended(*st.units.deck, *end);
+    if (after_case) after_case(id, st);
+    if (end) return warnings.run_ended(*st.units.deck, *end);
+  }
+}
+
+}  // namespace pyrald
