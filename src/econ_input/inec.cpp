@@ -44,7 +44,7 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   clear_built_arrays(e, st.er);
   TITLE(st.writer, LUOUT, e.y.ECTITL);
 
-  read_econ_records(st.units.in(st.cc.LUSCR), e, st.ecin, st.input_override);
+  read_econ_records(st.units.in(st.cc.LUSCR), st, st.input_override);
   pattern_year_volumes(st.sched, NPTS, st.pat.HPCOMP, e.s.NPRJYR, e.y);
 
   // The cost level follows the price as read (30 when none is given).

@@ -8,13 +8,15 @@
 
 namespace pyrald {
 
-// The value records of a case that hold real inputs, in deck order.
+// The value records of a case, in deck order (each one read of the deck).
 enum class DeckRecord {
+  Controls,
   Depth,
   Thickness,
   Saturation,
   Fluid,
   Development,
+  EconControls,
   Loan,
   FacilityCosts,
   OperatingCosts,
@@ -26,7 +28,10 @@ enum class DeckRecord {
   PreProjectOilByYear,
   Escalation,
   PatternStarts,
-  PricesAndCosts,
+  OilPrice,
+  FixedCost,
+  VariableCost,
+  DriverCost,
   TangibleSchedule,
   IntangibleSchedule,
 };

@@ -1,10 +1,10 @@
 // The deck inputs by their names, for a sensitivity sweep: which record
-// holds each one and where its value lives in the run's records.
+// holds each one and where its value lives in the run's records. Derived
+// from the deck record declarations.
 #pragma once
 #include <string_view>
 
-#include "records/input_override.h"
-#include "records/run_state.h"
+#include "records/deck_records.h"
 
 namespace pyrald {
 
@@ -14,18 +14,16 @@ struct DeckInput {
     RealArray,  // an array of reals, named by entry: NAME(k)
     Integer,    // a control or a count: not sweepable
   };
-  std::string_view name;
+  const FieldDecl* field;
   Kind kind;
   DeckRecord record;
-  // Real: the field; RealArray: its first entry. Null for integers.
-  float* (*field)(RunState&);
   int last_entry;  // RealArray: the highest k the deck can give (entries 1 to last_entry)
 };
 
 // The input named NAME on the deck (upper case), or null when there is none.
 const DeckInput* find_deck_input(std::string_view name);
 
-// Where the value of NAME (entry k for an array, from 1) lives in st.
-float* deck_input_field(const DeckInput& input, int entry, RunState& st);
+// Where the value of NAME (entry k for an array, from 1) lives in rec.
+float* deck_input_field(const DeckInput& input, int entry, CaseRecords& rec);
 
 }  // namespace pyrald
