@@ -146,7 +146,8 @@ TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
   auto b = steady_project(3);
   b->ed.s.STRTUP = 250;  // $1000
   b->econ();
-  EXPECT_FLOAT_EQ(b->ed.s.STRTUP, 0.25f);
+  EXPECT_EQ(b->ed.s.STRTUP, 250.0f);  // the deck's value stays for the next case
+  EXPECT_FLOAT_EQ(b->er.c.STRTMM, 0.25f);
   EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], b->er.c.ATCF[0] - 0.25f);
 }
 

@@ -1010,9 +1010,6 @@ contains
     call data_report()
     call build(hpm)
     if (IPRTEC > 0) call schedule_reports()
-    ! The economic analysis that follows rescales the startup cost to MM$ in
-    ! place; a later case that leaves it out keeps the rescaled value.
-    STRTUP = real(real(STRTUP, 10) / 1000.0_10, 4)
     write (*, '(A)') '#F ' // trim(fnum(F1)) // ' ' // trim(fnum(F2)) // ' ' // trim(fnum(F3))
   end subroutine
 end program

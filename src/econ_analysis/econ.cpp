@@ -17,7 +17,7 @@ void ECON(Writer& w, int32_t unit, EconData& ed, EconResults& er, float APIGRV, 
   run_yearly_pass(ed, er, APIGRV, F1, F3);
   run_discounting_pass(ed, er);
   ResultScalars& r = er.r;
-  DCFROR(w, unit, ed.s.NYRS, ed.s.IPRTEC, ed.s.IDISCM, ed.s.STRTUP, er.c.ATCF, ed.s.FINFL, ed.s.DISCNT, er.p,
+  DCFROR(w, unit, ed.s.NYRS, ed.s.IPRTEC, ed.s.IDISCM, er.c.STRTMM, er.c.ATCF, ed.s.FINFL, ed.s.DISCNT, er.p,
          r.RORPCT, r.INVEFF);
   if (r.RORPCT > 1000.0f) r.RORPCT = 999.0f;  // the code 1000 itself stays
 }
