@@ -13,6 +13,7 @@
 #include "driver/case_loop.h"
 #include "driver/deck_check.h"
 #include "driver/deck_warnings.h"
+#include "driver/explain.h"
 #include "driver/options.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
@@ -116,6 +117,7 @@ int run_program(const std::vector<std::string>& args) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   if (opts.check) return check_deck(opts.files[0], stdout);
+  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
 
   auto st = std::make_unique<RunState>();

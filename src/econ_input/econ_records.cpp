@@ -40,7 +40,8 @@ void check_ranges(InputUnit& in, DeckRecord id, CaseRecords& rec) {
 // override at its place.
 void read_if(bool present, InputUnit& in, DeckRecord id, CaseRecords& rec, const InputOverride* ov) {
   if (present) read_record(in, id, rec);
-  after_read(ov, id);
+  apply_changes(ov, id);
+  tell_read(ov, id, present);
 }
 
 }  // namespace
@@ -50,6 +51,7 @@ void read_econ_records(InputUnit& in, CaseRecords& rec, const InputOverride* ov)
   const EconInputCarry& w = rec.ecin;
   using R = DeckRecord;
   read_record(in, R::EconControls, rec);
+  tell_read(ov, R::EconControls);
   // The yearly tables hold 50 years and the state table 53 codes.
   check_ranges(in, R::EconControls, rec);
   read_if(s.IBORRW != 0, in, R::Loan, rec, ov);
@@ -60,10 +62,19 @@ void read_econ_records(InputUnit& in, CaseRecords& rec, const InputOverride* ov)
   read_if(true, in, R::Escalation, rec, ov);
   read_if(true, in, R::PatternStarts, rec, ov);
   for (R id : {R::OilPrice, R::FixedCost, R::VariableCost, R::DriverCost}) read_if(w.IPRCIN > 0, in, id, rec, ov);
-  for (int32_t n = 0; n < w.NTANG; ++n) read_schedule_record(in, R::TangibleSchedule, rec);
-  after_read(ov, R::TangibleSchedule);
-  for (int32_t n = 0; n < w.NINTG; ++n) read_schedule_record(in, R::IntangibleSchedule, rec);
-  after_read(ov, R::IntangibleSchedule);
+  // The changes come after all the records of a schedule: they may name any year.
+  for (int32_t n = 0; n < w.NTANG; ++n) {
+    read_schedule_record(in, R::TangibleSchedule, rec);
+    tell_read(ov, R::TangibleSchedule);
+  }
+  apply_changes(ov, R::TangibleSchedule);
+  tell_read(ov, R::TangibleSchedule, false);
+  for (int32_t n = 0; n < w.NINTG; ++n) {
+    read_schedule_record(in, R::IntangibleSchedule, rec);
+    tell_read(ov, R::IntangibleSchedule);
+  }
+  apply_changes(ov, R::IntangibleSchedule);
+  tell_read(ov, R::IntangibleSchedule, false);
 }
 
 }  // namespace pyrald

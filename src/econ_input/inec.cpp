@@ -58,6 +58,7 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   // The state code, when not given, may come from the last case's state text.
   STCDE(st.ecin.STTEXT, e.s.ISTATE);
   print_econ_data(st.writer, LUOUT, e, st.ecin.STTEXT, st.res.DEPTH, factors);
+  tell_checked(st.input_override, true);  // the values as the data report printed them
   add_new_pattern_overhead(e, st.er.c, factors.F1);
   print_capital_schedules(st.writer, LUOUT, e.y, st.ecin.NTANG, st.ecin.NINTG);
 

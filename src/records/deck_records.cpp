@@ -20,11 +20,11 @@ constexpr FieldDecl kControls[] = {
 constexpr FieldDecl kDepth[] = {
     {"DEPTH", T::Real, "formation depth", "ft", C::Required, 100000.0f, "FORMATION DEPTH", nullptr, 4, 0, 0, nullptr, AT(res.DEPTH)},
     {"PINIT", T::Real, "initial pressure", "psia", C::Derived, 0, "DEPTH x 0.2165 + 14.7", nullptr, 0, 0, 0, nullptr, AT(res.PINIT)},
-    {"TINIT", T::Real, "initial temperature", "deg F", C::Derived, 0, "DEPTH x 0.011 + 70, at least 60", nullptr, 0, 0, 0, nullptr, AT(res.TINIT)},
+    {"TINIT", T::Real, "initial temperature", "deg F", C::Derived, 0, "DEPTH x 0.011 + 70, at least 60", nullptr, 0, 0, 0, nullptr, AT(res.TINIT), "raised to 60"},
 };
 constexpr FieldDecl kThickness[] = {
     // Read into the burn zone thickness, which the checks then divide among the burn zones.
-    {"HNET", T::Real, "formation net thickness (pay)", "ft", C::Required, 100000.0f, "NET THICKNESS", nullptr, 5, 0, 0, "HBURN", AT(res.HBURN)},
+    {"HNET", T::Real, "formation net thickness (pay)", "ft", C::Required, 100000.0f, "NET THICKNESS", nullptr, 5, 0, 0, "HBURN", AT(res.HBURN), "divided among the burn zones"},
     {"PERM", T::Real, "formation permeability", "md", C::RequiredNonZero, 100000.0f, "PERMEABILITY", nullptr, 6, 0, 0, nullptr, AT(res.PERM)},
     {"PORO", T::Real, "formation porosity", "fraction", C::Required, 100000.0f, "POROSITY", nullptr, 7, 0, 0, nullptr, AT(res.PORO)},
 };
@@ -50,7 +50,7 @@ constexpr FieldDecl kDevelopment[] = {
 
 constexpr FieldDecl kEconControls[] = {
     {"NPRJYR", T::Integer, "project years", "yr", C::Range, 0, nullptr, nullptr, 0, 1, kYears, nullptr, AT(econ.s.NPRJYR)},
-    {"ISTATE", T::Integer, "state code (53 = none)", "", C::Range, 0, nullptr, nullptr, 0, kNoLowerBound, 53, nullptr, AT(econ.s.ISTATE)},
+    {"ISTATE", T::Integer, "state code (53 = none)", "", C::Range, 0, nullptr, nullptr, 0, kNoLowerBound, 53, nullptr, AT(econ.s.ISTATE), "from the state text of the case before"},
     {"IDIST", T::Integer, "district code", "", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.IDIST)},
     {"IPRTEC", T::Integer, "economic print option: > 0 prints the schedule reports", "", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.IPRTEC)},
     {"IFITOP", T::Integer, "federal income tax option", "", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.IFITOP)},
@@ -114,10 +114,10 @@ constexpr FieldDecl kWindfallTax[] = {
 constexpr FieldDecl kPreProjectOil[] = {
     {"SECBAS", T::Real, "pre-project oil of the base year", "MB/yr", C::Clamp, 0, nullptr, "the pre-project oil is taken as 0", 0, 0, 0, nullptr, AT(econ.s.SECBAS)},
     {"SECRT0", T::Real, "pre-project oil at project start", "MB/yr", C::Derived, 0, "SECBAS declined from 1979", nullptr, 0, 0, 0, nullptr, AT(econ.s.SECRT0)},
-    {"SECDCL", T::Real, "decline of the pre-project oil (used as a fraction)", "percent", C::Default, 15.0f, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.SECDCL)},
+    {"SECDCL", T::Real, "decline of the pre-project oil", "percent", C::Default, 15.0f, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.SECDCL), "taken from percent to a fraction"},
 };
 constexpr FieldDecl kPreProjectOilByYear[] = {
-    {"SECOIL", T::YearList, "pre-project oil of the project year", "MB", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.SECOIL[0])},
+    {"SECOIL", T::YearList, "pre-project oil of the project year", "MB", C::Derived, 0, "SECRT0 declined to mid-year", nullptr, 0, 0, 0, nullptr, AT(econ.SECOIL[0])},
 };
 constexpr FieldDecl kEscalation[] = {
     {"ESCOIL", T::Real, "oil price escalation", "fraction", C::Clamp, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.s.ESCOIL)},
@@ -133,7 +133,7 @@ constexpr FieldDecl kPatternStarts[] = {
 // The deck's low and high oil prices are always replaced.
 constexpr FieldDecl kOilPrice[] = {
     {"OILPL", T::FirstYear, "oil price, low", "$/bbl", C::Derived, 0, "0.8 x the most-likely price", nullptr, 0, 0, 0, nullptr, AT(econ.y.OILPL[0])},
-    {"OILPM", T::FirstYear, "oil price, most likely (then by gravity and state)", "$/bbl", C::Default, 30.0f, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.OILPM[0])},
+    {"OILPM", T::FirstYear, "oil price, most likely (then by gravity and state)", "$/bbl", C::Default, 30.0f, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.OILPM[0]), "adjusted for gravity and state"},
     {"OILPH", T::FirstYear, "oil price, high", "$/bbl", C::Derived, 0, "1.2 x the most-likely price", nullptr, 0, 0, 0, nullptr, AT(econ.y.OILPH[0])},
 };
 constexpr FieldDecl kFixedCost[] = {
@@ -155,17 +155,17 @@ constexpr FieldDecl kDriverCost[] = {
 // record gives it, comes from the well costs.
 constexpr FieldDecl kTangibleSchedule[] = {
     {"KPAT", T::Integer, "pattern year", "yr", C::Range, 0, "pattern year", nullptr, 0, 1, kYears, nullptr, AT(ecin.KPAT)},
-    {"TANPL", T::PatternYear, "tangible capital per pattern, low", "$", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.TANPL[0])},
-    {"TANPM", T::PatternYear, "tangible capital per pattern, most likely", "$", C::Derived, 0, "0.8, 1 and 1.2 x the surface and well costs",
+    {"TANPL", T::PatternYear, "tangible capital per pattern, low", "$", C::Derived, 0, "0.8 x the surface and well costs", nullptr, 0, 0, 0, nullptr, AT(econ.y.TANPL[0])},
+    {"TANPM", T::PatternYear, "tangible capital per pattern, most likely", "$", C::Derived, 0, "the surface and well costs",
      "the tangible capital of pattern year 1 comes from the surface and well costs", 0, 0, 0, nullptr, AT(econ.y.TANPM[0])},
-    {"TANPH", T::PatternYear, "tangible capital per pattern, high", "$", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.TANPH[0])},
+    {"TANPH", T::PatternYear, "tangible capital per pattern, high", "$", C::Derived, 0, "1.2 x the surface and well costs", nullptr, 0, 0, 0, nullptr, AT(econ.y.TANPH[0])},
 };
 constexpr FieldDecl kIntangibleSchedule[] = {
     {"KPAT", T::Integer, "pattern year", "yr", C::Range, 0, "pattern year", nullptr, 0, 1, kYears, nullptr, AT(ecin.KPAT)},
-    {"ITNPL", T::PatternYear, "intangible capital per pattern, low", "$", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.ITNPL[0])},
-    {"ITNPM", T::PatternYear, "intangible capital per pattern, most likely", "$", C::Derived, 0, "0.8, 1 and 1.2 x the well costs",
+    {"ITNPL", T::PatternYear, "intangible capital per pattern, low", "$", C::Derived, 0, "0.8 x the well costs", nullptr, 0, 0, 0, nullptr, AT(econ.y.ITNPL[0])},
+    {"ITNPM", T::PatternYear, "intangible capital per pattern, most likely", "$", C::Derived, 0, "the well costs",
      "the intangible capital of pattern year 1 comes from the well costs", 0, 0, 0, nullptr, AT(econ.y.ITNPM[0])},
-    {"ITNPH", T::PatternYear, "intangible capital per pattern, high", "$", C::None, 0, nullptr, nullptr, 0, 0, 0, nullptr, AT(econ.y.ITNPH[0])},
+    {"ITNPH", T::PatternYear, "intangible capital per pattern, high", "$", C::Derived, 0, "1.2 x the well costs", nullptr, 0, 0, 0, nullptr, AT(econ.y.ITNPH[0])},
 };
 
 #undef AT
@@ -264,10 +264,8 @@ std::string rule_text(const RecordDecl& record, const FieldDecl& field) {
     case Check::Required:
     case Check::RequiredNonZero:
       return std::string("missing: ") + shortest_text(field.value) + " put in its place";
-    case Check::TripleDefault: {
-      return "default " + shortest_text(field.value) + " (the " +
-             (record.fields[1].rule ? record.fields[1].rule : "") + " " + triple_defaults(record) + ")";
-    }
+    case Check::TripleDefault:
+      return "default " + shortest_text(field.value) + " (of " + triple_defaults(record) + ")";
     case Check::Derived:
       return field.rule;
     case Check::Range:

@@ -52,6 +52,7 @@ struct FieldDecl {
   const char* alias = nullptr;  // another name it answers to
   // The variable (FirstYear, YearList and PatternYear: entry 1 of the table).
   void* (*where)(CaseRecords&) = nullptr;
+  const char* given = nullptr;  // what the checks do to a value given above 0, when they change it
 
   // The name in the checks' messages: of a table, the checks look at entry 1 only.
   std::string label() const {

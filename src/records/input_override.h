@@ -3,6 +3,7 @@
 // right after each record's read (before any check or default), so that the
 // case goes on as if its deck had held the value.
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,19 +45,40 @@ struct InputOverride {
     float* as_read = nullptr;    // when set, receives the field's value as read
   };
   std::vector<Change> changes;
+  // Told of each record read, after its changes (a capital schedule: of each
+  // of its records, before the changes), of a record the case does not have
+  // at the place it would have had it (present false; a capital schedule:
+  // after its records), and of the end of the reservoir and of the economic
+  // checks (true: economic). For an annotated listing.
+  std::function<void(DeckRecord, bool present)> on_read;
+  std::function<void(bool economic)> on_checked;
 };
 
 // Applies the changes that belong to the record just read. A record that the
 // case does not read (a loan record without borrowing, the price records
 // when none follow) is still passed at its place in the deck order, so that
 // its values are set as if the record had been there.
-inline void after_read(const InputOverride* ov, DeckRecord record) {
+inline void apply_changes(const InputOverride* ov, DeckRecord record) {
   if (!ov) return;
   for (const InputOverride::Change& c : ov->changes) {
     if (c.record != record) continue;
     if (c.as_read) *c.as_read = *c.field;
     if (c.value) *c.field = *c.value;
   }
+}
+
+inline void tell_read(const InputOverride* ov, DeckRecord record, bool present = true) {
+  if (ov && ov->on_read) ov->on_read(record, present);
+}
+
+inline void tell_checked(const InputOverride* ov, bool economic) {
+  if (ov && ov->on_checked) ov->on_checked(economic);
+}
+
+// A record read: its changes, then the listener.
+inline void after_read(const InputOverride* ov, DeckRecord record) {
+  apply_changes(ov, record);
+  tell_read(ov, record);
 }
 
 }  // namespace pyrald

@@ -38,6 +38,7 @@ void INPUT(RunState& st) {
   InputUnit& in = st.units.in(cc.LUSCR);
 
   read_record(in, DeckRecord::Controls, st);
+  tell_read(st.input_override, DeckRecord::Controls);
   if (cc.IRES < 0) cc.IRES = 0;
   if (cc.IPAT < 0) cc.IPAT = 0;
 
@@ -50,6 +51,7 @@ void INPUT(RunState& st) {
   }
 
   CHEKR(st.writer, cc, res, fluid, st.HNET, in.check_log());
+  tell_checked(st.input_override, false);
   OUT1(st.writer, cc, res, fluid, st.HNET);
 
   if (cc.IERR <= 0) return;
