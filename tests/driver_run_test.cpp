@@ -229,12 +229,26 @@ TEST(DriverErrors, EndOfInputAtAPromptAndBadArguments) {
   auto r = run_pyrald(dir.path(), {}, "");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("end of input"), std::string::npos) << r.err;
-  EXPECT_EQ(run_pyrald(dir.path(), {"only-one"}).status, 2);
-  EXPECT_EQ(run_pyrald(dir.path(), {"a", "b", "c", "d"}).status, 2);
+  // A usage error: its cause in one line and where to look, not the whole help.
+  const std::pair<std::vector<std::string>, std::string> usage_errors[] = {
+      {{"only-one"}, "wrong number of arguments"},
+      {{"a", "b", "c", "d"}, "wrong number of arguments"},
+      {{"--bogus", "a", "b"}, "unknown option '--bogus'"},
+      {{"--csv"}, "option --csv needs a value"},
+      {{"--check", "--force", "deck.dat"}, "--check writes no files: --force does not go with it"},
+  };
+  for (const auto& [args, cause] : usage_errors) {
+    auto u = run_pyrald(dir.path(), args);
+    EXPECT_EQ(u.status, 2);
+    EXPECT_EQ(u.err, "pyrald: " + cause + "\ntry 'pyrald --help'\n");
+    EXPECT_EQ(u.out, "");
+  }
   auto help = run_pyrald(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage"), std::string::npos);
-  EXPECT_EQ(run_pyrald(dir.path(), {"--version"}).status, 0);
+  auto version = run_pyrald(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "pyrald " PYRALD_VERSION "\n");  // the project version of CMakeLists.txt
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // nothing left behind
 }
 

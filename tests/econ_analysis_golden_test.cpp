@@ -1,7 +1,10 @@
-// Whole reports of economic decks, byte for byte. The golden files were made
-// by the program; their key lines (loan rows, depreciation, payout, rate of
-// return, present-value factors) were checked by hand against the rules, and
-// every stored result against a separate implementation of the analysis.
+// Whole reports of economic decks, byte for byte: every economic example deck
+// and two decks of edge cases. The golden files were made by the program
+// (PYRALD_UPDATE_GOLDEN=1) and checked by the cross-checks: their economic
+// input pages against tools/econ_input_crosscheck.py, their analysis pages
+// and every stored result against tools/econ_crosscheck.py, the plot file
+// against tools/plot_crosscheck.py; key lines (loan rows, depreciation,
+// payout, rate of return, present-value factors) also by hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +37,30 @@ TEST(EconAnalysisGolden, LoanRepaidInYearsThreeToFive) {
   // 999.99 (not paid out in the project years); a second case without
   // economics.
   expect_golden_report(kSource / "examples/economics_two_cases.dat", kSource / "tests/golden/econ/two_cases.report");
+}
+
+TEST(EconAnalysisGolden, BorrowingExample) {
+  // A loan of the capital, its interest and principal rows in the yearly blocks.
+  expect_golden_report(kSource / "examples/economics_borrowing.dat",
+                       kSource / "tests/golden/econ/economics_borrowing.report");
+}
+
+TEST(EconAnalysisGolden, BurnZonesExample) {
+  // Three burn zones developed one after another.
+  expect_golden_report(kSource / "examples/economics_burn_zones.dat",
+                       kSource / "tests/golden/econ/economics_burn_zones.report");
+}
+
+TEST(EconAnalysisGolden, SecondaryOilExample) {
+  // Pre-project oil by year: the released oil of the windfall tax.
+  expect_golden_report(kSource / "examples/economics_secondary_oil.dat",
+                       kSource / "tests/golden/econ/economics_secondary_oil.report");
+}
+
+TEST(EconAnalysisGolden, PlotsExampleWithItsPlotFile) {
+  // Two plotted cases: the report and the six plot pages.
+  expect_golden_report(kSource / "examples/plots.dat", kSource / "tests/golden/econ/plots.report",
+                       kSource / "tests/golden/plot/plots_example.txt");
 }
 
 TEST(EconAnalysisGolden, EdgeCases) {

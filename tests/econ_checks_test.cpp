@@ -113,18 +113,20 @@ TEST(EconChecks, DefaultPatternCapital) {
   k.e.s.WPP4 = 0;  // no conversions: no upgrading cost either
   k.e.s.ESCINT = 0.05f;  // the tangible part takes the same base when ESCTAN is 0
   k.run(1000, 25, 20);
-  const WellCosts w = CIND(6, 0, 1000, 0);
   EXPECT_EQ(k.r.CUPOPS, 0.0f);
-  const double welcst = 2.0 * (w.CWDRL + w.CPREQ) + w.CWDRL;
-  const double intwel = 0.6 * welcst * 1.05 * 1.05;
-  const double tanwel = (1000.0 * 100 * 3 - 0.6 * welcst) * 1.05 * 1.05;
-  EXPECT_NEAR(k.e.y.ITNPM[0], intwel, 0.05);
-  EXPECT_NEAR(k.e.y.ITNPL[0], 0.8 * intwel, 0.05);
-  EXPECT_NEAR(k.e.y.TANPM[0], 20 * 26500 + tanwel, 0.1);
-  EXPECT_NEAR(k.e.y.TANPH[0], 1.2 * (20 * 26500 + tanwel), 0.1);
-  EXPECT_NEAR(k.c.CAPOV3, (k.e.y.TANPM[0] + k.e.y.ITNPM[0]) * 0.03 / 1e6, 1e-7);
-  EXPECT_FLOAT_EQ(k.e.s.WKOPAT, 0.25f * k.r.CCONV);
-  EXPECT_GT(k.r.CCONV, 0.0f);
+  // State 6 at 1000 ft: a well drilled costs 1000 x (33.522 + 1.175 +
+  // 1.502e-8 x 1000^2.4) = 34935.051, producer equipment 18.8818 x 1000 +
+  // 11455 = 30336.8. One injector and two producers: 2 x 65271.851 +
+  // 34935.051 = 165478.753, of which 60 % intangible (99287.252), escalated
+  // from 1983 to 1985 at 5 %: 109464.195. The tangible part is the footage
+  // cost 1000 x 100 x 3 less the intangibles, 200712.748 x 1.1025 =
+  // 221285.805, plus 20 acres at 26500 $: 751285.805.
+  EXPECT_NEAR(k.e.y.ITNPM[0], 109464.195, 0.05);
+  EXPECT_NEAR(k.e.y.ITNPL[0], 87571.356, 0.05);
+  EXPECT_NEAR(k.e.y.TANPM[0], 751285.805, 0.1);
+  EXPECT_NEAR(k.e.y.TANPH[0], 901542.966, 0.1);
+  EXPECT_NEAR(k.c.CAPOV3, 0.0258225, 1e-7);  // 3 % of 860750 $, in MM$
+  EXPECT_FLOAT_EQ(k.e.s.WKOPAT, 2984.75f);   // a quarter of the conversion cost 5.888 x 1000 + 6051
 }
 
 TEST(EconChecks, NegativeWellWorkLeavesNoIntangibles) {
@@ -142,9 +144,11 @@ TEST(EconChecks, PreProjectOilDecline) {
   k.e.s.SECBAS = 100;
   k.run();
   EXPECT_FLOAT_EQ(k.e.s.SECDCL, 0.15f);
-  EXPECT_NEAR(k.e.s.SECRT0, 100 * std::pow(0.85, 6), 1e-4);
-  EXPECT_NEAR(k.e.SECOIL[0], k.e.s.SECRT0 * std::pow(0.85, 0.5), 1e-4);
-  EXPECT_NEAR(k.e.SECOIL[2], k.e.s.SECRT0 * std::pow(0.85, 2.5), 1e-4);
+  // 15 % a year over six years before the start, then by the middle of
+  // each project year: 100 x 0.85^6 = 37.71495, x 0.85^0.5 = 34.77147, x 0.85^2.5 = 25.12239.
+  EXPECT_NEAR(k.e.s.SECRT0, 37.71495, 1e-4);
+  EXPECT_NEAR(k.e.SECOIL[0], 34.77147, 1e-4);
+  EXPECT_NEAR(k.e.SECOIL[2], 25.12239, 1e-4);
   EXPECT_EQ(k.e.SECOIL[3], 0.0f);
 }
 

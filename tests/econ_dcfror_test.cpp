@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "econ_analysis/dcfror.h"
@@ -96,10 +97,40 @@ TEST(Dcfror, TraceShowsEachStepThatDidNotConverge) {
   EXPECT_EQ(lines[6], "              OLD     DCFAT       NEW");
   EXPECT_EQ(lines[7], "     ITR     RATE      $MM       RATE      DCFATP");
   EXPECT_EQ(lines[8], "     ---     ----     -----      ----      ------");
-  // Step 1 from X = 1.1: F = -10 + 6/1.1 + 6/1.21 by Horner's scheme.
-  const float F = (long double)((float)((long double)6.0f / 1.1f + 6.0f)) / 1.1f - 10.0f;
-  EXPECT_EQ(lines[9].substr(0, 27), "      1    1.1000" + edit_real(F, 10, 2));
+  // Step 1 from X = 1.1: F = -10 + 6/1.1 + 6/1.21 = -10 + 5.4545 + 4.9587 = 0.4132.
+  EXPECT_EQ(lines[9].substr(0, 27), "      1    1.1000      0.41");
   EXPECT_EQ(lines.size(), 11u);  // two step lines: the third step converges
+}
+
+// The steps of the search, with the trace: the number of step lines and
+// the last of them.
+struct Steps {
+  float RORPCT;
+  std::vector<std::string> lines;
+};
+Steps steps_of(const std::vector<float>& flows) {
+  Ror r;
+  r.run(flows, 2);
+  std::vector<std::string> lines = testing::split_crlf_records(r.report() + "\r\n");
+  lines.erase(lines.begin(), lines.begin() + 9);  // the heading
+  return {r.RORPCT, lines};
+}
+
+TEST(Dcfror, TwentyStepsAtMost) {
+  // -1 then 600 in year 2: the root is X = 600 (F = -1 + 600/X). From
+  // X = 1.1 the step grows X about half again each time; step 19 ends at
+  // 599.8048, where F = -1 + 600/599.8048 = 0.00033 is below 0.01, so step 20
+  // converges: the rate is (599.8048 - 1) x 100 = 59880.48 percent.
+  const Steps converged = steps_of({-1, 600});
+  ASSERT_EQ(converged.lines.size(), 19u);
+  EXPECT_EQ(converged.lines[18], "     19  592.2993      0.01  599.8048      -0.002");
+  EXPECT_NEAR(converged.RORPCT, 59880.48f, 0.01f);
+  // -1 then 900: step 20 ends at 899.7065, one step short of convergence;
+  // the search gives up with -1 after 20 step lines.
+  const Steps given_up = steps_of({-1, 900});
+  ASSERT_EQ(given_up.lines.size(), 20u);
+  EXPECT_EQ(given_up.lines[19], "     20  888.4340      0.01  899.7065      -0.001");
+  EXPECT_EQ(given_up.RORPCT, -1.0f);
 }
 
 TEST(Dcfror, MidYearDiscountsTheFirstYearByHalfAYear) {

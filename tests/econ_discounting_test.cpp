@@ -58,7 +58,7 @@ TEST(DiscountingPass, ConstantDollarsUseInflationAlone) {
   b->ed.s.FINFL = 0.05f;
   b->econ();
   EXPECT_FLOAT_EQ(b->er.r.DISCMN, 0.155f);
-  EXPECT_FLOAT_EQ(b->er.c.CUMATK[1] - b->er.c.CUMATK[0], b->er.c.ATCF[1] / 1.05f);
+  EXPECT_FLOAT_EQ(b->er.c.CUMATK[1] - b->er.c.CUMATK[0], 1.9428571f);  // year 2's 2.04 MM$ over 1.05
   EXPECT_FLOAT_EQ(b->er.c.PVFACT[1], 1 / 1.155f);
 }
 
@@ -145,16 +145,19 @@ TEST(Uncertainty, SpreadOfTheSteadyProject) {
   auto b = steady_project(1);
   b->ed.s.FITRAT = 0.0f;
   b->econ();
-  // Year 1 only, d = 1: oil margin sqrt(sd_q^2 (v^2 + p^2) + q^2 (sd_v^2 + sd_p^2)),
-  // fixed cost, driver cost x air, capital.
-  const double sdq = 20000 / 2.65, v = 3e-6, p = 30e-6, q = 100000, sdv = 1e-6 / 2.65, sdp = 12e-6 / 2.65;
-  const double s1 = std::sqrt(sdq * sdq * (v * v + p * p) + q * q * (sdv * sdv + sdp * sdp));
-  const double s3 = 0.04 / 2.65, s4 = 1e6 * 0.04e-6 / 2.65, s5 = 0.2 / 2.65, s6 = 0.4 / 2.65;
-  const double K = 1 - 0.0;  // no federal tax
-  const double want = std::sqrt(K * K * s6 * s6 + s4 * s4 + s5 * s5 + s3 * s3 + s1 * s1);
-  EXPECT_NEAR(b->er.r.DCFSD, want, 1e-6);
-  EXPECT_FLOAT_EQ(confidence_90(b->er.r), b->er.r.DCFAT - 1.22f * b->er.r.DCFSD);
-  EXPECT_FLOAT_EQ(confidence_10(b->er.r), b->er.r.DCFAT + 1.43f * b->er.r.DCFSD);
+  // Year 1 only, d = 1, each spread (high - low) / 2.65:
+  //   oil margin: sd of the oil 20000 / 2.65 = 7547.17 bbl at a cost of 3e-6
+  //   and a price of 30e-6 MM$/bbl: 7547.17^2 x (9e-12 + 9e-10) = 0.0517764;
+  //   100000 bbl at spreads of 1e-6 / 2.65 and 12e-6 / 2.65 MM$/bbl:
+  //   1e10 x (1.42399e-13 + 2.05055e-11) = 0.2064792; S1 = sqrt(0.2582556) = 0.5081886;
+  //   fixed cost 0.04 / 2.65 = 0.0150943; driver cost 1e6 MSCF x 0.04e-6 / 2.65
+  //   = 0.0150943; intangibles 0.2 / 2.65 = 0.0754717; tangibles 0.4 / 2.65
+  //   = 0.1509434, with K = 1 (no federal tax).
+  //   sqrt(0.0227839 + 0.0002278 + 0.0056960 + 0.0002278 + 0.2582556) = 0.5359022.
+  EXPECT_NEAR(b->er.r.DCFSD, 0.5359022f, 2e-6);
+  // The mean DCF is year 1's 0.465 MM$, undiscounted: 0.465 - 1.22 x 0.5359022 and 0.465 + 1.43 x 0.5359022.
+  EXPECT_NEAR(confidence_90(b->er.r), -0.1888007f, 2e-6);
+  EXPECT_NEAR(confidence_10(b->er.r), 1.2313402f, 3e-6);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // banner on. Key lines are checked against figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 
+#include "support/golden_file.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 
@@ -14,15 +17,26 @@ using testing::read_file;
 
 const std::string kSource = PYRALD_SOURCE_DIR;
 
-// The report from the page eject of the banner before the economic title.
-std::string economic_pages(const std::string& deck, const std::string& econ_title) {
+// The economic input pages: from the page eject of the banner before the
+// economic title to the first record of the analysis (the mean-value table,
+// the rate-of-return trace, the first yearly block or the banner of the
+// summary, whichever comes first). The marks are copies of layout texts,
+// as in tools/crosscheck_common.py (ANALYSIS_STARTS).
+std::string economic_input_pages(const std::string& deck, const std::string& econ_title) {
   testing::TempDir dir;
   const testing::RunResult r = testing::run_pyrald(dir.path(), {deck, "report.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string rep = read_file(dir / "report.txt");
   const std::size_t title = rep.find("\r\n" + econ_title);
   if (title == std::string::npos) return "economic title not found";
-  return rep.substr(rep.rfind('\f', title));
+  const std::size_t from = rep.rfind('\f', title);
+  std::size_t to = rep.size();
+  for (const std::string& mark :
+       {"\f\r" + std::string(35, ' ') + "PROJECT MEAN VALUES", std::string("\r\n\r\n\r\n\r\n DCFROR ITERATION"),
+        "\f\r\r\n" + std::string(59, ' ') + "ECONOMIC ANALYSIS OF AN INSITU COMBUSTION PROJECT",
+        std::string("\f\r\r\n ******************************************")})
+    to = std::min(to, rep.find(mark, title));
+  return rep.substr(from, to - from);
 }
 
 struct Golden {
@@ -32,18 +46,17 @@ struct Golden {
   std::vector<std::string> key_lines;
 };
 
+// The name ctest shows with the test: the deck.
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.deck; }
+
 class EconGolden : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(EconGolden, EconomicInputPages) {
   const Golden& g = GetParam();
-  const std::string got = economic_pages(kSource + "/" + g.deck, g.econ_title);
+  const std::string got = economic_input_pages(kSource + "/" + g.deck, g.econ_title);
   for (const std::string& line : g.key_lines)
     EXPECT_NE(got.find("\r\n" + line + "\r\n"), std::string::npos) << line;
-  const std::string path = kSource + "/tests/golden/econ_input/" + g.golden;
-  const std::string want = read_file(path);
-  ASSERT_FALSE(want.empty()) << path;
-  // Pages that follow the economic input (the analysis) do not count.
-  testing::expect_same_bytes(got.substr(0, want.size()), want, g.golden);
+  testing::expect_golden_bytes(got, kSource + "/tests/golden/econ_input/" + g.golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -111,6 +111,30 @@ TEST(WellCosts, RegionsAndDistrictRules) {
   }
 }
 
+// Every coefficient of every set, at 4000 ft (and, for set 7, two
+// converted producers): producer equipment, upgrading to secondary,
+// converting a producer to an injector, upgrading to secondary operations.
+// Set 1 worked by hand: 21.0825 x 4000 + 12585 = 96915; 24.234 x 4000 +
+// 12460 = 109396; 5.95 x 4000 + 6280 = 30080; 8.0871e-9 x 6.4e10 -
+// 0.00037218 x 1.6e7 + 5.7947 x 4000 + 16816 = 517.5744 - 5954.88 + 23178.8
+// + 16816 = 34557.4944; the others alike.
+TEST(WellCosts, EachSetsCoefficientsAtFourThousandFeet) {
+  struct Case { int32_t state, district, set; double preq, upsec, conv, upops; };
+  const Case cases[] = {
+      {9, 0, 1, 96915, 109396, 30080, 34557.4944},    {53, 0, 2, 87397.8, 104774, 29379, 20243.848},
+      {1, 0, 3, 86982.2, 99478, 29603, 23622.6624},   {4, 0, 4, 134005, 151348, 31128, 42631.884288},
+      {2, 0, 5, 88582.2, 103379, 30676, 27669.8368},  {42, 8, 6, 89642.2, 102257, 29363, 31131.5664},
+      {52, 0, 7, 0, 230000 * 2 + 650000 - 2800 * 4, 21.825 * 4000 + 171366, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("set " + std::to_string(c.set));
+    const WellCosts w = CIND(c.state, c.district, 4000.0f, 2);
+    EXPECT_NEAR(w.CPREQ, c.preq, 1e-6 * c.preq + 1e-3);
+    EXPECT_NEAR(w.CUPSEC, c.upsec, 1e-6 * c.upsec);
+    EXPECT_NEAR(w.CCONV, c.conv, 1e-6 * c.conv);
+    EXPECT_NEAR(w.CUPOPS, c.upops, 1e-6 * c.upops + 1e-3);
+  }
+}
+
 TEST(CostLevelFactors, ByPriceAndNoState) {
   struct Case { float P; int32_t state; float F1, F2, F3; };
   for (Case c : {Case{30, 42, 1, 1, 1}, Case{60, 42, 1.4f, 1.3f, 1.2f},

@@ -127,7 +127,11 @@ TEST(EconYearlyPass, StateAndFederalTaxWithTheCreditAndTheLossOption) {
   b->ed.y.TANJM[0] = 30000000;  // a loss year with tangible capital
   b->econ();
   const CashFlowTable& c = b->er.c;
-  EXPECT_FLOAT_EQ(c.STATAX[0], 0.05f * c.NETOPI[0]);
+  // The 30 MM$ of capital raise the overhead by 2 % of 29 MM$ to 0.815, so
+  // the net operating income is 3 - 0.8 - 0.815 = 1.385 and the state tax
+  // 5 % of it.
+  EXPECT_FLOAT_EQ(c.NETOPI[0], 1.385f);
+  EXPECT_FLOAT_EQ(c.STATAX[0], 0.06925f);
   EXPECT_FLOAT_EQ(c.TAXCRD[0], 3.0f);
   ASSERT_LT(c.TAXINC[0], 0.0f);
   EXPECT_FLOAT_EQ(c.FEDTAX[0], -3.0f);  // 0 for the loss, then the credit
@@ -138,8 +142,22 @@ TEST(EconYearlyPass, StateAndFederalTaxWithTheCreditAndTheLossOption) {
   o->ed.s.FITRAT = 0.46f;
   o->ed.y.TANJM[0] = 30000000;
   o->econ();  // any other option: the loss lowers the tax
-  EXPECT_FLOAT_EQ(o->er.c.FEDTAX[0], o->er.c.TAXINC[0] * 0.46f);
-  EXPECT_FLOAT_EQ(o->er.c.ATCF[0], o->er.c.NETOPI[0] - o->er.c.FEDTAX[0] - 30.0f - 0.5f);
+  // Taxable: 1.385 less the intangibles (0.5) and a fifth of 30 MM$ (6):
+  // -5.115; the tax 46 % of it, -2.3529; after tax 1.385 + 2.3529 - 30.5.
+  EXPECT_FLOAT_EQ(o->er.c.TAXINC[0], -5.115f);
+  EXPECT_FLOAT_EQ(o->er.c.FEDTAX[0], -2.3529f);
+  EXPECT_FLOAT_EQ(o->er.c.ATCF[0], -26.7621f);
+}
+
+TEST(EconYearlyPass, NoStateTaxOnALoss) {
+  auto b = steady_project(2);
+  b->ed.s.SITRAT = 0.05f;
+  b->ed.y.OILPM[1] = 5;  // year 2 sells 0.5 MM$ against 0.8 MM$ of costs and 0.16 of overhead
+  b->econ();
+  const CashFlowTable& c = b->er.c;
+  EXPECT_FLOAT_EQ(c.NETOPI[1], -0.46f);
+  EXPECT_EQ(c.STATAX[1], 0.0f);  // not 5 % of the loss, -0.023
+  EXPECT_FLOAT_EQ(c.STATAX[0], 0.09825f);  // 5 % of 1.965
 }
 
 TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
@@ -148,7 +166,9 @@ TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
   b->econ();
   EXPECT_EQ(b->ed.s.STRTUP, 250.0f);  // the deck's value stays for the next case
   EXPECT_FLOAT_EQ(b->er.c.STRTMM, 0.25f);
-  EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], b->er.c.ATCF[0] - 0.25f);
+  // No taxes: year 1 after tax is 1.965 less the 1.5 MM$ of capital.
+  EXPECT_FLOAT_EQ(b->er.c.ATCF[0], 0.465f);
+  EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], 0.215f);
 }
 
 TEST(EconYearlyPass, EconomicLifeIsTheEarliestHighestCumulativeCashFlow) {

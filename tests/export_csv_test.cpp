@@ -72,7 +72,8 @@ TEST(CsvWriter, RowsReadBackAndAnExistingFileIsRefused) {
   TempDir dir;
   const std::string path = (dir / "t.csv").string();
   const std::string_view header[] = {"case", "title", "x_ft"};
-  auto f = CsvFile::create_new(path, header);
+  OutputFiles files;
+  auto f = CsvFile::create_new(files, path, header);
   f->integer(1);
   f->text("A, \"B\"  ");
   f->real(0.1f);
@@ -88,7 +89,8 @@ TEST(CsvWriter, RowsReadBackAndAnExistingFileIsRefused) {
   EXPECT_EQ(rows[1][1], "A, \"B\"  ");
 
   try {
-    CsvFile::create_new(path, header);
+    OutputFiles again;
+    CsvFile::create_new(again, path, header);
     ADD_FAILURE() << "existing file overwritten";
   } catch (const FatalError& e) {
     EXPECT_NE(std::string(e.what()).find("file exists and is not overwritten"), std::string::npos) << e.what();
@@ -109,7 +111,7 @@ class CsvTables : public ::testing::Test {
   template <typename Header, typename Write>
   CsvTable table(Header header, Write write) {
     const std::string path = (dir / ("t" + std::to_string(++files) + ".csv")).string();
-    auto f = CsvFile::create_new(path, header());
+    auto f = CsvFile::create_new(output_files, path, header());
     write(*f, id, *st);
     f->close();
     return parse_csv_table(read_file(path));
@@ -120,6 +122,7 @@ class CsvTables : public ::testing::Test {
 
   TempDir dir;
   int files = 0;
+  OutputFiles output_files;
   CaseIdentity id;
   std::unique_ptr<RunState> st = std::make_unique<RunState>();
 };

@@ -1,16 +1,11 @@
-// The CSV export and the progress line as a user meets them: the files of a
-// run read back against its report, refused and created directories, a run
-// stopped by an error, and the progress line on a terminal and off it.
+// The CSV export as a user meets it: the files of a run read back against
+// its report, refused and created directories, a run stopped by an error.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "io/writer.h"
 #include "support/csv_reader.h"
@@ -188,96 +183,6 @@ TEST(CsvRun, AFatalErrorLeavesEveryFinishedCase) {
   CsvTable p = parse_csv_table(read_file(dir / "out/pattern.csv"));
   EXPECT_EQ(p.rows.size(), 2 * std::stoul(s.rows[0]["schedule_entries"]));
   EXPECT_EQ(p.rows.back()["case"], "2");
-}
-
-// ---------------------------------------------------------------- progress
-
-// Runs the program on a deck that arrives through a FIFO: the first case at
-// once, the rest after 'pause', so that the run takes longer than a second.
-// stderr goes to a pseudo-terminal (raw, so that its bytes arrive as written)
-// or to a file.
-testing::RunResult run_slow_deck(const TempDir& dir, const std::vector<std::string>& options, bool terminal,
-                                 const std::string& first, const std::string& rest,
-                                 std::chrono::milliseconds pause) {
-  const fs::path fifo = dir / "deck.fifo";
-  EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  int master = -1, err_fd = -1;
-  if (terminal) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    EXPECT_EQ(::grantpt(master), 0);
-    EXPECT_EQ(::unlockpt(master), 0);
-    err_fd = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    termios tio;
-    ::tcgetattr(err_fd, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(err_fd, TCSANOW, &tio);
-  } else {
-    err_fd = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-    int in = ::open("/dev/null", O_RDONLY), out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err_fd, 2);
-    if (master >= 0) ::close(master);
-    std::vector<std::string> args = options;
-    args.insert(args.end(), {"deck.fifo", "report.txt"});
-    std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(PYRALD_BINARY, argv.data());
-    ::_exit(127);
-  }
-  ::close(err_fd);
-  {
-    int w = ::open(fifo.c_str(), O_WRONLY);
-    EXPECT_EQ(::write(w, first.data(), first.size()), static_cast<ssize_t>(first.size()));
-    std::this_thread::sleep_for(pause);
-    EXPECT_EQ(::write(w, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-    ::close(w);
-  }
-  testing::RunResult r;
-  if (terminal) {
-    char buf[4096];
-    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) r.err.append(buf, n);
-    ::close(master);
-  }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  if (!terminal) r.err = read_file(dir / "stderr.txt");
-  r.out = read_file(dir / "stdout.txt");
-  return r;
-}
-
-TEST(ProgressRun, ShownInPlaceOnATerminalAndClearedBeforeTheStopMessage) {
-  TempDir dir;
-  const std::string one = reservoir_case("ONE") + "END\n";
-  auto r = run_slow_deck(dir, {}, true, one, one + one, std::chrono::milliseconds(1300));
-  EXPECT_EQ(r.status, 0);
-  // Drawn after the second case (the first came within the second), then
-  // redrawn or not for the third, and blanked before the stop message. The
-  // deck's size is not known through a FIFO, so no share is shown.
-  const std::string line = "\r2 cases done, 0:01\r";
-  ASSERT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
-  const std::string end = "\r" + std::string(line.size() - 2, ' ') + "\r" + kNormalStop;
-  ASSERT_GE(r.err.size(), end.size());
-  EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
-}
-
-TEST(ProgressRun, NeverOffATerminalNorWithQuiet) {
-  const std::string one = reservoir_case("ONE") + "END\n";
-  TempDir file_dir;
-  auto to_file = run_slow_deck(file_dir, {}, false, one, one, std::chrono::milliseconds(1200));
-  EXPECT_EQ(to_file.status, 0);
-  EXPECT_EQ(to_file.err, kNormalStop);
-  TempDir quiet_dir;
-  auto quiet = run_slow_deck(quiet_dir, {"--quiet"}, true, one, one, std::chrono::milliseconds(1200));
-  EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.err, kNormalStop);
 }
 
 }  // namespace

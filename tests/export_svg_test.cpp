@@ -213,28 +213,32 @@ class SvgDirectory : public ::testing::Test {
  protected:
   testing::TempDir tmp;
   EconData econ;
+  OutputFiles files;
 };
 
 TEST_F(SvgDirectory, CreatesTheDirectoryAndWritesThreeFilesPerCase) {
   const std::string dir = (tmp / "a" / "b").string();
-  prepare_svg_directory(dir);
-  write_case_svgs(dir, 4, econ);
+  check_svg_directory(files, dir);
+  prepare_svg_directory(files, dir);
+  write_case_svgs(files, dir, 4, econ);
   for (const char* page : {"production", "cumulative", "injection"}) {
     const std::string doc = testing::read_file(tmp / "a" / "b" / (std::string("case4-") + page + ".svg"));
     EXPECT_EQ(xml_problem(doc), "") << page;
   }
-  // A case's files are never overwritten.
-  EXPECT_THROW(write_case_svgs(dir, 4, econ), FatalError);
+  // A case's files are never overwritten, by this run or the next.
+  EXPECT_THROW(write_case_svgs(files, dir, 4, econ), FatalError);
+  OutputFiles next_run;
+  EXPECT_THROW(write_case_svgs(next_run, dir, 4, econ), FatalError);
 }
 
 TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {
   testing::write_file(tmp / "notes.svg", "<svg/>");
   testing::write_file(tmp / "case12-spider.svg", "<svg/>");
   testing::write_file(tmp / "case1-production.svg.bak", "");
-  EXPECT_NO_THROW(prepare_svg_directory(tmp.path().string()));
+  EXPECT_NO_THROW(check_svg_directory(files, tmp.path().string()));
   testing::write_file(tmp / "case12-cumulative.svg", "<svg/>");
   try {
-    prepare_svg_directory(tmp.path().string());
+    check_svg_directory(files, tmp.path().string());
     ADD_FAILURE() << "not refused";
   } catch (const FatalError& e) {
     const std::string report = e.what();
@@ -242,7 +246,7 @@ TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {
     EXPECT_NE(report.find((tmp / "case12-cumulative.svg").string()), std::string::npos) << report;
   }
   testing::write_file(tmp / "plain-file", "");
-  EXPECT_THROW(prepare_svg_directory((tmp / "plain-file").string()), FatalError);
+  EXPECT_THROW(check_svg_directory(files, (tmp / "plain-file").string()), FatalError);
 }
 
 }  // namespace

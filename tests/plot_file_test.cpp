@@ -10,6 +10,7 @@
 
 #include "records/run_state.h"
 #include "plot/newplot.h"
+#include "support/golden_file.h"
 #include "support/text_records.h"
 #include "plot/plot_page.h"
 
@@ -114,15 +115,7 @@ TEST_F(PlotFileProductionPage, TwentyYearsOfFiftyColumns) {
 
 TEST_F(PlotFileProductionPage, MatchesTheGoldenPage) {
   const std::string bytes = plot(20);
-  const std::string path = std::string(PYRALD_SOURCE_DIR) + "/tests/golden/plot/production_page.txt";
-  if (std::getenv("PYRALD_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << path;
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(bytes, golden.str());
+  testing::expect_golden_bytes(bytes, std::string(PYRALD_SOURCE_DIR) + "/tests/golden/plot/production_page.txt");
 }
 
 }  // namespace

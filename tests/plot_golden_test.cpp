@@ -15,6 +15,7 @@
 
 #include "records/run_state.h"
 #include "plot/newplot.h"
+#include "support/golden_file.h"
 #include "support/text_records.h"
 
 namespace pyrald {
@@ -61,13 +62,7 @@ class PageInput {
 };
 
 void expect_golden(const std::string& bytes, const char* name) {
-  const std::string path = std::string(PYRALD_SOURCE_DIR) + "/tests/golden/plot/" + name;
-  if (std::getenv("PYRALD_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << bytes;
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << path;
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(bytes, golden.str()) << name;
+  testing::expect_golden_bytes(bytes, std::string(PYRALD_SOURCE_DIR) + "/tests/golden/plot/" + name);
 }
 
 // Page line n (1-based) of a plot file's records, and pieces of it.

@@ -240,7 +240,8 @@ TEST(SweepRun, ErrorsStopTheSweepBeforeItRuns) {
   write_file(dir / "deck.dat", deck_text(three_cases()));
   auto r = run_pyrald(dir.path(), {"--sweep", "out", "--vary", "PERMX=1:2:3", "deck.dat"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "pyrald: --vary PERMX=1:2:3: 'PERMX' is not an input of the reservoir, fluid or economic records\n");
+  EXPECT_EQ(r.err, "pyrald: --vary PERMX=1:2:3: 'PERMX' is not an input of the reservoir, fluid or economic records\n"
+                   "try 'pyrald --help'\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 
   fs::create_directory(dir / "out");

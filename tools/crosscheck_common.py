@@ -1,14 +1,27 @@
 """What the cross-checks against a second implementation share: their common
 arguments, the build of the reference program, the random decks and the
 economic parts of a report."""
-import argparse, os, subprocess
+import argparse, os, shutil, subprocess, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The exit status that ctest reads as "skipped" (SKIP_RETURN_CODE in CMakeLists.txt).
+SKIPPED = 77
+
+
+def require_gfortran():
+    """Leaves the script with SKIPPED, saying so, when gfortran cannot be found:
+    the references cannot be built, so nothing is compared."""
+    if shutil.which('gfortran') is None:
+        print('SKIPPED: gfortran is not installed, so the Fortran reference cannot be built and nothing was '
+              'compared (Debian/Ubuntu: apt-get install gfortran; .ci/run installs it)')
+        sys.exit(SKIPPED)
 
 
 def argument_parser(default_decks):
     """--build, --decks, --seed and the decks named; a script adds its own."""
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(epilog='Exit status: 0 no differences, 1 differences, %d skipped (no gfortran).'
+                                 % SKIPPED)
     ap.add_argument('--build', default=os.path.join(HERE, '..', 'build'))
     ap.add_argument('--decks', type=int, default=default_decks)
     ap.add_argument('--seed', type=int, default=0)
@@ -18,7 +31,9 @@ def argument_parser(default_decks):
 
 def build_reference(tmp, source, *flags):
     """tools/SOURCE built with gfortran into tmp, with the program's rounding
-    (no fused multiply-add); the path of the program."""
+    (no fused multiply-add); the path of the program. Without gfortran the
+    script ends here, skipped."""
+    require_gfortran()
     exe = os.path.join(tmp, os.path.splitext(source)[0])
     subprocess.run(['gfortran', '-O1', '-ffp-contract=off', *flags, os.path.join(HERE, source), '-o', exe],
                    check=True, cwd=tmp)
@@ -42,7 +57,8 @@ END_OF_RUN = b'\x0c\r\r\n'
 ECHO = b'\x0c\r\r\n         INPUT DECK ECHO'
 # The first records the economic analysis writes after the input pages: the
 # mean-value table, the rate-of-return trace, the first yearly block, or the
-# banner of the economic summary.
+# banner of the economic summary. Copies of layout texts (src/econ_analysis,
+# src/io/title.cpp); tests/econ_golden_test.cpp splits the pages the same way.
 ANALYSIS_STARTS = (
     b'\x0c\r' + b' ' * 35 + b'PROJECT MEAN VALUES',
     b'\r\n\r\n\r\n\r\n DCFROR ITERATION',

@@ -9,11 +9,15 @@ secondary-oil, price and schedule-record options), or takes the decks named.
 For each deck it runs build/pyrald and, on the reservoir values printed by
 build/econ_input_dump, tools/econ_input_reference.f90 (built with gfortran),
 and compares the economic input pages (from the economic banner to the end of
-the case) byte for byte. Exit status 1 when any deck differs.
+the case) byte for byte; then it compares, float for float, every value that
+the economic input hands to the analysis after its yearly escalation (the
+ECON lines of build/econ_input_dump, the #V lines of the reference): the seam
+between this check and tools/econ_crosscheck.py, which starts from them.
+Exit status 1 when any deck differs.
 
     tools/econ_input_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import os, random, shutil, subprocess, sys, tempfile
+import os, random, shutil, struct, subprocess, sys, tempfile
 
 from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
 
@@ -170,21 +174,58 @@ def random_case(R, seed, case, no_economics):
     return "\n".join(L + ["END"]) + "\n"
 
 
+def handed_on(lines, mark):
+    """The values handed to the analysis, case by case: for each economic
+    case a dict of name to floats, from the lines that begin with mark."""
+    cases = []
+    for ln in lines:
+        if ln.startswith(mark):
+            p = ln.split()
+            if p[1] == 'F1':  # the first value of each case
+                cases.append({})
+            cases[-1][p[1]] = [f32(x) for x in p[2:]]
+    return cases
+
+
+def f32(text):
+    return struct.unpack('f', struct.pack('f', float(text)))[0]
+
+
+def value_difference(ours, theirs):
+    """None when the program hands the analysis of every economic case the
+    values the reference has after its escalation, else the first difference."""
+    if len(ours) != len(theirs):
+        return 'values of %d economic cases from the reference, of %d from the program' % (len(theirs), len(ours))
+    for case, (mine, want) in enumerate(zip(ours, theirs)):
+        for name, vals in want.items():
+            got = mine.get(name)
+            if got is None:
+                return 'case %d: the program hands on no %s' % (case + 1, name)
+            for i, (x, y) in enumerate(zip(vals, got)):
+                if x != y and (x == x or y == y):
+                    return 'case %d: %s(%d) handed to the analysis: reference %r, program %r' % (case + 1, name,
+                                                                                                   i + 1, x, y)
+    return None
+
+
 def run_deck(deck, build, ref, tmp):
     dump = subprocess.run([os.path.join(build, 'econ_input_dump'), deck], capture_output=True, text=True)
     if dump.returncode != 0:
         return 'econ_input_dump failed: ' + dump.stderr.strip()
     dump_path = os.path.join(tmp, 'dump.txt')
+    dumped = dump.stdout.splitlines()
     with open(dump_path, 'w') as f:
-        f.write(dump.stdout)
+        f.write(''.join(ln + '\n' for ln in dumped if not ln.startswith(('ECON ', 'PLOT ', 'FAILED '))))
     theirs = subprocess.run([ref, deck, dump_path], capture_output=True, text=True, encoding='latin-1')
     if theirs.returncode != 0:
         return 'reference failed: ' + theirs.stderr.strip()
-    want = report_bytes(theirs.stdout.split('\n')[:-1])
-    report = os.path.join(tmp, 'report.txt')
-    if os.path.exists(report):
-        os.remove(report)
-    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report], capture_output=True)
+    ref_lines = theirs.stdout.split('\n')[:-1]
+    want = report_bytes(ref_lines)
+    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
+    for f in (report, plot):
+        if os.path.exists(f):
+            os.remove(f)
+    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
     if not os.path.exists(report):
         return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
     with open(report, 'rb') as f:
@@ -192,7 +233,7 @@ def run_deck(deck, build, ref, tmp):
     if got is None:
         return 'no economic pages in the report: ' + prog.stderr.decode('latin-1').strip()
     if got == want:
-        return None
+        return value_difference(handed_on(dumped, 'ECON '), handed_on(ref_lines, '#V '))
     a, b = want.split(b'\r\n'), got.split(b'\r\n')
     for k, (x, y) in enumerate(zip(a, b)):
         if x != y:

@@ -1,9 +1,14 @@
-// Runs the cases of a deck through the reservoir steps and prints what the
-// economic input reads from them: the reservoir and pattern scalars and the
-// pattern schedule, one line per field, the name and its values with 9
-// significant digits (enough to give back the same float). The economic input
-// itself is not run. tools/econ_input_crosscheck.py feeds this to a second
-// implementation of the economic input (tools/econ_input_reference.f90).
+// Runs the cases of a deck as the driver does and prints, for each case, what
+// the economic input reads from the reservoir steps (the reservoir and
+// pattern scalars and the pattern schedule), then, for an economic case, what
+// the economic input hands to the analysis (the "ECON" lines, after the
+// yearly escalation) and what the plots read after the analysis (the "PLOT"
+// lines). One line per field, the name and its values with 9 significant
+// digits (enough to give back the same float).
+// tools/econ_input_crosscheck.py feeds the reservoir lines to a second
+// implementation of the economic input (tools/econ_input_reference.f90) and
+// compares the ECON lines with what that prints; tools/plot_crosscheck.py
+// draws the plot pages from the PLOT lines.
 //   build/econ_input_dump DECK
 #include <cstdio>
 #include <fstream>
@@ -12,8 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
+#include "econ_analysis/econ.h"
+#include "econ_analysis/econ_report.h"
+#include "econ_input/inec.h"
+#include "io/fatal.h"
 #include "io/reader.h"
+#include "io/title.h"
 #include "records/run_state.h"
 #include "reservoir/reservoir_input.h"
 
@@ -27,10 +38,65 @@ void line(const char* name, const float* a, int n) {
   std::printf("\n");
 }
 void line(const char* name, double v) { std::printf("%s %.9g\n", name, v); }
+void line(const char* group, const char* name, const float* a) {
+  std::printf("%s ", group);
+  line(name, a, kYears);
+}
+void line(const char* group, const char* name, double v) {
+  std::printf("%s ", group);
+  line(name, v);
+}
 
-// Runs every case of the deck the way the driver does (one run state, the
-// per-case reset, the reservoir input and the performance run) and prints,
-// after a "CASE n" line, what the economic input of that case reads.
+// What the economic input hands to the analysis, as econ_dump prints it.
+void econ_lines(const RunState& st, const CostLevelFactors& fc) {
+  const EconData& d = st.econ;
+  const EconScalars& s = d.s;
+  const EconYearly& y = d.y;
+  const char* E = "ECON";
+  line(E, "F1", fc.F1), line(E, "F2", fc.F2), line(E, "F3", fc.F3);
+  for (auto [name, v] : {std::pair{"NPRJYR", s.NPRJYR}, {"NYRS", s.NYRS}, {"ISTATE", s.ISTATE}, {"IFITOP", s.IFITOP},
+                         {"IDISCM", s.IDISCM}, {"IDEPRM", s.IDEPRM}, {"IRPAY1", s.IRPAY1}, {"IRPAY2", s.IRPAY2},
+                         {"IBORRW", s.IBORRW}, {"IPRTEC", s.IPRTEC}})
+    line(E, name, v);
+  for (auto [name, v] : {std::pair{"PCTBOR", s.PCTBOR}, {"RATDBT", s.RATDBT}, {"WCAPMO", s.WCAPMO},
+                         {"STRTUP", s.STRTUP}, {"DISCNT", s.DISCNT}, {"FINFL", s.FINFL}, {"ROYRAT", s.ROYRAT},
+                         {"SEVRAT", s.SEVRAT}, {"WPTRAT", s.WPTRAT}, {"FITRAT", s.FITRAT}, {"ITCRAT", s.ITCRAT},
+                         {"DEPYRS", s.DEPYRS}, {"SITRAT", s.SITRAT}, {"WPTPHO", s.WPTPHO}, {"WPTEND", s.WPTEND}})
+    line(E, name, v);
+  for (auto [name, a] :
+       {std::pair{"POILL", y.POILL}, {"POILM", y.POILM}, {"POILH", y.POILH}, {"PWTP", y.PWTP}, {"PAIR", y.PAIR},
+        {"PGAS", y.PGAS}, {"PKWH", y.PKWH}, {"PWTI", y.PWTI}, {"PWDSP", y.PWDSP}, {"OILPM", y.OILPM},
+        {"OILPL", y.OILPL}, {"OILPH", y.OILPH}, {"GASPM", y.GASPM}, {"GASPL", y.GASPL}, {"GASPH", y.GASPH},
+        {"FOPCM", y.FOPCM}, {"FOPCL", y.FOPCL}, {"FOPCH", y.FOPCH}, {"VOPCM", y.VOPCM}, {"VOPCL", y.VOPCL},
+        {"VOPCH", y.VOPCH}, {"ELECM", y.ELECM}, {"ELECL", y.ELECL}, {"ELECH", y.ELECH}, {"WKOVR", y.WKOVR},
+        {"TANJM", y.TANJM}, {"TANJL", y.TANJL}, {"TANJH", y.TANJH}, {"ITNJM", y.ITNJM}, {"ITNJL", y.ITNJL},
+        {"ITNJH", y.ITNJH}, {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY},
+        {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY}, {"RELOIL", d.RELOIL}, {"PTOIL", y.PTOIL},
+        {"PTWTP", y.PTWTP}, {"PTAIR", y.PTAIR}, {"PTWTI", y.PTWTI}, {"YEARS", st.er.c.YEARS},
+        {"OVHCST", st.er.c.OVHCST}})
+    line(E, name, a);
+}
+
+// What the plot pages read after the analysis: the years to plot (the
+// economic life by then), the yearly volumes and the economic title.
+void plot_lines(const RunState& st) {
+  const EconYearly& y = st.econ.y;
+  line("PLOT", "NYRS", st.econ.s.NYRS);
+  for (auto [name, a] : {std::pair{"PTOIL", y.PTOIL}, {"PTWTP", y.PTWTP}, {"PTAIR", y.PTAIR}, {"PTWTI", y.PTWTI},
+                         {"POILM", y.POILM}, {"PWTP", y.PWTP}, {"PAIR", y.PAIR}, {"PWTI", y.PWTI}})
+    line("PLOT", name, a);
+  std::fputs("PLOT ECTITL ", stdout);
+  std::fwrite(y.ECTITL, 1, sizeof y.ECTITL, stdout);
+  std::fputs("\n", stdout);
+}
+
+// Runs every case of the deck the way the driver's case loop does (one run
+// state, the per-case reset, the reservoir input, the performance run and,
+// for an economic case, the economic input, the analysis and its reports,
+// into a report kept in memory) and prints, after a "CASE n" line, what the
+// economic input of that case reads and, for an economic case, what it
+// hands on. A case that stops with an error ends the dump with a "FAILED"
+// line.
 int dump(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -53,14 +119,22 @@ int dump(const std::string& path) {
   st->cc.LUOUT = kReportUnit;
   st->cc.LUSCR = kScratchUnit;
   st->cc.LUPLT = kPlotUnit;
+  st->units.plot = OutputUnit::in_memory("plot", false);
   int n = 0;
   for (const std::string& text : cases) {
     st->units.scratch.in = InputUnit::from_string(path, text);
     clear_case_state(*st);
     InputUnit& scratch = st->units.in(st->cc.LUSCR);
     if (!read_words(scratch, st->econ.y.ECTITL)) break;
-    INPUT(*st);
-    if (st->cc.IERR <= 0) RESV(st->cc, st->res, st->pat, st->sched);
+    try {
+      TITLE(st->writer, st->cc.LUOUT, st->econ.y.ECTITL);
+      INPUT(*st);
+      if (st->cc.IERR <= 0) RESV(st->cc, st->res, st->pat, st->sched);
+      OUTR(st->writer, st->cc, st->res, st->pat, st->sched);
+    } catch (const FatalError& e) {
+      std::printf("FAILED %s\n", e.what());
+      break;
+    }
     std::printf("CASE %d\n", ++n);
     line("IECON", st->cc.IECON);
     line("NPTS", st->cc.NPTS), line("NBZ", st->cc.NBZ), line("DEPTH", st->res.DEPTH);
@@ -70,6 +144,18 @@ int dump(const std::string& path) {
     for (auto [name, a] : {std::pair{"TIMYRS", s.TIMYRS}, {"CUMOIL", s.CUMOIL}, {"CUMGAS", s.CUMGAS},
                            {"CUMWTP", s.CUMWTP}, {"CUMAIR", s.CUMAIR}, {"CUMWTI", s.CUMWTI}})
       line(name, a, kScheduleSize);
+    if (st->cc.IECON <= 0) continue;
+    try {
+      if (!read_words(scratch, st->econ.y.ECTITL)) break;
+      const CostLevelFactors fc = INEC(*st, st->cc.NPTS);
+      econ_lines(*st, fc);
+      ECON(st->writer, st->cc.LUOUT, st->econ, st->er, st->fluid.APIGRV, 1.0f, fc.F1, fc.F2, fc.F3);
+      OUTE(st->writer, st->cc.LUOUT, st->econ, st->er);
+      plot_lines(*st);
+    } catch (const FatalError& e) {
+      std::printf("FAILED %s\n", e.what());
+      break;
+    }
   }
   return 0;
 }

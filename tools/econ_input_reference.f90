@@ -12,6 +12,11 @@
 ! Output: one line per report record, column 1 being the carriage control;
 ! tools/econ_input_crosscheck.py turns it into the report's bytes.
 !
+! The page texts below are copies of the program's layout texts: a change of
+! a report layout changes them together with src/io/title.cpp (the banner,
+! also copied in tools/econ_pages.py), src/econ_input/econ_data_report.cpp
+! and src/econ_input/schedule_reports.cpp.
+!
 !   econ_input_reference DECK DUMP
 module refdata
   implicit none
@@ -545,6 +550,10 @@ contains
     real, intent(out) :: hpm
     real :: r, rev, cost, n, maxoil, maxair, maxwti, hp, a, dec
     integer :: k, j, i, last, nact, z, jst, i0
+    ! step 2: overhead of the patterns started each year
+    do i = 1, NYRS
+      OVHCST(i) = real(xq(OVHCST(i)) + xq(PATNEW(i)) * F1 * CAPOV3, 4)
+    end do
     ! step 3: pattern life
     r = real((1.0 - xq(ROYRAT)) * (1.0 - xq(SEVRAT)), 4)
     LIFE = 0
@@ -607,9 +616,9 @@ contains
     PLTCAP = real(xq(maxoil) * CAPPLT / 365.0, 4)
     FACCAP = real(xq(PLTCAP) + WTRCAP + GASCAP, 4)
     if (NTANG == 0) then
-      TANJL(1) = real(xq(TANJL(1)) + 0.8 * 1000.0 * xq(FACCAP), 4)
+      TANJL(1) = real(xq(TANJL(1)) + xq(0.8) * 1000.0 * FACCAP, 4)
       TANJM(1) = real(xq(TANJM(1)) + 1000.0 * xq(FACCAP), 4)
-      TANJH(1) = real(xq(TANJH(1)) + 1.2 * 1000.0 * xq(FACCAP), 4)
+      TANJH(1) = real(xq(TANJH(1)) + xq(1.2) * 1000.0 * FACCAP, 4)
     end if
     hpm = 0.0
     do i = 1, NYRS
@@ -1010,6 +1019,100 @@ contains
     call data_report()
     call build(hpm)
     if (IPRTEC > 0) call schedule_reports()
-    write (*, '(A)') '#F ' // trim(fnum(F1)) // ' ' // trim(fnum(F2)) // ' ' // trim(fnum(F3))
+    call escalate()
+    call handed_on()
+  end subroutine
+
+  ! The last step of the schedule builder: volumes to BBL and MCF, then each
+  ! price and cost of year i escalated from its year-1 value (the capital and
+  ! the costs laid over the years, from their own value) by its rate to the
+  ! power i - 1. The operating-cost factor is a float; the others are not
+  ! rounded before they are applied.
+  subroutine escalate()
+    integer :: i, e
+    real :: Q
+    real(xp) :: fo, fg, fd, ft, fi, fw, fb
+    do i = 1, NYRS
+      e = i - 1
+      POILL(i) = real(xq(POILL(i)) * 1000.0, 4); POILH(i) = real(xq(POILH(i)) * 1000.0, 4)
+      POILM(i) = real(xq(POILM(i)) * 1000.0, 4); PGAS(i) = real(xq(PGAS(i)) * 1000.0, 4)
+      PWTP(i) = real(xq(PWTP(i)) * 1000.0, 4); PAIR(i) = real(xq(PAIR(i)) * 1000.0, 4)
+      PWTI(i) = real(xq(PWTI(i)) * 1000.0, 4); PWDSP(i) = real(xq(PWDSP(i)) * 1000.0, 4)
+      fo = ipow(1.0_xp + ESCOIL, e); fg = ipow(1.0_xp + ESCGAS, e); fd = ipow(1.0_xp + ESCDRV, e)
+      ft = ipow(1.0_xp + ESCTAN, e); fi = ipow(1.0_xp + ESCINT, e); fw = ipow(1.0_xp + ESCWKO, e)
+      fb = ipow(1.0_xp + ESCWPB, e)
+      Q = real(ipow(1.0_xp + ESCOPC, e), 4)
+      OILPL(i) = real(xq(OILPL(1)) * fo, 4); OILPM(i) = real(xq(OILPM(1)) * fo, 4)
+      OILPH(i) = real(xq(OILPH(1)) * fo, 4)
+      GASPL(i) = real(xq(GASPL(1)) * fg, 4); GASPM(i) = real(xq(GASPM(1)) * fg, 4)
+      GASPH(i) = real(xq(GASPH(1)) * fg, 4)
+      VOPCL(i) = real(xq(VOPCL(1)) * Q, 4); VOPCM(i) = real(xq(VOPCM(1)) * Q, 4); VOPCH(i) = real(xq(VOPCH(1)) * Q, 4)
+      ELECL(i) = real(xq(ELECL(1)) * fd, 4); ELECM(i) = real(xq(ELECM(1)) * fd, 4)
+      ELECH(i) = real(xq(ELECH(1)) * fd, 4)
+      TANJL(i) = real((xq(TANJL(i)) + 0.75 * xq(CMPCAP(i))) * ft, 4)
+      TANJM(i) = real((xq(TANJM(i)) + 0.75 * xq(CMPCAP(i))) * ft, 4)
+      TANJH(i) = real((xq(TANJH(i)) + 0.75 * xq(CMPCAP(i))) * ft, 4)
+      ITNJL(i) = real((xq(ITNJL(i)) + 0.25 * xq(CMPCAP(i))) * fi, 4)
+      ITNJM(i) = real((xq(ITNJM(i)) + 0.25 * xq(CMPCAP(i))) * fi, 4)
+      ITNJH(i) = real((xq(ITNJH(i)) + 0.25 * xq(CMPCAP(i))) * fi, 4)
+      WKOVR(i) = real(xq(WKOVR(i)) * fw, 4)
+      WPTBY(i) = real(xq(WPTBY(1)) * fb, 4)
+      FOPCL(i) = real(xq(FOPCL(i)) * Q, 4); FOPCM(i) = real(xq(FOPCM(i)) * Q, 4); FOPCH(i) = real(xq(FOPCH(i)) * Q, 4)
+      OVHCST(i) = real(xq(OVHCST(i)) * Q, 4)
+      CWTRTY(i) = real(xq(CWTRTY(1)) * Q, 4); CWDSPY(i) = real(xq(CWDSPY(1)) * Q, 4)
+      CCMPY(i) = real(xq(CCMPY(1)) * Q, 4); CTECHY(i) = real(xq(CTECHY(1)) * Q, 4)
+      if (i >= 2) YEARS(i) = real(xq(YEARS(i - 1)) + 1.0, 4)
+    end do
+  end subroutine
+
+  ! What the economic input hands to the analysis, one "#V NAME values" line
+  ! a field, by the names that build/econ_input_dump gives its ECON lines.
+  subroutine handed_on()
+    call rv('F1', F1); call rv('F2', F2); call rv('F3', F3)
+    call iv('NPRJYR', NPRJYR); call iv('NYRS', NYRS); call iv('ISTATE', ISTATE); call iv('IFITOP', IFITOP)
+    call iv('IDISCM', IDISCM); call iv('IDEPRM', IDEPRM); call iv('IRPAY1', IRPAY1); call iv('IRPAY2', IRPAY2)
+    call iv('IBORRW', IBORRW); call iv('IPRTEC', IPRTEC)
+    call rv('PCTBOR', PCTBOR); call rv('RATDBT', RATDBT); call rv('WCAPMO', WCAPMO); call rv('STRTUP', STRTUP)
+    call rv('DISCNT', DISCNT); call rv('FINFL', FINFL); call rv('ROYRAT', ROYRAT); call rv('SEVRAT', SEVRAT)
+    call rv('WPTRAT', WPTRAT); call rv('FITRAT', FITRAT); call rv('ITCRAT', ITCRAT); call rv('DEPYRS', DEPYRS)
+    call rv('SITRAT', SITRAT); call rv('WPTPHO', WPTPHO); call rv('WPTEND', WPTEND)
+    call av('POILL', POILL); call av('POILM', POILM); call av('POILH', POILH); call av('PWTP', PWTP)
+    call av('PAIR', PAIR); call av('PGAS', PGAS); call av('PKWH', PKWH); call av('PWTI', PWTI)
+    call av('PWDSP', PWDSP); call av('OILPM', OILPM); call av('OILPL', OILPL); call av('OILPH', OILPH)
+    call av('GASPM', GASPM); call av('GASPL', GASPL); call av('GASPH', GASPH)
+    call av('FOPCM', FOPCM); call av('FOPCL', FOPCL); call av('FOPCH', FOPCH)
+    call av('VOPCM', VOPCM); call av('VOPCL', VOPCL); call av('VOPCH', VOPCH)
+    call av('ELECM', ELECM); call av('ELECL', ELECL); call av('ELECH', ELECH); call av('WKOVR', WKOVR)
+    call av('TANJM', TANJM); call av('TANJL', TANJL); call av('TANJH', TANJH)
+    call av('ITNJM', ITNJM); call av('ITNJL', ITNJL); call av('ITNJH', ITNJH)
+    call av('CWTRTY', CWTRTY); call av('CWDSPY', CWDSPY); call av('CCMPY', CCMPY); call av('CTECHY', CTECHY)
+    call av('WPTBY', WPTBY); call av('RELOIL', RELOIL); call av('PTOIL', PTOIL); call av('PTWTP', PTWTP)
+    call av('PTAIR', PTAIR); call av('PTWTI', PTWTI); call av('YEARS', YEARS); call av('OVHCST', OVHCST)
+  end subroutine
+
+  subroutine rv(name, x)
+    character(len=*), intent(in) :: name
+    real, intent(in) :: x
+    write (*, '(A)') '#V ' // name // ' ' // trim(adjustl(fnum(x)))
+  end subroutine
+
+  subroutine iv(name, n)
+    character(len=*), intent(in) :: name
+    integer, intent(in) :: n
+    character(len=20) :: t
+    write (t, '(I0)') n
+    write (*, '(A)') '#V ' // name // ' ' // trim(t)
+  end subroutine
+
+  subroutine av(name, a)
+    character(len=*), intent(in) :: name
+    real, intent(in) :: a(ny)
+    character(len=20*ny) :: t
+    integer :: k
+    t = ''
+    do k = 1, ny
+      t = trim(t) // ' ' // trim(adjustl(fnum(a(k))))
+    end do
+    write (*, '(A)') '#V ' // name // trim(t)
   end subroutine
 end program

@@ -3,7 +3,14 @@ tools/econ_crosscheck.py: the mean-value table and the rate-of-return trace
 (print option above 1), the yearly blocks, the undiscounted totals and the
 cash-flow table (print option above 0), then the banner, the economic title
 and the three summary blocks. The values come from tools/econ_reference.f90
-(its MEAN, TRACE and P_ lines); the layout texts are the reports' own."""
+(its MEAN, TRACE and P_ lines); the layout texts are the reports' own.
+
+The layout texts here are copies: a change of a report layout changes them
+together with the program's texts in src/econ_analysis (mean_value_table.cpp,
+dcfror.cpp, yearly_tables.cpp, econ_report.cpp) and src/io/title.cpp (the
+banner, also copied in tools/econ_input_reference.f90); the first records of
+the analysis that split a report are in tools/crosscheck_common.py
+(ANALYSIS_STARTS) and tests/econ_golden_test.cpp."""
 from fortran_format import records, report_bytes
 
 MEAN_TABLE = (

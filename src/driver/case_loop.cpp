@@ -1,6 +1,7 @@
 #include "driver/case_loop.h"
 
 #include <cstring>
+#include <string>
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
@@ -9,6 +10,7 @@
 #include "econ_input/inec.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "io/stop_signal.h"
 #include "io/title.h"
 #include "plot/plotit.h"
 #include "reservoir/reservoir_input.h"
@@ -16,9 +18,21 @@
 namespace pyrald {
 namespace {
 
+// A stop signal ends the run between deck records, naming the last record
+// read and the case it belongs to.
+void stop_at_record(const InputUnit& deck, long case_number, bool in_case) {
+  if (stop_signal() == 0) return;
+  std::string head = deck.name();
+  if (deck.record_number() > 0) head += " record " + std::to_string(deck.record_number());
+  const std::string where = in_case           ? "in case " + std::to_string(case_number)
+                            : case_number > 1 ? "after case " + std::to_string(case_number - 1)
+                                              : std::string("before case 1");
+  stop_if_signalled(where, head);
+}
+
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case(RunState& st, DeckWarnings& warnings) {
+bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
   warnings.case_started();
@@ -26,6 +40,7 @@ bool copy_case(RunState& st, DeckWarnings& warnings) {
   int32_t NREC = 0;
   char INREC[80];
   for (;;) {
+    stop_at_record(deck, case_number, NREC > 0);
     if (!read_words(deck, INREC)) return false;
     warnings.deck_record(deck, std::string_view(INREC, 80));
     if (NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
@@ -64,7 +79,7 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
                const CaseFailed& case_failed) {
   for (long number = 1;; ++number) {
-    if (!copy_case(st, warnings)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    if (!copy_case(st, warnings, number)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;

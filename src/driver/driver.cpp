@@ -23,6 +23,7 @@
 #include "export/svg_export.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -41,7 +42,11 @@ void read_answer(RunState& st, std::string& into, std::string_view prompt_for) {
     fail("console input", 0, "end of input at the prompt", {}, prompt_for);
 }
 
-void start_of_run(RunState& st, const std::vector<std::string>& args) {
+// Opens the deck and creates the report. check_outputs sees the report's
+// name before it is created: every output target is checked there, so that
+// a refused run creates nothing.
+void start_of_run(RunState& st, const std::vector<std::string>& args,
+                  const std::function<void(const std::string& report)>& check_outputs) {
   st.units.console_out = std::make_unique<OutputUnit>(stdout, "console output", false, false);
   st.units.console_in = std::make_unique<InputUnit>(stdin, "console input", false);
   st.units.scratch = ScratchFile::create();
@@ -53,6 +58,7 @@ void start_of_run(RunState& st, const std::vector<std::string>& args) {
     st.PLTNAM = args[0];
   }
   st.units.deck = InputUnit::open_old(st.PLTNAM, "input deck");
+  st.units.files.protect(st.PLTNAM);
 
   if (args.empty()) {
     st.write(kConsoleOut, "(A)", "PLEASE ENTER THE OUTPUT FILE NAME : ");
@@ -60,9 +66,9 @@ void start_of_run(RunState& st, const std::vector<std::string>& args) {
   } else {
     st.PLTNAM = args[1];
   }
-  st.units.report = OutputUnit::create_new(st.PLTNAM, true, "report file");
-
   if (args.size() > 2) st.plot_path_arg = args[2];
+  check_outputs(st.PLTNAM);
+  st.units.report = OutputUnit::create_new(st.units.files, st.PLTNAM, true, "report file");
   st.PLTNAM = kNoPlotFile;
   wire_units(st.cc);
 }
@@ -85,20 +91,41 @@ void close_files(RunState& st, bool quietly) {
   st.units.scratch.close();
 }
 
+// Whether two names reach the same file (or would, once created).
+bool same_path(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  // From the absolute names: a relative name of which nothing exists yet
+  // would stay relative.
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
+  return !ea && !eb && ca.lexically_normal() == cb.lexically_normal();
+}
+
+// After a failure: a run that has begun keeps what it wrote (replacements
+// renamed over their old files); a refusal before that leaves nothing.
+void end_outputs_after_failure(OutputFiles& files) {
+  try {
+    files.finish_or_abandon();
+  } catch (const FatalError& e) {
+    std::fputs(e.what(), stderr);  // the new file is kept under the name it gives
+  }
+}
+
 // The progress line, when the error stream is a terminal and not --quiet.
-std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st) {
+std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st,
+                                           const ProgressClock& clock) {
   if (opts.quiet || !::isatty(STDERR_FILENO)) return nullptr;
   std::error_code ec;
   const std::filesystem::path deck = st.units.deck->name();
   const long long size = std::filesystem::is_regular_file(deck, ec)
                              ? static_cast<long long>(std::filesystem::file_size(deck, ec))
                              : 0;
-  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size);
+  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size, clock);
 }
 
 }  // namespace
 
-int run_program(const std::vector<std::string>& args) {
+int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
     std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
     return kExitFatal;
@@ -106,21 +133,23 @@ int run_program(const std::vector<std::string>& args) {
   RunOptions opts;
   std::string error;
   if (!parse_options(args, opts, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
-    std::fputs(usage_text(), stderr);
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
   if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald 1.4.0\n");
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   // A file-size limit or a closed console pipe must show as a write error,
   // not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  install_stop_handlers();
   if (opts.check) return check_deck(opts.files[0], stdout);
-  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, stdout);
+  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
 
   auto st = std::make_unique<RunState>();
+  OutputFiles& files = st->units.files;
+  files.replace(opts.force);
   DeckWarnings warnings;
   auto put_warnings = [&] {
     if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
@@ -132,32 +161,41 @@ int run_program(const std::vector<std::string>& args) {
     if (csv) csv->close(quietly);
     close_files(*st, quietly);
   };
+  // Every output this run can name before it starts, before any is created.
+  auto check_outputs = [&](const std::string& report) {
+    files.check_file(report, "report file");
+    if (st->plot_path_arg) {
+      files.check_file(*st->plot_path_arg, "plot file");
+      if (same_path(*st->plot_path_arg, report))
+        fail(*st->plot_path_arg, 0, "is also the report file", {}, "plot file");
+    }
+    if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
+    if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
+  };
   const int status = run_reporting_failure(
       [&] {
-        if (!opts.csv_dir.empty()) CsvExport::refuse_existing(opts.csv_dir);
-        // An SVG file in the way stops the run before any file is opened.
-        if (!opts.svg_dir.empty()) prepare_svg_directory(opts.svg_dir);
-        start_of_run(*st, opts.files);
-        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(opts.csv_dir);
-        progress = make_progress(opts, *st);
-        const auto started = std::chrono::steady_clock::now();
+        start_of_run(*st, opts.files, check_outputs);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
+        if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
+        files.begin_run();
+        progress = make_progress(opts, *st, clock);
         long done = 0;
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           // The plot pages of every economic case, also those without plots.
           if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(opts.svg_dir, id.number, s.econ);
+            write_case_svgs(files, opts.svg_dir, id.number, s.econ);
           ++done;
-          if (!progress) return;
-          const auto elapsed = std::chrono::steady_clock::now() - started;
-          if (progress->due(elapsed)) progress->draw(done, s.units.deck->position(), elapsed);
+          if (progress) progress->case_done(done, s.units.deck->position());
         });
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);
+        files.finish();
         return kExitNormal;
       },
       [&](bool fatal_error) {
         close_all(true);
+        end_outputs_after_failure(files);
         if (fatal_error) put_warnings();
       });
   if (status != kExitNormal) return status;

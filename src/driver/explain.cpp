@@ -20,6 +20,9 @@ namespace pyrald {
 namespace {
 
 constexpr std::size_t kWidth = 80;
+constexpr const char* kCsvName = "inputs.csv";
+
+bool is_inputs_csv(std::string_view name) { return name == kCsvName; }
 constexpr std::size_t kValueIndent = 14;
 
 // One field (or table entry) of a record read.
@@ -104,11 +107,14 @@ void put_wrapped(std::string& out, const std::string& first, const std::string& 
 
 class Explain {
  public:
-  Explain(const std::string& path, const std::string& csv_dir, std::FILE* out) : out_(out) {
+  Explain(const std::string& path, const std::string& csv_dir, bool force, std::FILE* out) : out_(out) {
     st_ = std::make_unique<RunState>();
     Units& u = st_->units;
     u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
     u.console_in = InputUnit::from_string("console input", "");
+    u.files.replace(force);
+    u.files.protect(path);
+    if (!csv_dir.empty()) u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
     u.scratch = ScratchFile::create();
     u.deck = InputUnit::open_old(path, "input deck");
     deck_name_ = u.deck->name();
@@ -120,11 +126,23 @@ class Explain {
     watch_.on_checked = [this](bool economic) { checked(economic); };
     st_->input_override = &watch_;
     if (!csv_dir.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(csv_dir, ec);
-      if (ec) fail_errno(csv_dir, 0, "cannot create", ec.value(), "CSV directory");
+      u.files.make_directory(csv_dir, "CSV directory");
       const std::string_view header[] = {"case", "record", "field", "unit", "as_read", "used", "rule"};
-      csv_ = CsvFile::create_new((std::filesystem::path(csv_dir) / "inputs.csv").string(), header);
+      csv_ = CsvFile::create_new(u.files, (std::filesystem::path(csv_dir) / kCsvName).string(), header);
+    }
+    u.files.begin_run();
+  }
+
+  // A failure: what was written is kept (a replacement renamed over its old file).
+  void end_after_failure() {
+    try {
+      if (csv_) csv_->close();
+    } catch (const FatalError&) {
+    }
+    try {
+      st_->units.files.finish_or_abandon();
+    } catch (const FatalError& e) {
+      std::fputs(e.what(), stderr);
     }
   }
 
@@ -138,6 +156,8 @@ class Explain {
           return true;
         });
     if (csv_) csv_->close();
+    csv_.reset();
+    st_->units.files.finish();
     if (std::fflush(out_) != 0) fail_errno("standard output", 0, "write failed", errno);
   }
 
@@ -290,14 +310,17 @@ class Explain {
 
 }  // namespace
 
-int explain_deck(const std::string& deck_path, const std::string& csv_dir, std::FILE* out) {
+int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out) {
+  std::unique_ptr<Explain> explain;
   const int status = run_reporting_failure(
       [&] {
-        Explain explain(deck_path, csv_dir, out);
-        explain.run();
+        explain = std::make_unique<Explain>(deck_path, csv_dir, force, out);
+        explain->run();
         return kExitNormal;
       },
-      [](bool) {});
+      [&](bool) {
+        if (explain) explain->end_after_failure();
+      });
   if (status != kExitNormal) return status;
   // The status of the deck check: the problems it lists are what the
   // listing's rules and stops show.

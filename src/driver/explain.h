@@ -11,6 +11,7 @@ namespace pyrald {
 // as the deck check reads it: a malformed value is taken as a null value and
 // a case that cannot go on is left for the next one. Returns the exit
 // status of --check on the same deck.
-int explain_deck(const std::string& deck_path, const std::string& csv_dir, std::FILE* out);
+// With force, an inputs.csv already there is replaced (as --force replaces).
+int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out);
 
 }  // namespace pyrald

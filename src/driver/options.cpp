@@ -13,25 +13,31 @@ constexpr const char* kUsage =
     "       pyrald --explain [--csv DIR] DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
-    "file that must not exist yet. Plots, when a case asks for them, go to PLOT\n"
-    "(asked for at that point when not given).\n"
+    "file that must not exist yet (see --force). Plots, when a case asks for\n"
+    "them, go to PLOT (asked for at that point when not given).\n"
     "Exit status: 0 the whole deck was run; 1 the run ended before the end of\n"
     "the deck and deck records were not run (a warning on stderr says which\n"
     "and why); 2 an error stopped the run (reported on stderr); 3 an internal\n"
-    "error of the program.\n"
+    "error of the program; 128 + N stopped by signal N (SIGINT, SIGTERM,\n"
+    "SIGHUP), every complete record written.\n"
     "\n"
-    "Options:\n"
+    "Options (a value also as --csv=DIR):\n"
     "  --csv DIR   also write the results as CSV tables (pattern.csv,\n"
     "              project.csv, cashflow.csv, summary.csv) into DIR, which is\n"
-    "              created when missing; CSV files already there are refused.\n"
+    "              created when missing; CSV files already there are refused\n"
+    "              (unless --force).\n"
     "                pyrald --csv results deck.dat report.txt\n"
     "  --svg DIR   also draw the three plot pages of every economic case (IECON\n"
     "              1 or 2) as SVG files case<N>-production.svg,\n"
     "              case<N>-cumulative.svg and case<N>-injection.svg in DIR (N:\n"
     "              the case's place in the deck). DIR is created when missing;\n"
-    "              such SVG files already there are refused.\n"
+    "              such SVG files already there are refused (unless --force).\n"
     "                pyrald --svg plots deck.dat report.txt plot.txt\n"
-    "  --quiet     no progress line (shown only when the error stream is a\n"
+    "  --force     replace this run's existing outputs (report, plot file, CSV,\n"
+    "              SVG and sweep files), never the deck; each new file gets its\n"
+    "              name when the run ends, so an old one survives a refused run.\n"
+    "                pyrald --force deck.dat report.txt\n"
+    "  --quiet, -q no progress line (shown only when the error stream is a\n"
     "              terminal and the run takes longer than a second).\n"
     "                pyrald --quiet deck.dat report.txt\n"
     "  --check     with DECK alone: read the deck as a run would, write no\n"
@@ -58,7 +64,7 @@ constexpr const char* kUsage =
     "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
     "              files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
-    "  --help      this text.       --version   the release.\n"
+    "  --help, -h  this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
 
 // An option that takes a value: "--name VALUE" or "--name=VALUE".
@@ -123,6 +129,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       opts.explain = true;
     } else if (a == "--quiet" || a == "-q") {
       opts.quiet = true;
+    } else if (a == "--force") {
+      opts.force = true;
     } else if (is_option(a, "--csv")) {
       if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
     } else if (is_option(a, "--svg")) {
@@ -163,6 +171,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
   else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
   else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
+  else if (opts.check && opts.force) refused = "--check writes no files: --force does not go with it";
   if (refused) {
     error = refused;
     return false;

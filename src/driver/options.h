@@ -14,6 +14,7 @@ struct RunOptions {
   bool version = false;
   std::string csv_dir;  // --csv DIR: tidy CSV tables of every case; empty: none
   bool quiet = false;   // --quiet: no progress line on a terminal
+  bool force = false;   // --force: replace this run's existing outputs (never the deck)
   std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
   bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
   bool explain = false; // --explain: list every field as read and used (files = DECK only; --csv allowed)

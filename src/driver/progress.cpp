@@ -28,6 +28,12 @@ std::string progress_text(long cases, long long bytes_read, long long deck_bytes
   return s;
 }
 
+void ProgressLine::case_done(long cases, long long bytes_read) {
+  if (!out_) return;
+  const auto elapsed = clock_() - started_;
+  if (due(elapsed)) draw(cases, bytes_read, elapsed);
+}
+
 bool ProgressLine::due(std::chrono::steady_clock::duration elapsed) const {
   if (!out_ || elapsed <= seconds(1)) return false;
   return shown_ == 0 || elapsed - last_draw_ >= milliseconds(100);

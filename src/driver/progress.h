@@ -3,7 +3,9 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace pyrald {
 
@@ -13,14 +15,21 @@ namespace pyrald {
 std::string progress_text(long cases, long long bytes_read, long long deck_bytes,
                           std::chrono::steady_clock::duration elapsed);
 
+// Where the progress line takes the time from: the steady clock of the
+// machine in a run, a clock of the test's own in a test.
+using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class ProgressLine {
  public:
-  // out == nullptr: never shown.
-  ProgressLine(std::FILE* out, long long deck_bytes) : out_(out), deck_bytes_(deck_bytes) {}
+  // out == nullptr: never shown. The run's time counts from here.
+  ProgressLine(std::FILE* out, long long deck_bytes, ProgressClock clock = std::chrono::steady_clock::now)
+      : out_(out), deck_bytes_(deck_bytes), clock_(std::move(clock)), started_(clock_()) {}
   ~ProgressLine() { clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
+  // After each case: draws the line when it is due.
+  void case_done(long cases, long long bytes_read);
   // Whether a line is to be drawn now: once the run has taken more than a
   // second, at most ten times a second.
   bool due(std::chrono::steady_clock::duration elapsed) const;
@@ -32,6 +41,8 @@ class ProgressLine {
   void put(const std::string& s);
   std::FILE* out_;
   long long deck_bytes_;
+  ProgressClock clock_;
+  std::chrono::steady_clock::time_point started_;
   std::size_t shown_ = 0;  // width of the line on the screen; 0: nothing shown
   std::chrono::steady_clock::duration last_draw_{};
 };

@@ -6,14 +6,16 @@
 
 #include "driver/exit_status.h"
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 
 // Runs body, which returns an exit status. An exception that stops the run is
 // reported on standard error instead and its exit status returned: a fatal
-// error (kExitFatal), an internal error (kExitInternal) or running out of
-// memory (kExitFatal). before_report(fatal_error) comes first, to close files
-// or to put out the deck's warnings, which stand before a fatal error only.
+// error (kExitFatal), an internal error (kExitInternal), running out of
+// memory (kExitFatal) or a stop signal (128 + its number). before_report
+// (fatal_error) comes first, to close files or to put out the deck's
+// warnings, which stand before a fatal error (or a stop) only.
 template <typename Body, typename BeforeReport>
 int run_reporting_failure(Body&& body, BeforeReport&& before_report) {
   try {
@@ -22,6 +24,10 @@ int run_reporting_failure(Body&& body, BeforeReport&& before_report) {
     before_report(true);
     std::fputs(e.what(), stderr);
     return kExitFatal;
+  } catch (const StopRequest& e) {
+    before_report(true);
+    std::fputs(e.what(), stderr);
+    return e.exit_status();
   } catch (const std::logic_error& e) {
     before_report(false);
     std::fprintf(stderr, "pyrald: internal error: %s\n", e.what());

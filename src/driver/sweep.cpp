@@ -19,6 +19,8 @@
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
+#include "io/output_files.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -154,19 +156,23 @@ struct TaskFailure {
 
 // Runs the tasks on 'jobs' threads; each result lands in its task's place,
 // so the order of the results does not depend on which thread ran what.
+// A stop signal ends every thread at its next run; 'done' counts the runs
+// finished.
 std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
-                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure) {
+                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
+                                    std::atomic<std::size_t>& done) {
   std::vector<SweepOutcome> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   auto work = [&](unsigned w) {
     std::unique_ptr<SweepJob> job;
-    for (std::size_t t; !stop && (t = next.fetch_add(1)) < tasks.size();) {
+    for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
       try {
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], plan[k.input].values[k.value]);
+        ++done;
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -203,14 +209,17 @@ unsigned job_count(const RunOptions& opts, std::size_t tasks) {
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
   std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {
-    std::fprintf(stderr, "pyrald: %s\n", error.c_str());
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
   BaseRun base;
+  OutputFiles files;
+  files.replace(opts.force);
   const int status = run_reporting_failure(
       [&] {
-        prepare_sweep_directory(opts.sweep_dir);
+        files.protect(opts.files[0]);
+        check_sweep_directory(files, opts.sweep_dir);
         run_base(opts.files[0], plan, base);
 
         std::vector<Task> tasks;
@@ -218,21 +227,31 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           for (std::size_t j = 0; j < plan.size(); ++j)
             for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
         TaskFailure failure;
+        std::atomic<std::size_t> done{0};
         const std::vector<SweepOutcome> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure);
+            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, done);
+        stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
+                          std::to_string(tasks.size()) + " runs: no sweep file is written");
         if (failure.error)  // reported alone: the base run's warnings do not stand before it
           return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
         for (std::size_t t = 0; t < tasks.size(); ++t) {
           const Task& k = tasks[t];
           base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
         }
-        write_sweep_files(opts.sweep_dir, base.results);
+        files.begin_run();  // from here a failure keeps the files already complete
+        write_sweep_files(files, opts.sweep_dir, base.results);
+        files.finish();
         std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
                      base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
                      plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
         return kExitNormal;
       },
       [&](bool fatal_error) {
+        try {
+          files.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
         if (fatal_error) std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
       });
   if (status != kExitNormal) return status;

@@ -5,40 +5,47 @@
 namespace pyrald {
 namespace {
 
-DeckInput input_of(const RecordDecl& r, const FieldDecl& f) {
+DeckInput input_of(std::string_view name, const RecordDecl& r, const FieldDecl& f) {
   using K = DeckInput::Kind;
   switch (f.type) {
     case FieldType::Integer:
-      return {&f, K::Integer, r.id, 0};
+      return {name, &f, K::Integer, r.id, 0};
     case FieldType::Real:
-      return {&f, K::Real, r.id, 0};
+      return {name, &f, K::Real, r.id, 0};
     case FieldType::FirstYear:
-      return {&f, K::RealArray, r.id, 1};  // the price and cost records give the first year only
+      return {name, &f, K::RealArray, r.id, 1};  // the price and cost records give the first year only
     case FieldType::YearList:
     case FieldType::PatternYear:
       break;
   }
-  return {&f, K::RealArray, r.id, kYears};
+  return {name, &f, K::RealArray, r.id, kYears};
 }
 
-// Every declared field by its name and its alias. The pattern year of the
-// two capital schedules is one name.
-std::vector<std::pair<std::string_view, DeckInput>> all_inputs() {
-  std::vector<std::pair<std::string_view, DeckInput>> all;
+// Every declared field by its name and its alias, in deck order; the
+// pattern year of the two capital schedules is one name.
+std::vector<DeckInput> all_inputs() {
+  std::vector<DeckInput> all;
   for (const RecordDecl& r : deck_records())
     for (const FieldDecl& f : r.fields) {
-      all.emplace_back(f.name, input_of(r, f));
-      if (f.alias) all.emplace_back(f.alias, input_of(r, f));
+      if (std::string_view(f.name) == "KPAT" && r.id == DeckRecord::IntangibleSchedule) continue;
+      all.push_back(input_of(f.name, r, f));
+      if (f.alias) all.push_back(input_of(f.alias, r, f));
     }
+  return all;
+}
+
+const std::vector<DeckInput>& inputs() {
+  static const std::vector<DeckInput> all = all_inputs();
   return all;
 }
 
 }  // namespace
 
+std::span<const DeckInput> deck_inputs() { return inputs(); }
+
 const DeckInput* find_deck_input(std::string_view name) {
-  static const std::vector<std::pair<std::string_view, DeckInput>> inputs = all_inputs();
-  for (const auto& [n, d] : inputs)
-    if (n == name) return &d;
+  for (const DeckInput& d : inputs())
+    if (d.name == name) return &d;
   return nullptr;
 }
 

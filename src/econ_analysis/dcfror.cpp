@@ -1,3 +1,5 @@
+// The layout texts of the rate-of-return trace have a copy in the analysis
+// cross-check, tools/econ_pages.py (TRACE_HEAD, TRACE_ROW); change them together.
 #include "econ_analysis/dcfror.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The layout texts of these pages have a copy in the analysis cross-check,
+// tools/econ_pages.py; change them together.
 #include "econ_analysis/econ_report.h"
 
 #include "econ_analysis/profitability.h"

@@ -1,3 +1,5 @@
+// The layout texts of the mean-value table have a copy in the analysis
+// cross-check, tools/econ_pages.py (MEAN_TABLE); change them together.
 #include "econ_analysis/mean_value_table.h"
 
 namespace pyrald {

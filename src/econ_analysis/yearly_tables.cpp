@@ -1,3 +1,5 @@
+// The layout texts of the yearly blocks have a copy in the analysis
+// cross-check, tools/econ_pages.py (ROWS); change them together.
 #include "econ_analysis/yearly_tables.h"
 
 #include <algorithm>

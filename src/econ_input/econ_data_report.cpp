@@ -1,3 +1,5 @@
+// The layout texts of these pages have a copy in the input cross-check,
+// tools/econ_input_reference.f90 (data_report); change them together.
 #include "econ_input/econ_data_report.h"
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// The layout texts of these pages have a copy in the input cross-check,
+// tools/econ_input_reference.f90 (schedule_reports); change them together.
 #include "econ_input/schedule_reports.h"
 
 #include "econ_input/compressor_power.h"

@@ -13,13 +13,13 @@ namespace pyrald {
 
 class CsvExport {
  public:
-  // Fatal when one of the export's files is already in dir, or dir names
-  // something other than a directory; creates nothing. Called before the
+  // Fatal when one of the export's files is already in dir (and is not to be
+  // replaced), or dir cannot take them; creates nothing. Called before the
   // run starts, so that a refused export leaves no report behind.
-  static void refuse_existing(const std::string& dir);
+  static void refuse_existing(const OutputFiles& files, const std::string& dir);
 
   // Creates dir when missing and the four files with their header rows.
-  explicit CsvExport(const std::string& dir);
+  CsvExport(OutputFiles& files, const std::string& dir);
 
   // The rows of one finished case, handed to the system before returning.
   void write_case(const CaseIdentity& id, const RunState& st);

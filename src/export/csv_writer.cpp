@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "io/fatal.h"
-#include "io/units.h"
 
 namespace pyrald {
 
@@ -32,16 +33,32 @@ std::string csv_quoted(std::string_view text) {
   return out;
 }
 
-std::unique_ptr<CsvFile> CsvFile::create_new(const std::string& path, std::span<const std::string_view> header) {
-  std::unique_ptr<CsvFile> csv(new CsvFile(create_new_stream(path, "CSV file"), path));
+std::unique_ptr<CsvFile> CsvFile::create_new(OutputFiles& files, const std::string& path,
+                                             std::span<const std::string_view> header) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(files.create_stream(path, "CSV file"), path));
   for (std::string_view name : header) csv->text(name);
   csv->end_row();
   return csv;
 }
 
+std::unique_ptr<CsvFile> CsvFile::create_in_memory(const std::string& path, std::span<const std::string_view> header) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, path));
+  csv->file_ = ::open_memstream(&csv->mem_buf_, &csv->mem_len_);
+  if (!csv->file_) throw std::bad_alloc();
+  for (std::string_view name : header) csv->text(name);
+  csv->end_row();
+  return csv;
+}
+
+std::string CsvFile::contents() {
+  flush();
+  return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
+}
+
 CsvFile::~CsvFile() {
   // Normal and fatal ends close explicitly; this only releases what is left.
   if (file_) std::fclose(file_);
+  std::free(mem_buf_);
 }
 
 void CsvFile::separator() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/output_files.h"
+
 namespace pyrald {
 
 // The text of one real: the shortest decimal form that reads back to the same
@@ -19,9 +21,12 @@ std::string csv_quoted(std::string_view text);
 
 class CsvFile {
  public:
-  // Creates a file that must not exist yet and writes its header row. Fatal
-  // when the file exists or cannot be created.
-  static std::unique_ptr<CsvFile> create_new(const std::string& path, std::span<const std::string_view> header);
+  // Creates a file that must not exist yet (or is replaced, see OutputFiles)
+  // and writes its header row. Fatal when the file cannot be created.
+  static std::unique_ptr<CsvFile> create_new(OutputFiles& files, const std::string& path,
+                                             std::span<const std::string_view> header);
+  // A table kept in memory (contents()), for a file written whole.
+  static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -38,6 +43,7 @@ class CsvFile {
   void flush();
   void close();
   const std::string& path() const { return path_; }
+  std::string contents();  // in-memory tables only
 
  private:
   CsvFile(std::FILE* f, std::string path) : file_(f), path_(std::move(path)) {}
@@ -48,6 +54,8 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
+  char* mem_buf_ = nullptr;
+  std::size_t mem_len_ = 0;
 };
 
 }  // namespace pyrald

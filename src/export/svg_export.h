@@ -6,17 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "io/output_files.h"
 #include "records/econ_data.h"
 
 namespace pyrald {
 
-// Creates the directory when it is missing. An SVG plot file already there
-// (case<N>-<page>.svg) is refused, like an existing report, before anything
-// runs: fatal, naming the file.
-void prepare_svg_directory(const std::string& dir);
+// Before anything runs: fatal when dir cannot take the pages or an SVG plot
+// file is already there (case<N>-<page>.svg) and is not to be replaced,
+// naming the file. Creates nothing.
+void check_svg_directory(const OutputFiles& files, const std::string& dir);
+// Creates the directory when it is missing.
+void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 
 // Writes the case's three pages from the economic data (NYRS points, the
-// economic title). Fatal when a file exists or cannot be written.
-void write_case_svgs(const std::string& dir, long case_number, const EconData& econ);
+// economic title), each complete before it gets its name. Fatal when a file
+// exists or cannot be written.
+void write_case_svgs(OutputFiles& files, const std::string& dir, long case_number, const EconData& econ);
 
 }  // namespace pyrald

@@ -35,8 +35,8 @@ void write_outcome(CsvFile& f, const SweepOutcome& o) {
   f.end_row();
 }
 
-void write_csv(const std::string& dir, const SweepResults& results) {
-  auto f = CsvFile::create_new((fs::path(dir) / "sweep.csv").string(), kHeader);
+void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), kHeader);
   for (const SweepCase& c : results.cases) {
     f->integer(c.number);
     f->text(c.title);
@@ -60,7 +60,7 @@ void write_csv(const std::string& dir, const SweepResults& results) {
       }
     }
   }
-  f->close();
+  files.write_file(f->path(), f->contents(), "sweep file");
 }
 
 bool is_sweep_file(std::string_view name) {
@@ -70,16 +70,17 @@ bool is_sweep_file(std::string_view name) {
 
 }  // namespace
 
-void prepare_sweep_directory(const std::string& dir) {
-  prepare_export_directory(dir, kDirRole, "sweep file", is_sweep_file);
+void check_sweep_directory(const OutputFiles& files, const std::string& dir) {
+  files.check_directory(dir, kDirRole, "sweep file", is_sweep_file);
 }
 
-void write_sweep_files(const std::string& dir, const SweepResults& results) {
-  write_csv(dir, results);
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+  files.make_directory(dir, kDirRole);
+  write_csv(files, dir, results);
   for (const SweepCase& c : results.cases) {
     if (!c.base.economics) continue;
-    write_new_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
-    write_new_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
+    files.write_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
+    files.write_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
   }
 }
 

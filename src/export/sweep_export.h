@@ -5,15 +5,17 @@
 #include <string>
 
 #include "export/sweep_results.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
-// Creates the directory when it is missing; a sweep file already there is
-// refused, like an existing report, before anything runs (fatal).
-void prepare_sweep_directory(const std::string& dir);
+// Before anything runs: fatal when dir cannot take the sweep files or a
+// sweep file is already there and is not to be replaced. Creates nothing.
+void check_sweep_directory(const OutputFiles& files, const std::string& dir);
 
-// Writes sweep.csv and the charts. Fatal when a file exists or cannot be
-// written.
-void write_sweep_files(const std::string& dir, const SweepResults& results);
+// Creates the directory when it is missing and writes sweep.csv and the
+// charts, each complete before it gets its name. Fatal when a file exists or
+// cannot be written.
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results);
 
 }  // namespace pyrald

@@ -1,3 +1,5 @@
+// The banner's layout text has copies in the cross-checks: tools/econ_pages.py
+// (BANNER) and tools/econ_input_reference.f90 (banner); change them together.
 #include "io/title.h"
 
 namespace pyrald {

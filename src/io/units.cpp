@@ -13,30 +13,11 @@
 #include <utility>
 
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 
 // ---------------------------------------------------------------- output
-
-int create_new_fd(const std::string& path, std::string_view role) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) fail(path, 0, "file exists and is not overwritten", {}, role);
-    fail_errno(path, 0, "cannot create", errno, role);
-  }
-  return fd;
-}
-
-std::FILE* create_new_stream(const std::string& path, std::string_view role) {
-  const int fd = create_new_fd(path, role);
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    fail_errno(path, 0, "cannot create", err, role);
-  }
-  return f;
-}
 
 OutputUnit::OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file)
     : file_(f),
@@ -60,10 +41,9 @@ static void refuse_bad_name(const std::string& path, std::string_view role) {
   if (path.find('\0') != std::string::npos) fail(path, 0, "file name holds a NUL character", {}, role);
 }
 
-std::unique_ptr<OutputUnit> OutputUnit::create_new(const std::string& path, bool carriage_control,
-                                                   std::string_view role) {
-  refuse_bad_name(path, role);
-  std::FILE* f = create_new_stream(path, role);
+std::unique_ptr<OutputUnit> OutputUnit::create_new(OutputFiles& files, const std::string& path,
+                                                   bool carriage_control, std::string_view role) {
+  std::FILE* f = files.create_stream(path, role);
   std::setvbuf(f, nullptr, _IONBF, 0);  // the unit's own blocks go straight to the file
   return std::make_unique<OutputUnit>(f, path, carriage_control, true);
 }
@@ -86,8 +66,14 @@ std::string OutputUnit::contents() {
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
 }
 
+void OutputUnit::write_failed(int err) {
+  // A write to a terminal or pipe cut short by a stop signal is the stop.
+  if (err == EINTR) stop_if_signalled("while writing " + name_);
+  fail_errno(name_, records_, "write failed", err);
+}
+
 void OutputUnit::write_block(const char* bytes, std::size_t n) {
-  if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) fail_errno(name_, records_, "write failed", errno);
+  if (n > 0 && std::fwrite(bytes, 1, n, file_) != n) write_failed(errno);
 }
 
 void OutputUnit::write_pending() {
@@ -98,7 +84,7 @@ void OutputUnit::write_pending() {
 void OutputUnit::flush() {
   if (!file_) return;
   write_pending();
-  if (std::fflush(file_) != 0) fail_errno(name_, records_, "write failed", errno);
+  if (std::fflush(file_) != 0) write_failed(errno);
 }
 
 void OutputUnit::put_bytes(std::string_view bytes) {
@@ -191,7 +177,14 @@ std::unique_ptr<InputUnit> InputUnit::from_string(std::string name, std::string_
 int InputUnit::get() {
   if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
   int c = getc_unlocked(file_);
-  if (c == EOF && std::ferror(file_)) fail_errno(name_, reported_record() + 1, "read failed", errno);
+  while (c == EOF && std::ferror(file_)) {
+    const int err = errno;
+    if (err != EINTR) fail_errno(name_, reported_record() + 1, "read failed", err);
+    // A stop signal ends a read blocked at a prompt; any other one is retried.
+    stop_if_signalled("while reading " + name_);
+    std::clearerr(file_);
+    c = getc_unlocked(file_);
+  }
   return c;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "io/check_log.h"
+#include "io/output_files.h"
 
 namespace pyrald {
 
@@ -15,12 +16,6 @@ inline constexpr int kDeckUnit = 5;
 inline constexpr int kReportUnit = 6;
 inline constexpr int kScratchUnit = 7;
 inline constexpr int kPlotUnit = 15;
-
-// Creates a file that must not exist yet (status "NEW") for writing: an
-// existing file is refused, never truncated. Fatal on failure; role names the
-// file in the report. The descriptor form is for writers without a stream.
-int create_new_fd(const std::string& path, std::string_view role);
-std::FILE* create_new_stream(const std::string& path, std::string_view role);
 
 // A sequential text file written record by record. The report unit uses the
 // carriage-control column; every other unit writes the record and CR LF.
@@ -36,9 +31,10 @@ class OutputUnit {
   OutputUnit& operator=(const OutputUnit&) = delete;
 
   // Opens a file that must not exist yet (status "NEW"): an existing file is
-  // refused, never truncated. Fatal on failure; role names it in the report.
-  static std::unique_ptr<OutputUnit> create_new(const std::string& path, bool carriage_control,
-                                                std::string_view role);
+  // refused, never truncated, unless the run replaces its outputs (see
+  // OutputFiles). Fatal on failure; role names it in the report.
+  static std::unique_ptr<OutputUnit> create_new(OutputFiles& files, const std::string& path,
+                                                bool carriage_control, std::string_view role);
   // An in-memory unit for tests and tools; contents() shows the bytes.
   static std::unique_ptr<OutputUnit> in_memory(std::string name, bool carriage_control);
   // A unit that takes every write and keeps nothing: the writer does not even
@@ -61,6 +57,7 @@ class OutputUnit {
   void put_bytes(std::string_view bytes);
   void write_block(const char* bytes, std::size_t n);
   void write_pending();  // the records collected so far, to the file
+  [[noreturn]] void write_failed(int err);
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   std::FILE* file_;
   std::string name_;
@@ -148,6 +145,7 @@ struct ScratchFile {
 };
 
 struct Units {
+  OutputFiles files;                        // how every output file is created
   std::unique_ptr<OutputUnit> console_out;  // unit 3
   std::unique_ptr<InputUnit> console_in;    // unit 4
   std::unique_ptr<InputUnit> deck;          // unit 5

@@ -1,3 +1,5 @@
+// The axis titles and symbols of the three pages have a copy in the plot
+// cross-check, tools/plot_pages.py; change them together.
 #include "plot/plot_selection.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@ void open_plot_file_if_first(RunState& st) {
     if (!read_name(st.units.in(kConsoleIn), name))
       fail("console input", 0, "end of input at the plot file prompt");
   }
-  st.units.plot = OutputUnit::create_new(name, false, "plot file");
+  st.units.plot = OutputUnit::create_new(st.units.files, name, false, "plot file");
   st.PLTNAM = name;
 }
 

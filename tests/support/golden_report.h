@@ -5,23 +5,27 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "golden_file.h"
 #include "run_binary.h"
 #include "text_records.h"
 
 namespace pyrald::testing {
 
 // The deck runs to a normal stop without warnings, and its report is the
-// golden file's bytes.
-inline void expect_golden_report(const std::filesystem::path& deck, const std::filesystem::path& golden) {
+// golden file's bytes; so is its plot file when a plot golden is named.
+inline void expect_golden_report(const std::filesystem::path& deck, const std::filesystem::path& golden,
+                                 const std::filesystem::path& plot_golden = {}) {
   TempDir dir;
   std::filesystem::copy_file(deck, dir / "deck.dat");
-  auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
+  std::vector<std::string> args = {"deck.dat", "report.txt"};
+  if (!plot_golden.empty()) args.push_back("plot.txt");
+  auto r = run_pyrald(dir.path(), args);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, kNormalStop);
-  const std::string want = read_file(golden);
-  ASSERT_FALSE(want.empty()) << golden;
-  expect_same_bytes(read_file(dir / "report.txt"), want, golden.filename().string());
+  expect_golden_bytes(read_file(dir / "report.txt"), golden);
+  if (!plot_golden.empty()) expect_golden_bytes(read_file(dir / "plot.txt"), plot_golden);
 }
 
 }  // namespace pyrald::testing

@@ -1,0 +1,63 @@
+#include "io/stop_signal.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace pyrald {
+namespace {
+
+// Written by the handler only; 0 until a stop signal arrives. An atomic that
+// is always lock-free is safe to store from a handler and to read from the
+// sweep's worker threads alike (a plain sig_atomic_t is not, across threads).
+std::atomic<int> g_stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void note_stop_signal(int sig) { g_stop_signal.store(sig, std::memory_order_relaxed); }
+
+}  // namespace
+
+void install_stop_handlers() {
+  struct sigaction sa = {};
+  sa.sa_handler = note_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  // No SA_RESTART: a read blocked at a prompt returns, and the run stops.
+  // SA_RESETHAND: a second signal (the run does not stop) ends the program.
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old = {};
+    // A signal ignored by the caller (nohup, a background job) stays ignored.
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+int stop_signal() { return g_stop_signal.load(std::memory_order_relaxed); }
+
+std::string signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(sig);
+  }
+}
+
+void stop_if_signalled(std::string_view where, std::string_view head) {
+  const int sig = stop_signal();
+  if (sig == 0) return;
+  std::string report = "pyrald: ";
+  if (!head.empty()) {
+    report += head;
+    report += ": ";
+  }
+  report += "stopped by " + signal_name(sig);
+  if (!where.empty()) {
+    report += ' ';
+    report += where;
+  }
+  report += '\n';
+  throw StopRequest(sig, report);
+}
+
+}  // namespace pyrald
