@@ -46,10 +46,18 @@ void clamp_at_zero(CheckLog* log, float& v, R record, const char* name) {
 }
 // The three entries of a triple take their declared defaults when its
 // MOST-LIKELY entry is 0 or less.
-void default_triple_if_not_positive(CheckLog* log, Yearly& L, Yearly& M, Yearly& H, R record) {
+void default_triple_if_not_positive(CheckLog* log, const YearlyTriple& t, R record) {
   const RecordDecl& decl = deck_record(record);
-  note_negative(log, M[0], record, decl.fields[1].name);
-  if (M[0] <= 0.0f) L[0] = decl.fields[0].value, M[0] = decl.fields[1].value, H[0] = decl.fields[2].value;
+  note_negative(log, t.most_likely()[0], record, decl.fields[1].name);
+  if (t.most_likely()[0] > 0.0f) return;
+  for (int j = 0; j < 3; ++j) (*t.entry[j])[0] = decl.fields[j].value;
+}
+
+// Year 1 of a triple about its most-likely value: 0.8 and 1.2 times it.
+void spread_about(const YearlyTriple& t, float most_likely) {
+  t.most_likely()[0] = most_likely;
+  t.low()[0] = (LD)0.8f * t.most_likely()[0];
+  t.high()[0] = (LD)1.2f * t.most_likely()[0];
 }
 
 void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV, CheckLog* log) {
@@ -62,16 +70,11 @@ void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV, CheckLog* log) {
   y.OILPM[0] = (LD)G * y.OILPM[0];
   if (s.ISTATE == kPriceCutState) y.OILPM[0] = (LD)y.OILPM[0] - kStatePriceCut;
   // The deck's low and high prices are always replaced.
-  y.OILPL[0] = (LD)0.8f * y.OILPM[0];
-  y.OILPH[0] = (LD)1.2f * y.OILPM[0];
+  spread_about(y.OILP(), y.OILPM[0]);
   // Gas at a sixth of the oil price as given, before gravity and state.
-  if (y.GASPM[0] <= 0.0f) {
-    y.GASPM[0] = (LD)P0 / 6.0f;
-    y.GASPL[0] = (LD)0.8f * y.GASPM[0];
-    y.GASPH[0] = (LD)1.2f * y.GASPM[0];
-  }
-  default_triple_if_not_positive(log, y.VOPCL, y.VOPCM, y.VOPCH, R::VariableCost);
-  default_triple_if_not_positive(log, y.ELECL, y.ELECM, y.ELECH, R::DriverCost);
+  if (y.GASPM[0] <= 0.0f) spread_about(y.GASP(), (LD)P0 / 6.0f);
+  default_triple_if_not_positive(log, y.VOPC(), R::VariableCost);
+  default_triple_if_not_positive(log, y.ELEC(), R::DriverCost);
 }
 
 // Pre-project oil from its decline, when the deck does not give it by year.
@@ -144,25 +147,16 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
   note_negative(log, s.WKOPAT, R::OperatingCosts, "WKOPAT");
   if (s.WKOPAT <= 0.0f) s.WKOPAT = (LD)0.25f * r.CCONV;
   y.WKOVR[0] = s.WKOPAT;
-  default_triple_if_not_positive(log, y.FOPCL, y.FOPCM, y.FOPCH, R::FixedCost);
+  default_triple_if_not_positive(log, y.FOPC(), R::FixedCost);
   default_if_not_positive(log, s.CAPCMP, R::FacilityCosts, "CAPCMP");
   default_if_not_positive(log, s.CAPWGT, R::FacilityCosts, "CAPWGT");
   default_if_not_positive(log, s.CAPWTR, R::FacilityCosts, "CAPWTR");
   default_if_not_positive(log, s.CAPPLT, R::FacilityCosts, "CAPPLT");
   default_if_not_positive(log, s.CAPSUR, R::FacilityCosts, "CAPSUR");
   note_negative(log, y.TANPM[0], R::TangibleSchedule, "TANPM");
-  if (y.TANPM[0] <= 0.0f) {
-    const float T = (LD)PATARE * s.CAPSUR + TANWEL;
-    y.TANPL[0] = (LD)0.8f * T;
-    y.TANPM[0] = T;
-    y.TANPH[0] = (LD)1.2f * T;
-  }
+  if (y.TANPM[0] <= 0.0f) spread_about(y.TANP(), (LD)PATARE * s.CAPSUR + TANWEL);
   note_negative(log, y.ITNPM[0], R::IntangibleSchedule, "ITNPM");
-  if (y.ITNPM[0] <= 0.0f) {
-    y.ITNPL[0] = (LD)0.8f * INTWEL;
-    y.ITNPM[0] = INTWEL;
-    y.ITNPH[0] = (LD)1.2f * INTWEL;
-  }
+  if (y.ITNPM[0] <= 0.0f) spread_about(y.ITNP(), INTWEL);
   c.CAPOV3 = ((LD)y.TANPM[0] + y.ITNPM[0]) * 0.03f / 1000.0f / 1000.0f;
   s.NYRS = s.NPRJYR;
 
