@@ -144,7 +144,7 @@ TEST_F(CsvTables, CashFlowHasOneRowPerProjectYearInTheReportsUnits) {
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.header[0], "case");
   EXPECT_EQ(t.header[1], "title");
-  const char* within[] = {"yes", "yes", "no"};
+  const char* within[] = {"true", "true", "false"};
   for (int k = 0; k < 3; ++k) {
     auto& r = t.rows[k];
     EXPECT_EQ(r["case"], "7");
@@ -220,14 +220,15 @@ TEST_F(CsvTables, SummaryHasThePatternAndTheProfitabilityFigures) {
   r.DCFSD = 1;
   r.TFIXC = 3;
   r.TWRKC = 1;
-  r.RORPCT = 1000;  // an outcome code passes as it is
+  r.RORPCT = 1000;  // an outcome code: a column of its own
+  r.PAYOUT = 999.99f;
   st->econ.s.DISCNT = 0.1f;
   CsvTable t = summary();
   ASSERT_EQ(t.rows.size(), 1u);
   auto& row = t.rows[0];
-  EXPECT_EQ(row["input_complete"], "yes");
+  EXPECT_EQ(row["input_complete"], "true");
   EXPECT_EQ(row["schedule_entries"], "3");
-  EXPECT_EQ(row["economic_results"], "yes");
+  EXPECT_EQ(row["economic_results"], "true");
   EXPECT_EQ(row["injection_pressure_psia"], "777.5");
   EXPECT_EQ(row["oil_recovery_frac"], "0.25");
   EXPECT_EQ(row["water_air_ratio_stb_mscf"], "1");
@@ -244,7 +245,22 @@ TEST_F(CsvTables, SummaryHasThePatternAndTheProfitabilityFigures) {
   EXPECT_EQ(row["total_capital_investment_mmusd"], "1");
   EXPECT_EQ(row["total_project_expense_mmusd"], "4");
   EXPECT_EQ(row["discount_rate_pct"], "10");
-  EXPECT_EQ(row["rate_of_return_pct"], "1000");
+  EXPECT_EQ(row["rate_of_return_pct"], "");
+  EXPECT_EQ(row["rate_of_return_code"], "never_negative");
+  EXPECT_EQ(row["payout_yr"], "");
+  EXPECT_EQ(row["payout_code"], "not_paid_out");
+  for (const char* code : {"never_positive", "not_converged"}) {
+    r.RORPCT = code[6] == 'p' ? 0.0f : -1.0f;
+    r.PAYOUT = 4.5f;
+    const CsvTable c = summary();
+    EXPECT_EQ(c.rows[0].at("rate_of_return_pct"), "");
+    EXPECT_EQ(c.rows[0].at("rate_of_return_code"), code);
+    EXPECT_EQ(c.rows[0].at("payout_yr"), "4.5");
+    EXPECT_EQ(c.rows[0].at("payout_code"), "");
+  }
+  r.RORPCT = 12.5f;
+  EXPECT_EQ(summary().rows[0].at("rate_of_return_pct"), "12.5");
+  EXPECT_EQ(summary().rows[0].at("rate_of_return_code"), "");
 
   // Ratios over a divisor that is not positive are 0.
   r.PVNOIL = 0;
@@ -259,8 +275,13 @@ TEST_F(CsvTables, SummaryHasThePatternAndTheProfitabilityFigures) {
   st->cc.NPTS = 0;
   id.economics = false;
   t = summary();
-  EXPECT_EQ(t.rows[0]["input_complete"], "no");
-  EXPECT_EQ(t.rows[0]["oil_recovery_frac"], "0");
+  EXPECT_EQ(t.rows[0]["input_complete"], "false");
+  EXPECT_EQ(t.rows[0]["economic_results"], "false");
+  EXPECT_EQ(t.rows[0]["oil_recovery_frac"], "");         // no figure: empty, not 0
+  EXPECT_EQ(t.rows[0]["injection_pressure_psia"], "");
+  EXPECT_EQ(t.rows[0]["water_air_ratio_stb_mscf"], "1");  // an input the report echoes
+  EXPECT_EQ(t.rows[0]["economic_title"], "");
+  EXPECT_EQ(t.rows[0]["npv_10_pct_mmusd"], "");
   EXPECT_EQ(t.rows[0]["mean_dcf_mmusd"], "");
   EXPECT_EQ(t.rows[0]["economic_life_yr"], "");
 }

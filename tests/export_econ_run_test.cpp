@@ -167,7 +167,7 @@ TEST_F(EconCsvRun, YearlyTablesAndCashFlowsMatchTheReport) {
   ASSERT_NE(next_with(recs, at, 15, "PRESNT"), nullptr);
   int within = 0;
   for (auto& y : cashflow.rows) {
-    if (y["within_economic_life"] != "yes") {
+    if (y["within_economic_life"] != "true") {
       EXPECT_EQ(y["cum_cash_flow_after_tax_discounted_mmusd"], "");
       continue;
     }
@@ -295,7 +295,7 @@ TEST(CsvExamples, EveryExampleDeckExportsWithoutChangingItsReport) {
     for (auto& y : cashflow.rows) years[y["case"]] = std::max(years[y["case"]], std::atoi(y["year"].c_str()));
     std::size_t yearly_rows = 0;
     for (auto& s : summary.rows) {
-      if (s["economic_results"] != "yes") continue;
+      if (s["economic_results"] != "true") continue;
       ++economic_cases;
       EXPECT_GT(years[s["case"]], 0) << e.path() << " case " << s["case"];
       yearly_rows += years[s["case"]];

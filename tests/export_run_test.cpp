@@ -90,8 +90,8 @@ TEST(CsvRun, EveryFigureOfTheExampleDeckMatchesItsReport) {
       EXPECT_TRUE(find_containing(recs, at, l.label + F(s[l.column], 10, l.d))) << s["case"] << " " << l.label;
 
     const int n = std::atoi(s["schedule_entries"].c_str());
-    some_incomplete |= s["input_complete"] == "no";
-    EXPECT_EQ(s["input_complete"] == "no", n == 0);
+    some_incomplete |= s["input_complete"] == "false";
+    EXPECT_EQ(s["input_complete"] == "false", n == 0);
     // The recovery table, when printed, holds the cumulative series.
     std::size_t rec_at = at, prod_at = at;
     ASSERT_TRUE(find_containing(recs, prod_at, "PATTERN PRODUCTION/INJECTION REPORT"));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "export/chart.h"
 #include "export/svg_export.h"
 #include "export/svg_plots.h"
 #include "export/svg_writer.h"
@@ -101,7 +102,7 @@ class SvgPlotPages : public ::testing::Test {
   static std::vector<Marker> markers(const std::string& doc) {
     std::vector<Marker> out;
     static const std::regex tag(
-        R"re(<g class="frame" data-frame="(\d)"|<g class="curve" data-curve="(\d)"|data-x="([^"]*)" data-y="([^"]*)")re");
+        R"re(data-frame="(\d)"|<g class="series" data-series="(\d)"|data-x="([^"]*)" data-y="([^"]*)")re");
     int frame = 0, curve = 0;
     for (auto it = std::sregex_iterator(doc.begin(), doc.end(), tag); it != std::sregex_iterator(); ++it) {
       const std::smatch& m = *it;
@@ -135,7 +136,7 @@ TEST_F(SvgPlotPages, PlottedPointsAreThoseOfTheCharacterPages) {
     std::vector<Marker> want;
     for (int k = 1; k <= 4; ++k)  // frame k shows curve k
       for (int i = 1; i <= 20; ++i)
-        if (page.y(k, i) >= 0.0f) want.push_back({k, k, page.x(i), page.y(k, i)});
+        if (page.y(k, i) >= 0.0f) want.push_back({k, 1, page.x(i), page.y(k, i)});
     const std::vector<Marker> got = markers(plot_page_svg(sel, p, 1));
     ASSERT_EQ(got.size(), want.size()) << "page " << p;
     for (std::size_t n = 0; n < got.size(); ++n) {
@@ -164,31 +165,55 @@ TEST_F(SvgPlotPages, AYearWithoutAPointBreaksTheLine) {
   EXPECT_EQ(count(f2.substr(0, f2.find("data-frame=\"3\"")), "<polyline"), 1u);
 }
 
-TEST_F(SvgPlotPages, AxesCarryTheLabelsOfTheCharacterPages) {
-  const std::string doc = plot_page_svg(sel, 0, 1);
-  // A 20-year life: labels every 3 years up to 27, as on the character page.
-  const std::size_t x_axis = doc.find("class=\"x-axis\"");
-  ASSERT_NE(x_axis, std::string::npos);
-  std::string labels;
+// The labels of one axis of the first chart of a page.
+std::vector<std::string> axis_labels(const std::string& doc, std::string_view axis, std::size_t from = 0) {
+  const std::size_t at = doc.find("class=\"" + std::string(axis) + "\"", from);
+  std::vector<std::string> labels;
+  if (at == std::string::npos) return labels;
   static const std::regex text(R"(<text [^>]*>([^<]*)</text>)");
-  const std::string axis = doc.substr(x_axis, doc.find("</g>", x_axis) - x_axis);
-  for (auto it = std::sregex_iterator(axis.begin(), axis.end(), text); it != std::sregex_iterator(); ++it)
-    labels += (*it)[1].str() + " ";
-  EXPECT_EQ(labels, "0 3 6 9 12 15 18 21 24 27 ");
-  // Pattern oil peaks at 8 MBBL: 2 lines a unit, labels 0.0 to 17.0.
-  const std::size_t y_axis = doc.find("class=\"y-axis\"");
-  const std::string yaxis = doc.substr(y_axis, doc.find("</g>", y_axis) - y_axis);
-  EXPECT_NE(yaxis.find(">0.0</text>"), std::string::npos);
-  EXPECT_NE(yaxis.find(">17.0</text>"), std::string::npos);
+  const std::string part = doc.substr(at, doc.find("</g>", at) - at);
+  for (auto it = std::sregex_iterator(part.begin(), part.end(), text); it != std::sregex_iterator(); ++it)
+    labels.push_back((*it)[1].str());
+  return labels;
 }
 
-TEST_F(SvgPlotPages, LabelsTooWideForTheCharacterPageAreWrittenInFull) {
-  econ.y.PTAIR[0] = 5e8f;  // 20 million MMSCF a line: the top label needs 9 digits
+TEST_F(SvgPlotPages, AxesFitTheDataInRoundSteps) {
+  const std::string doc = plot_page_svg(sel, 0, 1);
+  // A 20-year life: the years 0 to 20 in steps of 2, not the character
+  // page's 0 to 27.
+  EXPECT_EQ(::testing::PrintToString(axis_labels(doc, "x-axis")),
+            ::testing::PrintToString(std::vector<std::string>{"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}));
+  // Pattern oil peaks at 8 MBBL: 0 to 8 in whole units.
+  EXPECT_EQ(::testing::PrintToString(axis_labels(doc, "y-axis")),
+            ::testing::PrintToString(std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+  // Project water peaks at 800 BBL a year, 0.8 MBBL (a float a little above).
+  const std::size_t frame4 = doc.find("data-frame=\"4\"");
+  const std::vector<std::string> water = axis_labels(doc, "y-axis", frame4);
+  ASSERT_FALSE(water.empty());
+  EXPECT_EQ(water.back(), "0.8");
+  EXPECT_LE(water.size(), 10u);
+}
+
+TEST_F(SvgPlotPages, LargeLabelsHaveGroupedThousandsAndTooltipsAUnit) {
+  econ.y.PTAIR[0] = 5e8f;
   const std::string doc = plot_page_svg(select_plot_pages(econ, kYears), 2, 1);
-  const std::size_t y_axis = doc.find("class=\"y-axis\"");
-  const std::string yaxis = doc.substr(y_axis, doc.find("</g>", y_axis) - y_axis);
-  EXPECT_NE(yaxis.find(">680000000</text>"), std::string::npos) << yaxis;
-  EXPECT_EQ(yaxis.find('*'), std::string::npos);
+  const std::vector<std::string> y = axis_labels(doc, "y-axis");
+  ASSERT_FALSE(y.empty());
+  EXPECT_EQ(y.back(), "500,000,000");
+  EXPECT_LE(y.size(), 10u);
+  EXPECT_NE(doc.find("<title>Pattern air injected, year 1: 500,000,000 MMSCF/yr</title>"), std::string::npos);
+  EXPECT_NE(doc.find("<title>Project water injected, year 20: 0.7000 MBBL/yr</title>"), std::string::npos);
+}
+
+TEST_F(SvgPlotPages, PatternAndProjectCurvesDifferInDashAndMarker) {
+  const std::vector<Chart> charts = plot_page_charts(sel, 0);
+  ASSERT_EQ(charts.size(), 4u);
+  const SeriesStyle& pattern_oil = charts[0].series[0].style;
+  const SeriesStyle& project_oil = charts[2].series[0].style;
+  EXPECT_EQ(pattern_oil.colour, project_oil.colour);  // both oil
+  EXPECT_NE(pattern_oil.dash, project_oil.dash);
+  EXPECT_NE(pattern_oil.hollow, project_oil.hollow);
+  EXPECT_NE(charts[0].series[0].style.marker, charts[1].series[0].style.marker);  // oil and water
 }
 
 TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
@@ -212,23 +237,31 @@ TEST_F(SvgPlotPages, DegenerateDataStillGivesAWellFormedPage) {
 class SvgDirectory : public ::testing::Test {
  protected:
   testing::TempDir tmp;
-  EconData econ;
   OutputFiles files;
 };
 
-TEST_F(SvgDirectory, CreatesTheDirectoryAndWritesThreeFilesPerCase) {
+TEST_F(SvgDirectory, WritesThePlotPagesCashFlowsAndNpvOfAnEconomicCase) {
   const std::string dir = (tmp / "a" / "b").string();
   check_svg_directory(files, dir);
   prepare_svg_directory(files, dir);
-  write_case_svgs(files, dir, 4, econ);
-  for (const char* page : {"production", "cumulative", "injection"}) {
+  auto st = std::make_unique<RunState>();
+  st->cc.IECON = 1;
+  st->econ.s.NYRS = 3;
+  st->econ.s.NPRJYR = 3;
+  CaseIdentity id;
+  id.number = 4;
+  id.economics = true;
+  write_case_svgs(files, dir, id, *st);
+  for (const char* page : {"production", "cumulative", "injection", "cashflow", "npv"}) {
     const std::string doc = testing::read_file(tmp / "a" / "b" / (std::string("case4-") + page + ".svg"));
     EXPECT_EQ(xml_problem(doc), "") << page;
   }
+  // No schedule, no performance chart.
+  EXPECT_FALSE(std::filesystem::exists(tmp / "a" / "b" / "case4-performance.svg"));
   // A case's files are never overwritten, by this run or the next.
-  EXPECT_THROW(write_case_svgs(files, dir, 4, econ), FatalError);
+  EXPECT_THROW(write_case_svgs(files, dir, id, *st), FatalError);
   OutputFiles next_run;
-  EXPECT_THROW(write_case_svgs(next_run, dir, 4, econ), FatalError);
+  EXPECT_THROW(write_case_svgs(next_run, dir, id, *st), FatalError);
 }
 
 TEST_F(SvgDirectory, RefusesPlotFilesAlreadyThere) {

@@ -154,7 +154,9 @@ TEST(ForceRun, TwiceGivesTheFilesOfAFreshRunAndLeavesNoTemporaryFile) {
   auto first = run_pyrald(fresh.dir.path(), {args.begin() + 1, args.end()});
   ASSERT_EQ(first.status, 0) << first.err;
   const auto want = outputs(fresh.dir.path());
-  ASSERT_EQ(want.size(), 1u + 1u + 4u + 6u);
+  // Report, plot file, four CSV tables, and per economic case the three plot
+  // pages, the cash flows, the NPV profile and the performance.
+  ASSERT_EQ(want.size(), 1u + 1u + 4u + 12u);
 
   Workspace w;
   write_file(w.dir / "report.txt", "an old report");

@@ -120,7 +120,10 @@ TEST(PlotRun, SvgPagesOfAnEconomicCaseWithoutPlots) {
   EXPECT_EQ(r.out, "");  // no plot file asked for
   EXPECT_TRUE(std::filesystem::exists(dir / "svg" / "case1-production.svg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "svg" / "case2-production.svg"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "svg"), std::filesystem::directory_iterator()), 3);
+  // Case 1: the plot pages, cash flows, NPV profile and performance; case 2
+  // the performance alone.
+  EXPECT_TRUE(std::filesystem::exists(dir / "svg" / "case2-performance.svg"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "svg"), std::filesystem::directory_iterator()), 7);
 }
 
 }  // namespace

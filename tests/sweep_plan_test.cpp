@@ -31,6 +31,22 @@ TEST(SweepPlan, ValuesAreEvenlySpacedAndHitBothEnds) {
   EXPECT_EQ(s.values, (std::vector<float>{-1.0f, 1.0f}));
 }
 
+TEST(SweepPlan, PercentRangesGoAboutTheValueEachCaseUsed) {
+  SweptInput s;
+  std::string error;
+  ASSERT_TRUE(parse_vary("PERM=-20%:+20%:5", s, error)) << error;
+  EXPECT_TRUE(s.relative);
+  EXPECT_EQ(s.values, (std::vector<float>{-20.0f, -10.0f, 0.0f, 10.0f, 20.0f}));
+  EXPECT_EQ(values_about(s, 500.0f), (std::vector<float>{400.0f, 450.0f, 500.0f, 550.0f, 600.0f}));
+  EXPECT_EQ(values_about(s, 0.1f)[2], 0.1f);  // the value used itself, exactly
+  ASSERT_TRUE(parse_vary("PERM=1:2:2", s, error)) << error;
+  EXPECT_FALSE(s.relative);
+  for (const char* bad : {"PERM=-20%:20:3", "PERM=-20:20%:3", "PERM=-100%:0%:3"}) {
+    EXPECT_FALSE(parse_vary(bad, s, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+}
+
 TEST(SweepPlan, NamesAndRangesThatAreNotUnderstoodAreErrors) {
   const struct {
     const char* text;

@@ -96,7 +96,7 @@ void set_value(Deck& d, std::size_t case_index, std::size_t record, std::size_t 
 
 const char* const kOutcomeColumns[] = {"oil_recovery_frac", "economic_life_yr", "cum_atcf_mmusd",
                                        "mean_dcf_mmusd", "rate_of_return_pct", "payout_yr",
-                                       "investment_efficiency"};
+                                       "investment_efficiency", "payout_code", "rate_of_return_code"};
 
 using Figures = std::map<std::string, std::string>;
 
@@ -116,6 +116,8 @@ std::vector<Figures> plain_run_figures(const TempDir& dir, const Deck& deck, con
     f["rate_of_return_pct"] = row.at("rate_of_return_pct");
     f["payout_yr"] = row.at("payout_yr");
     f["investment_efficiency"] = row.at("investment_efficiency");
+    f["payout_code"] = row.at("payout_code");
+    f["rate_of_return_code"] = row.at("rate_of_return_code");
     for (const auto& y : cashflow.rows)
       if (y.at("case") == row.at("case") && y.at("year") == row.at("economic_life_yr"))
         f["cum_atcf_mmusd"] = y.at("cum_cash_flow_after_tax_mmusd");
@@ -217,6 +219,53 @@ TEST(SweepRun, TheBaseValueReproducesTheBaseRunAndDiscountingMovesOnlyTheDiscoun
       ASSERT_TRUE(fs::exists(p)) << p;
       EXPECT_EQ(testing::xml_problem(read_file(p)), "") << p;
     }
+}
+
+TEST(SweepRun, PercentRangesGoAboutTheValueUsedAndAValueLeftAt0AboutItsDefault) {
+  TempDir dir;
+  write_file(dir / "deck.dat", deck_text(three_cases()));
+  auto r = run_pyrald(dir.path(), {"--sweep", "out", "--vary", "PERM=-20%:+20%:3", "--vary", "SECDCL=-20%:20%:3",
+                                   "--vary", "PCTBOR=10:30:2", "deck.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto sweep = parse_csv_table(read_file(dir / "out/sweep.csv"));
+  std::map<std::string, std::vector<std::string>> values, used, read;
+  std::map<std::string, std::string> base_dcf;
+  for (const auto& row : sweep.rows) {
+    if (row.at("run") == "base") {
+      base_dcf[row.at("case")] = row.at("mean_dcf_mmusd");
+      continue;
+    }
+    const std::string key = row.at("case") + " " + row.at("input");
+    values[key].push_back(row.at("value"));
+    used[key].push_back(row.at("value_used"));
+    read[key].push_back(row.at("value_as_read"));
+    // SECDCL at its default is the base run.
+    if (row.at("input") == "SECDCL" && row.at("value") == "15") {
+      EXPECT_EQ(row.at("mean_dcf_mmusd"), base_dcf[row.at("case")]);
+    }
+  }
+  using V = std::vector<std::string>;
+  EXPECT_EQ(values["1 PERM"], (V{"400", "500", "600"}));
+  EXPECT_EQ(values["2 PERM"], (V{"400", "500", "600"}));  // carried from the first case
+  EXPECT_EQ(values["3 PERM"], (V{"640", "800", "960"}));
+  EXPECT_EQ(used["3 PERM"], values["3 PERM"]);
+  // The deck leaves the decline at 0: varied about the default of 15 percent.
+  EXPECT_EQ(values["1 SECDCL"], (V{"12", "15", "18"}));
+  EXPECT_EQ(read["1 SECDCL"], (V{"0", "0", "0"}));
+  EXPECT_EQ(used["1 SECDCL"], (V{"12", "15", "18"}));
+  // The third case has no loan record: nothing as read.
+  EXPECT_EQ(read["1 PCTBOR"], (V{"40", "40"}));
+  EXPECT_EQ(read["3 PCTBOR"], (V{"", ""}));
+  // The charts name the units and base values.
+  const std::string tornado = read_file(dir / "out/case1-tornado.svg");
+  EXPECT_NE(tornado.find("PERM, md"), std::string::npos);
+  EXPECT_NE(tornado.find("400 to 600 (base 500)"), std::string::npos);
+  for (const char* outcome : {"Mean discounted cash flow, MM$ (base run: ", "Rate of return, percent (base run: ",
+                              "Payout, years (base run: ", "Cum. after-tax cash flow, MM$ (base run: "})
+    EXPECT_NE(tornado.find(outcome), std::string::npos) << outcome;
+  const std::string spider = read_file(dir / "out/case1-spider.svg");
+  EXPECT_NE(spider.find("Rate of return: change, percentage points"), std::string::npos);
+  EXPECT_NE(spider.find("SECDCL, percent: read as 0, used 15"), std::string::npos);
 }
 
 TEST(SweepRun, FilesAreTheSameForAnyNumberOfJobs) {

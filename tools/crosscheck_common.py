@@ -19,12 +19,13 @@ def require_gfortran():
 
 
 def argument_parser(default_decks):
-    """--build, --decks, --seed and the decks named; a script adds its own."""
+    """--build, --decks, --seed, --keep and the decks named; a script adds its own."""
     ap = argparse.ArgumentParser(epilog='Exit status: 0 no differences, 1 differences, %d skipped (no gfortran).'
                                  % SKIPPED)
     ap.add_argument('--build', default=os.path.join(HERE, '..', 'build'))
     ap.add_argument('--decks', type=int, default=default_decks)
     ap.add_argument('--seed', type=int, default=0)
+    ap.add_argument('--keep', help='directory to copy the differing decks to')
     ap.add_argument('deck', nargs='*')
     return ap
 
@@ -50,6 +51,42 @@ def random_decks(a, tmp, random_deck, name_format):
             f.write(random_deck(s))
         paths.append(path)
     return paths
+
+
+def run_pyrald(build, deck, tmp):
+    """build/pyrald on deck with a report and a plot file in tmp: the report's
+    bytes (None when it wrote none), the plot file's (b'' when none) and the
+    error stream's text."""
+    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
+    for f in (report, plot):
+        if os.path.exists(f):
+            os.remove(f)
+    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
+    out = []
+    for f in (report, plot):
+        if os.path.exists(f):
+            with open(f, 'rb') as g:
+                out.append(g.read())
+        else:
+            out.append(None if f == report else b'')
+    return out[0], out[1], prog.stderr.decode('latin-1').strip()
+
+
+def check_decks(decks, check, keep):
+    """check(deck) for every deck: None, or what differs, printed with the
+    deck's name (the deck copied to keep when given); a summary line; the
+    exit status, 1 when any deck differs."""
+    bad = 0
+    for deck in decks:
+        why = check(deck)
+        if why:
+            bad += 1
+            print('%s: %s' % (os.path.basename(deck), why))
+            if keep:
+                os.makedirs(keep, exist_ok=True)
+                shutil.copy(deck, keep)
+    print('%d decks, %d with differences' % (len(decks), bad))
+    return 1 if bad else 0
 
 
 BANNER = b'\x0c\r\r\n ******************************************'

@@ -12,9 +12,9 @@ the end of the case. Exit status 1 when anything differs.
 
     tools/econ_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import os, random, shutil, struct, subprocess, sys, tempfile
+import os, random, struct, subprocess, sys, tempfile
 
-from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
+from crosscheck_common import argument_parser, build_reference, check_decks, economic_parts, random_decks, run_pyrald
 from econ_pages import pages
 from fortran_format import fedit
 
@@ -67,15 +67,10 @@ def page_values(case_lines, ref_lines):
 def page_difference(deck, wants, build, tmp):
     """None when build/pyrald prints the analysis pages of the deck's cases
     as wants, else the first difference."""
-    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
-    for f in (report, plot):
-        if os.path.exists(f):
-            os.remove(f)
-    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
-    if not os.path.exists(report):
-        return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
-    with open(report, 'rb') as f:
-        cases = economic_parts(f.read())
+    report, _, err = run_pyrald(build, deck, tmp)
+    if report is None:
+        return 'pyrald wrote no report: ' + err
+    cases = economic_parts(report)
     if cases is None or len(cases) != len(wants):
         return 'not %d economic parts in the report' % len(wants)
     for case, ((_, got), want) in enumerate(zip(cases, wants)):
@@ -179,15 +174,14 @@ def check_case(dump, ref, tmp):
 
 def main():
     ap = argument_parser(500)
-    ap.add_argument('--keep', help='directory to copy the differing decks to')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     dump = os.path.join(build, 'econ_dump')
     with tempfile.TemporaryDirectory() as tmp:
         ref = build_reference(tmp, 'econ_reference.f90', '-finit-real=zero', '-finit-integer=0')
         decks = [os.path.abspath(d) for d in a.deck] + random_decks(a, tmp, random_deck, 'deck%05d.dat')
-        bad_decks = 0
-        for deck in decks:
+
+        def check(deck):
             faults, wants = [], []
             for n, case in enumerate(split_cases(deck)):
                 with open(os.path.join(tmp, 'case.dat'), 'w') as f:
@@ -205,14 +199,9 @@ def main():
                 why = page_difference(deck, wants, build, tmp)
                 if why:
                     faults.append(why)
-            if faults:
-                bad_decks += 1
-                print('%s: %s' % (deck, '\n  '.join(faults)))
-                if a.keep:
-                    os.makedirs(a.keep, exist_ok=True)
-                    shutil.copy(deck, a.keep)
-        print('%d decks, %d with differences' % (len(decks), bad_decks))
-        return 1 if bad_decks else 0
+            return '\n  '.join(faults)
+
+        return check_decks(decks, check, a.keep)
 
 
 if __name__ == '__main__':

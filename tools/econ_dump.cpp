@@ -18,6 +18,7 @@
 #include "io/reader.h"
 #include "records/run_state.h"
 #include "reservoir/reservoir_input.h"
+#include "econ_case_fields.h"
 
 namespace {
 
@@ -56,34 +57,11 @@ int dump(const std::string& path) {
   if (st->cc.IERR <= 0) RESV(st->cc, st->res, st->pat, st->sched);
   if (!read_words(scratch, st->econ.y.ECTITL)) return 2;
   const CostLevelFactors fc = INEC(*st, st->cc.NPTS);
-  const EconData& d = st->econ;
-  const EconScalars& s = d.s;
-  const EconYearly& y = d.y;
+  const EconScalars& s = st->econ.s;
+  const EconYearly& y = st->econ.y;
   EconResults& r = st->er;
 
-  line("F1", fc.F1), line("F2", fc.F2), line("F3", fc.F3), line("APIGRV", st->fluid.APIGRV);
-  for (auto [name, v] : {std::pair{"NPRJYR", s.NPRJYR}, {"NYRS", s.NYRS}, {"ISTATE", s.ISTATE}, {"IFITOP", s.IFITOP},
-                         {"IDISCM", s.IDISCM}, {"IDEPRM", s.IDEPRM}})
-    line(name, v);
-  line("PCTBOR", s.PCTBOR), line("RATDBT", s.RATDBT), line("IRPAY1", s.IRPAY1), line("IRPAY2", s.IRPAY2);
-  line("IBORRW", s.IBORRW);
-  for (auto [name, v] : {std::pair{"WCAPMO", s.WCAPMO}, {"STRTUP", s.STRTUP}, {"DISCNT", s.DISCNT}, {"FINFL", s.FINFL},
-                         {"ROYRAT", s.ROYRAT}, {"SEVRAT", s.SEVRAT}, {"WPTRAT", s.WPTRAT}, {"FITRAT", s.FITRAT},
-                         {"ITCRAT", s.ITCRAT}, {"DEPYRS", s.DEPYRS}, {"SITRAT", s.SITRAT}, {"WPTPHO", s.WPTPHO},
-                         {"WPTEND", s.WPTEND}})
-    line(name, v);
-  for (auto [name, a] :
-       {std::pair{"POILL", y.POILL}, {"POILM", y.POILM}, {"POILH", y.POILH}, {"PWTP", y.PWTP}, {"PAIR", y.PAIR},
-        {"PGAS", y.PGAS}, {"PKWH", y.PKWH}, {"PWDSP", y.PWDSP}, {"OILPM", y.OILPM}, {"OILPL", y.OILPL},
-        {"OILPH", y.OILPH}, {"GASPM", y.GASPM}, {"GASPL", y.GASPL}, {"GASPH", y.GASPH}, {"FOPCM", y.FOPCM},
-        {"FOPCL", y.FOPCL}, {"FOPCH", y.FOPCH}, {"VOPCM", y.VOPCM}, {"VOPCL", y.VOPCL}, {"VOPCH", y.VOPCH},
-        {"ELECM", y.ELECM}, {"ELECL", y.ELECL}, {"ELECH", y.ELECH}, {"WKOVR", y.WKOVR}, {"TANJM", y.TANJM},
-        {"TANJL", y.TANJL}, {"TANJH", y.TANJH}, {"ITNJM", y.ITNJM}, {"ITNJL", y.ITNJL}, {"ITNJH", y.ITNJH},
-        {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY}, {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY},
-        {"RELOIL", d.RELOIL}, {"YEARS", r.c.YEARS}, {"OVHCST", r.c.OVHCST}})
-    line(name, a);
-  // What only the report reads: the print option and the economic title.
-  line("IPRTEC", s.IPRTEC);
+  tools::print_econ_case_data("", *st, fc);
   std::fputs("ECTITL ", stdout);
   std::fwrite(y.ECTITL, 1, sizeof y.ECTITL, stdout);
   std::fputs("\n", stdout);

@@ -17,9 +17,10 @@ Exit status 1 when any deck differs.
 
     tools/econ_input_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [DECK ...]
 """
-import os, random, shutil, struct, subprocess, sys, tempfile
+import os, random, struct, subprocess, sys, tempfile
 
-from crosscheck_common import argument_parser, build_reference, economic_parts, random_decks
+from crosscheck_common import (argument_parser, build_reference, check_decks, economic_parts, random_decks,
+                                run_pyrald)
 
 def report_bytes(lines):
     """The report file's bytes for records given with their control column."""
@@ -221,17 +222,12 @@ def run_deck(deck, build, ref, tmp):
         return 'reference failed: ' + theirs.stderr.strip()
     ref_lines = theirs.stdout.split('\n')[:-1]
     want = report_bytes(ref_lines)
-    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
-    for f in (report, plot):
-        if os.path.exists(f):
-            os.remove(f)
-    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
-    if not os.path.exists(report):
-        return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
-    with open(report, 'rb') as f:
-        got = economic_pages(f.read())
+    report, _, err = run_pyrald(build, deck, tmp)
+    if report is None:
+        return 'pyrald wrote no report: ' + err
+    got = economic_pages(report)
     if got is None:
-        return 'no economic pages in the report: ' + prog.stderr.decode('latin-1').strip()
+        return 'no economic pages in the report: ' + err
     if got == want:
         return value_difference(handed_on(dumped, 'ECON '), handed_on(ref_lines, '#V '))
     a, b = want.split(b'\r\n'), got.split(b'\r\n')
@@ -243,24 +239,13 @@ def run_deck(deck, build, ref, tmp):
 
 def main():
     ap = argument_parser(1000)
-    ap.add_argument('--keep', help='directory to copy the differing decks to')
     ap.add_argument('--quiet', action='store_true', help='print only the summary and the first lines of each fault')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
         ref = build_reference(tmp, 'econ_input_reference.f90')
         decks = [os.path.abspath(d) for d in a.deck] + random_decks(a, tmp, random_deck, 'deck%06d.dat')
-        bad = 0
-        for deck in decks:
-            why = run_deck(deck, build, ref, tmp)
-            if why:
-                bad += 1
-                print('%s: %s' % (os.path.basename(deck), why))
-                if a.keep:
-                    os.makedirs(a.keep, exist_ok=True)
-                    shutil.copy(deck, a.keep)
-        print('%d decks, %d with differences' % (len(decks), bad))
-        return 1 if bad else 0
+        return check_decks(decks, lambda deck: run_deck(deck, build, ref, tmp), a.keep)
 
 
 if __name__ == '__main__':

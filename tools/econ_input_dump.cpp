@@ -25,6 +25,7 @@
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "io/title.h"
+#include "econ_case_fields.h"
 #include "records/run_state.h"
 #include "reservoir/reservoir_input.h"
 
@@ -45,36 +46,6 @@ void line(const char* group, const char* name, const float* a) {
 void line(const char* group, const char* name, double v) {
   std::printf("%s ", group);
   line(name, v);
-}
-
-// What the economic input hands to the analysis, as econ_dump prints it.
-void econ_lines(const RunState& st, const CostLevelFactors& fc) {
-  const EconData& d = st.econ;
-  const EconScalars& s = d.s;
-  const EconYearly& y = d.y;
-  const char* E = "ECON";
-  line(E, "F1", fc.F1), line(E, "F2", fc.F2), line(E, "F3", fc.F3);
-  for (auto [name, v] : {std::pair{"NPRJYR", s.NPRJYR}, {"NYRS", s.NYRS}, {"ISTATE", s.ISTATE}, {"IFITOP", s.IFITOP},
-                         {"IDISCM", s.IDISCM}, {"IDEPRM", s.IDEPRM}, {"IRPAY1", s.IRPAY1}, {"IRPAY2", s.IRPAY2},
-                         {"IBORRW", s.IBORRW}, {"IPRTEC", s.IPRTEC}})
-    line(E, name, v);
-  for (auto [name, v] : {std::pair{"PCTBOR", s.PCTBOR}, {"RATDBT", s.RATDBT}, {"WCAPMO", s.WCAPMO},
-                         {"STRTUP", s.STRTUP}, {"DISCNT", s.DISCNT}, {"FINFL", s.FINFL}, {"ROYRAT", s.ROYRAT},
-                         {"SEVRAT", s.SEVRAT}, {"WPTRAT", s.WPTRAT}, {"FITRAT", s.FITRAT}, {"ITCRAT", s.ITCRAT},
-                         {"DEPYRS", s.DEPYRS}, {"SITRAT", s.SITRAT}, {"WPTPHO", s.WPTPHO}, {"WPTEND", s.WPTEND}})
-    line(E, name, v);
-  for (auto [name, a] :
-       {std::pair{"POILL", y.POILL}, {"POILM", y.POILM}, {"POILH", y.POILH}, {"PWTP", y.PWTP}, {"PAIR", y.PAIR},
-        {"PGAS", y.PGAS}, {"PKWH", y.PKWH}, {"PWTI", y.PWTI}, {"PWDSP", y.PWDSP}, {"OILPM", y.OILPM},
-        {"OILPL", y.OILPL}, {"OILPH", y.OILPH}, {"GASPM", y.GASPM}, {"GASPL", y.GASPL}, {"GASPH", y.GASPH},
-        {"FOPCM", y.FOPCM}, {"FOPCL", y.FOPCL}, {"FOPCH", y.FOPCH}, {"VOPCM", y.VOPCM}, {"VOPCL", y.VOPCL},
-        {"VOPCH", y.VOPCH}, {"ELECM", y.ELECM}, {"ELECL", y.ELECL}, {"ELECH", y.ELECH}, {"WKOVR", y.WKOVR},
-        {"TANJM", y.TANJM}, {"TANJL", y.TANJL}, {"TANJH", y.TANJH}, {"ITNJM", y.ITNJM}, {"ITNJL", y.ITNJL},
-        {"ITNJH", y.ITNJH}, {"CWTRTY", y.CWTRTY}, {"CWDSPY", y.CWDSPY}, {"CCMPY", y.CCMPY},
-        {"CTECHY", y.CTECHY}, {"WPTBY", y.WPTBY}, {"RELOIL", d.RELOIL}, {"PTOIL", y.PTOIL},
-        {"PTWTP", y.PTWTP}, {"PTAIR", y.PTAIR}, {"PTWTI", y.PTWTI}, {"YEARS", st.er.c.YEARS},
-        {"OVHCST", st.er.c.OVHCST}})
-    line(E, name, a);
 }
 
 // What the plot pages read after the analysis: the years to plot (the
@@ -148,7 +119,7 @@ int dump(const std::string& path) {
     try {
       if (!read_words(scratch, st->econ.y.ECTITL)) break;
       const CostLevelFactors fc = INEC(*st, st->cc.NPTS);
-      econ_lines(*st, fc);
+      tools::print_econ_case_data("ECON ", *st, fc);
       ECON(st->writer, st->cc.LUOUT, st->econ, st->er, st->fluid.APIGRV, 1.0f, fc.F1, fc.F2, fc.F3);
       OUTE(st->writer, st->cc.LUOUT, st->econ, st->er);
       plot_lines(*st);

@@ -12,9 +12,9 @@ file byte for byte. Exit status 1 when any deck differs. Needs no gfortran.
 
     tools/plot_crosscheck.py [--build DIR] [--decks N] [--seed S] [--keep DIR] [--examples] [DECK ...]
 """
-import glob, os, re, shutil, subprocess, sys, tempfile
+import glob, os, re, subprocess, sys, tempfile
 
-from crosscheck_common import HERE, argument_parser, random_decks
+from crosscheck_common import HERE, argument_parser, check_decks, random_decks, run_pyrald
 import econ_crosscheck
 import econ_input_crosscheck
 from plot_pages import plot_file_bytes, plot_pages
@@ -27,9 +27,16 @@ def random_deck(seed):
 
 
 def plotted(deck):
-    """The deck with every economic case asking for plots: the fourth control
-    value 1 becomes 2."""
-    return re.sub(r'(?m)^(\S+[ ,]+\S+[ ,]+\S+[ ,]+)1(\s*)$', r'\g<1>2\2', deck)
+    """The deck with every economic case asking for plots: in the control
+    record of each case (the record after its title), an IECON of 1 becomes 2."""
+    lines = deck.split('\n')
+    title = 0
+    for k, ln in enumerate(lines):
+        if k == title + 1:
+            lines[k] = re.sub(r'^(\s*\S+[ ,]+\S+[ ,]+\S+[ ,]+)1(?=[\s,/]|$)', r'\g<1>2', ln)
+        if ln.rstrip('\r') == 'END' or ln.startswith('END '):
+            title = k + 1
+    return '\n'.join(lines)
 
 
 def plot_values(lines):
@@ -75,24 +82,18 @@ def run_deck(deck, build, tmp):
             return None
         records += pages
     want = plot_file_bytes(records)
-    report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
-    for f in (report, plot):
-        if os.path.exists(f):
-            os.remove(f)
-    prog = subprocess.run([os.path.join(build, 'pyrald'), deck, report, plot], capture_output=True)
-    if not os.path.exists(report):
-        return 'pyrald wrote no report: ' + prog.stderr.decode('latin-1').strip()
-    got = b''
-    if os.path.exists(plot):
-        with open(plot, 'rb') as f:
-            got = f.read()
+    report, got, err = run_pyrald(build, deck, tmp)
+    if report is None:
+        return 'pyrald wrote no report: ' + err
     return None if got == want else first_difference(want, got)
 
 
 def example_decks(tmp):
-    """The example decks, and those with economics once more, plotted."""
+    """The example decks and the decks of the golden tests, and those with
+    economics once more, plotted."""
     out = []
-    for path in sorted(glob.glob(os.path.join(HERE, '..', 'examples', '*.dat'))):
+    for path in sorted(glob.glob(os.path.join(HERE, '..', 'examples', '*.dat')) +
+                       glob.glob(os.path.join(HERE, '..', 'tests', 'golden', '*', '*.dat'))):
         out.append(os.path.abspath(path))
         with open(path) as f:
             text = f.read()
@@ -106,24 +107,14 @@ def example_decks(tmp):
 
 def main():
     ap = argument_parser(200)
-    ap.add_argument('--keep', help='directory to copy the differing decks to')
-    ap.add_argument('--examples', action='store_true', help='also the example decks, as they are and plotted')
+    ap.add_argument('--examples', action='store_true',
+                    help='also the example decks and those of the golden tests, as they are and plotted')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
         decks = [os.path.abspath(d) for d in a.deck] + (example_decks(tmp) if a.examples else []) + \
             random_decks(a, tmp, random_deck, 'deck%06d.dat')
-        bad = 0
-        for deck in decks:
-            why = run_deck(deck, build, tmp)
-            if why:
-                bad += 1
-                print('%s: %s' % (os.path.basename(deck), why))
-                if a.keep:
-                    os.makedirs(a.keep, exist_ok=True)
-                    shutil.copy(deck, a.keep)
-        print('%d decks, %d with differences' % (len(decks), bad))
-        return 1 if bad else 0
+        return check_decks(decks, lambda deck: run_deck(deck, build, tmp), a.keep)
 
 
 if __name__ == '__main__':

@@ -20,6 +20,7 @@
 #include "driver/standard_streams.h"
 #include "driver/sweep.h"
 #include "export/csv_export.h"
+#include "export/html_report.h"
 #include "export/svg_export.h"
 #include "io/fatal.h"
 #include "io/reader.h"
@@ -155,10 +156,12 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
   };
   std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<HtmlReport> html;
   std::unique_ptr<ProgressLine> progress;
   auto close_all = [&](bool quietly) {
     if (progress) progress->clear();  // before any message
     if (csv) csv->close(quietly);
+    if (html) html->close(quietly);
     close_files(*st, quietly);
   };
   // Every output this run can name before it starts, before any is created.
@@ -171,20 +174,24 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     }
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
+    if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
   };
   const int status = run_reporting_failure(
       [&] {
         start_of_run(*st, opts.files, check_outputs);
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
+        if (!opts.html_dir.empty())
+          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name());
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
-          // The plot pages of every economic case, also those without plots.
-          if (!opts.svg_dir.empty() && id.economics && (s.cc.IECON == 1 || s.cc.IECON == 2))
-            write_case_svgs(files, opts.svg_dir, id.number, s.econ);
+          // Every case's charts; the plot pages of every economic case, also
+          // those without plots.
+          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s);
+          if (html) html->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         });

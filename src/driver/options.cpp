@@ -27,15 +27,24 @@ constexpr const char* kUsage =
     "              created when missing; CSV files already there are refused\n"
     "              (unless --force).\n"
     "                pyrald --csv results deck.dat report.txt\n"
-    "  --svg DIR   also draw the three plot pages of every economic case (IECON\n"
-    "              1 or 2) as SVG files case<N>-production.svg,\n"
-    "              case<N>-cumulative.svg and case<N>-injection.svg in DIR (N:\n"
-    "              the case's place in the deck). DIR is created when missing;\n"
-    "              such SVG files already there are refused (unless --force).\n"
+    "  --svg DIR   also draw charts as SVG files in DIR (N: the case's place in\n"
+    "              the deck): case<N>-performance.svg for every case, and for\n"
+    "              every economic case (IECON 1 or 2) the plot pages\n"
+    "              case<N>-production.svg, -cumulative.svg, -injection.svg, the\n"
+    "              cash flows case<N>-cashflow.svg and the NPV profile\n"
+    "              case<N>-npv.svg. DIR is created when missing; such SVG files\n"
+    "              already there are refused (unless --force).\n"
     "                pyrald --svg plots deck.dat report.txt plot.txt\n"
+    "  --html DIR  also write DIR/index.html, one self-contained page (no\n"
+    "              script, no network) with the deck, a table of the cases and\n"
+    "              per case its key figures, charts and yearly cash flows; it\n"
+    "              prints with a page per case. DIR is created when missing;\n"
+    "              an index.html already there is refused (unless --force).\n"
+    "                pyrald --html report-html deck.dat report.txt\n"
     "  --force     replace this run's existing outputs (report, plot file, CSV,\n"
-    "              SVG and sweep files), never the deck; each new file gets its\n"
-    "              name when the run ends, so an old one survives a refused run.\n"
+    "              SVG, HTML and sweep files), never the deck; each new file gets\n"
+    "              its name when the run ends, so an old one survives a refused\n"
+    "              run.\n"
     "                pyrald --force deck.dat report.txt\n"
     "  --quiet, -q no progress line (shown only when the error stream is a\n"
     "              terminal and the run takes longer than a second).\n"
@@ -54,13 +63,15 @@ constexpr const char* kUsage =
     "              spaced from FROM to TO of the input NAME (a real value of the\n"
     "              reservoir, fluid or economic records by its deck name, or an\n"
     "              entry NAME(k) of an input array), one input at a time, as if\n"
-    "              the deck had held the value; no report is written. Writes\n"
-    "              DIR/sweep.csv (the base run of each case and every varied\n"
-    "              run: recovery, economic life, cash flows, rate of return,\n"
-    "              payout, investment efficiency) and, per economic case,\n"
-    "              DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
+    "              the deck had held the value; no report is written. With\n"
+    "              NAME=-20%:+20%:N the values go from 0.8 to 1.2 times the value\n"
+    "              each case used (its default when the deck leaves it at 0).\n"
+    "              Writes DIR/sweep.csv (the base run of each case and every\n"
+    "              varied run: recovery, economic life, cash flows, rate of\n"
+    "              return, payout, investment efficiency) and, per economic\n"
+    "              case, DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
     "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
-    "                       --vary 'OILPM(1)=20:40:9' --vary DISCNT=0.05:0.15:5 deck.dat\n"
+    "                       --vary 'OILPM(1)=-20%:+20%:9' deck.dat\n"
     "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
     "              files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
@@ -135,6 +146,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       if (!take_value(args, i, "--csv", opts.csv_dir, error)) return false;
     } else if (is_option(a, "--svg")) {
       if (!take_value(args, i, "--svg", opts.svg_dir, error)) return false;
+    } else if (is_option(a, "--html")) {
+      if (!take_value(args, i, "--html", opts.html_dir, error)) return false;
     } else if (is_option(a, "--sweep")) {
       if (!take_value(args, i, "--sweep", opts.sweep_dir, error)) return false;
     } else if (is_option(a, "--vary")) {
@@ -171,6 +184,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
   else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
   else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
+  else if (sweep && !opts.html_dir.empty()) refused = "--sweep writes no report: --html does not go with it";
   else if (opts.check && opts.force) refused = "--check writes no files: --force does not go with it";
   if (refused) {
     error = refused;
@@ -186,6 +200,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
     if (n != 1) error = "--check takes the deck alone";
     else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
     else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
+    else if (!opts.html_dir.empty()) error = "--check writes no files: --html does not go with it";
     return error.empty();
   }
   if (!(n == 0 || n == 2 || n == 3)) {

@@ -41,8 +41,12 @@ bool ProgressLine::due(std::chrono::steady_clock::duration elapsed) const {
 
 void ProgressLine::draw(long cases, long long bytes_read, std::chrono::steady_clock::duration elapsed) {
   if (!out_) return;
+  draw_text(progress_text(cases, bytes_read, deck_bytes_, elapsed), elapsed);
+}
+
+void ProgressLine::draw_text(std::string text, std::chrono::steady_clock::duration elapsed) {
+  if (!out_) return;
   last_draw_ = elapsed;
-  std::string text = progress_text(cases, bytes_read, deck_bytes_, elapsed);
   // The cursor goes back to column 1, so that whatever is written next
   // (a prompt, the stop message) starts over the line, not after it.
   const std::size_t width = text.size();

@@ -34,6 +34,8 @@ class ProgressLine {
   // second, at most ten times a second.
   bool due(std::chrono::steady_clock::duration elapsed) const;
   void draw(long cases, long long bytes_read, std::chrono::steady_clock::duration elapsed);
+  // The same with a text of the caller's (a sweep counts runs, not cases).
+  void draw_text(std::string text, std::chrono::steady_clock::duration elapsed);
   // Blanks the line; the next message starts in column 1.
   void clear();
 

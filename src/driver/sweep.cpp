@@ -11,9 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include <chrono>
+
 #include "driver/deck_warnings.h"
 #include "driver/case_loop.h"
 #include "driver/exit_status.h"
+#include "driver/progress.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
 #include "export/case_columns.h"
@@ -60,6 +65,43 @@ SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
   return o;
 }
 
+// Whether the case's deck held the record, rather than the record being
+// passed at its place (a loan record without borrowing, price records when
+// none follow, pre-project oil by year when it is not given by year). A
+// capital schedule entry counts as held when the case has such records.
+bool record_given(DeckRecord r, const RunState& st) {
+  switch (r) {
+    case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
+    case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
+    case DeckRecord::OilPrice:
+    case DeckRecord::FixedCost:
+    case DeckRecord::VariableCost:
+    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
+    case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
+    case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
+    default: return true;
+  }
+}
+
+// Where the value a case goes on with lives after the checks: the field
+// itself, but for the net pay, which the checks split over the burn zones
+// (HNET keeps the whole).
+const float* used_source(const SweptInput& input, RunState& st) {
+  return input.label == "HNET" ? &st.HNET : nullptr;
+}
+
+// The value a case goes on with, in the deck's units: a value given (above
+// 0) as it was given, for the checks replace only values not given, and
+// adjust some of those they keep (the oil price for gravity and state);
+// otherwise the default the checks put in. The decline of the pre-project
+// oil is read in percent and held as a fraction once checked.
+float value_used(const SweptInput& input, float given, float after_checks) {
+  if (given > 0.0f) return given;
+  if (input.label != "SECDCL") return after_checks;
+  // Back to percent, to the 4 decimals a float fraction holds of it.
+  return static_cast<float>(roundl((long double)after_checks * 1000000.0L) / 10000.0L);
+}
+
 // The base run: the deck as a plain run reads it, with every case's records,
 // its starting state, its figures and the varied inputs' values as read.
 struct BaseRun {
@@ -77,16 +119,17 @@ void run_base(const std::string& deck, const std::vector<SweptInput>& plan, Base
   base.deck_name = st->units.deck->name();
 
   // Only watched: the base run reads every value as the deck gives it.
-  std::vector<float> as_read(plan.size());
+  std::vector<float> as_read(plan.size()), used(plan.size());
   const float unread = std::numeric_limits<float>::quiet_NaN();
   InputOverride watch;
   for (std::size_t j = 0; j < plan.size(); ++j)
     watch.changes.push_back({plan[j].input->record, deck_input_field(*plan[j].input, plan[j].entry, *st),
-                             std::nullopt, &as_read[j]});
+                             std::nullopt, &as_read[j], &used[j], used_source(plan[j], *st)});
   st->input_override = &watch;
 
   CarriedRecords before = carried(*st);
   std::fill(as_read.begin(), as_read.end(), unread);
+  std::fill(used.begin(), used.end(), unread);
   run_cases(*st, base.warnings, [&](const CaseIdentity& id, const RunState&) {
     CaseSetup setup;
     ScratchFile& scratch = st->units.scratch;
@@ -105,21 +148,25 @@ void run_base(const std::string& deck, const std::vector<SweptInput>& plan, Base
     for (std::size_t j = 0; j < plan.size(); ++j) {
       SweepSeries s;
       s.label = plan[j].label;
-      s.was_read = !std::isnan(as_read[j]);
+      s.was_read = !std::isnan(as_read[j]) && record_given(plan[j].input->record, *st);
       s.as_read = s.was_read ? as_read[j] : 0.0f;
+      s.was_used = !std::isnan(used[j]);
+      s.used = s.was_used ? value_used(plan[j], as_read[j], used[j]) : 0.0f;
       c.inputs.push_back(std::move(s));
     }
     base.results.cases.push_back(std::move(c));
 
     before = carried(*st);
     std::fill(as_read.begin(), as_read.end(), unread);
+    std::fill(used.begin(), used.end(), unread);
   });
   st->units.scratch.close();
   st->units.deck->close();
 }
 
 struct Task {
-  std::size_t case_index, input, value;
+  std::size_t case_index, input;
+  float value;
 };
 
 // One worker's records, reused from run to run: each run restores the
@@ -128,19 +175,26 @@ class SweepJob {
  public:
   SweepJob() : st_(std::make_unique<RunState>()) { give_silent_units(*st_); }
 
-  SweepOutcome run(const CaseSetup& setup, const SweptInput& input, float value) {
+  SweepRun run(const CaseSetup& setup, const SweptInput& input, float value) {
     RunState& st = *st_;
     restore(st, setup.before);
     st.units.scratch.in = InputUnit::from_string(setup.deck_name, setup.records);
     st.units.scratch.in->set_origin(setup.deck_name, setup.first_record);
+    SweepRun out;
+    out.value = value;
+    float used = std::numeric_limits<float>::quiet_NaN();
     InputOverride ov;
-    ov.changes.push_back({input.input->record, deck_input_field(*input.input, input.entry, st), value});
+    ov.changes.push_back({input.input->record, deck_input_field(*input.input, input.entry, st), value, nullptr,
+                          &used, used_source(input, st)});
     st.input_override = &ov;
     CaseIdentity id;
     id.number = 0;
     run_case(st, id);
     st.input_override = nullptr;
-    return outcome_of(id, st);
+    out.has_used = !std::isnan(used);
+    out.value_used = out.has_used ? value_used(input, value, used) : 0.0f;
+    out.outcome = outcome_of(id, st);
+    return out;
   }
 
  private:
@@ -156,23 +210,35 @@ struct TaskFailure {
 
 // Runs the tasks on 'jobs' threads; each result lands in its task's place,
 // so the order of the results does not depend on which thread ran what.
+// "R of T runs done, M:SS", the time as a plain run's progress line has it.
+std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
+  std::string t = progress_text(0, 0, 0, elapsed);
+  return std::to_string(done) + " of " + std::to_string(total) + " runs done" + t.substr(t.rfind(','));
+}
+
 // A stop signal ends every thread at its next run; 'done' counts the runs
 // finished.
-std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
-                                    const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
-                                    std::atomic<std::size_t>& done) {
-  std::vector<SweepOutcome> out(tasks.size());
+std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
+                                const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
+                                std::atomic<std::size_t>& done, ProgressLine* progress) {
+  std::vector<SweepRun> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
+  const auto started = std::chrono::steady_clock::now();
+  const auto show = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
+  };
   auto work = [&](unsigned w) {
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
       try {
         if (!job) job = std::make_unique<SweepJob>();
-        out[t] = job->run(setups[k.case_index], plan[k.input], plan[k.input].values[k.value]);
+        out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
         ++done;
+        if (jobs <= 1) show();
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -191,6 +257,11 @@ std::vector<SweepOutcome> run_tasks(const std::vector<Task>& tasks, const std::v
   } else {
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
+    // The line is drawn here, by one thread, while the workers run.
+    while (progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      show();
+    }
     for (std::thread& t : threads) t.join();
   }
   for (const TaskFailure& f : failures)
@@ -222,21 +293,31 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         check_sweep_directory(files, opts.sweep_dir);
         run_base(opts.files[0], plan, base);
 
+        // A relative range goes about the value each case's base run used;
+        // a case that never reached the input's checks has no such value.
         std::vector<Task> tasks;
         for (std::size_t c = 0; c < base.setups.size(); ++c)
-          for (std::size_t j = 0; j < plan.size(); ++j)
-            for (std::size_t i = 0; i < plan[j].values.size(); ++i) tasks.push_back({c, j, i});
+          for (std::size_t j = 0; j < plan.size(); ++j) {
+            const SweepSeries& s = base.results.cases[c].inputs[j];
+            if (plan[j].relative && !s.was_used) continue;
+            for (float v : plan[j].relative ? values_about(plan[j], s.used) : plan[j].values)
+              tasks.push_back({c, j, v});
+          }
         TaskFailure failure;
+        // As a plain run has it: on a terminal only, and not with --quiet.
+        std::unique_ptr<ProgressLine> progress;
+        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
         std::atomic<std::size_t> done{0};
-        const std::vector<SweepOutcome> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, done);
+        const std::vector<SweepRun> outcomes =
+            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, done, progress.get());
+        progress.reset();  // blanked before any message
         stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
                           std::to_string(tasks.size()) + " runs: no sweep file is written");
         if (failure.error)  // reported alone: the base run's warnings do not stand before it
           return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
         for (std::size_t t = 0; t < tasks.size(); ++t) {
           const Task& k = tasks[t];
-          base.results.cases[k.case_index].inputs[k.input].runs.push_back({plan[k.input].values[k.value], outcomes[t]});
+          base.results.cases[k.case_index].inputs[k.input].runs.push_back(outcomes[t]);
         }
         files.begin_run();  // from here a failure keeps the files already complete
         write_sweep_files(files, opts.sweep_dir, base.results);

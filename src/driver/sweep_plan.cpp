@@ -116,12 +116,28 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   }
   float from = 0, to = 0;
   int n = 0;
-  if (!parse_deck_real(range.substr(0, c1), from)) {
+  std::string from_text = range.substr(0, c1), to_text = range.substr(c1 + 1, c2 - c1 - 1);
+  const auto percent = [](std::string& t) {
+    const bool p = !t.empty() && t.back() == '%';
+    if (p) t.pop_back();
+    return p;
+  };
+  const bool from_pct = percent(from_text), to_pct = percent(to_text);
+  if (from_pct != to_pct) {
+    error = prefix + "FROM and TO are both percentages (-20%:+20%) or neither";
+    return false;
+  }
+  out.relative = from_pct;
+  if (!parse_deck_real(from_text, from)) {
     error = prefix + "FROM '" + range.substr(0, c1) + "' is not a number";
     return false;
   }
-  if (!parse_deck_real(range.substr(c1 + 1, c2 - c1 - 1), to)) {
+  if (!parse_deck_real(to_text, to)) {
     error = prefix + "TO '" + range.substr(c1 + 1, c2 - c1 - 1) + "' is not a number";
+    return false;
+  }
+  if (out.relative && (from <= -100.0f || to <= -100.0f)) {
+    error = prefix + "a change of -100% or less leaves no value";
     return false;
   }
   if (!parse_count(range.substr(c2 + 1), n) || n < 1) {
@@ -134,6 +150,12 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   }
   out.values = spaced_values(from, to, n);
   return true;
+}
+
+std::vector<float> values_about(const SweptInput& input, float base) {
+  std::vector<float> v;
+  for (float p : input.values) v.push_back(static_cast<float>((long double)base * (1.0L + (long double)p / 100.0L)));
+  return v;
 }
 
 bool parse_sweep_plan(const std::vector<std::string>& texts, std::vector<SweptInput>& plan,

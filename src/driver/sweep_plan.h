@@ -14,7 +14,14 @@ struct SweptInput {
   const DeckInput* input = nullptr;
   int entry = 0;  // k for an array entry; 0 for a single value
   std::vector<float> values;  // FROM first, TO last, each rounded to float as a deck value is
+  // FROM% and TO% (NAME=-20%:+20%:N): the values are the percentages, each
+  // case varies the input about the value its base run used.
+  bool relative = false;
 };
+
+// The values of a relative input for a case whose base run used 'base': base
+// times (1 + p / 100) for each percentage p, rounded to float.
+std::vector<float> values_about(const SweptInput& input, float base);
 
 // Parses one --vary text. False with a message for the user in 'error' when
 // NAME is not a real deck input or the range does not parse.

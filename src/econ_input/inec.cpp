@@ -54,6 +54,7 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
 
   CHEKE(e, st.er.c, st.er.r, st.res.DEPTH, st.fluid.APIGRV, st.pat.PATARE,
         st.units.in(st.cc.LUSCR).check_log());
+  after_checks(st.input_override, true);
 
   // The state code, when not given, may come from the last case's state text.
   STCDE(st.ecin.STTEXT, e.s.ISTATE);

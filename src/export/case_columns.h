@@ -34,6 +34,17 @@ inline void write_case_columns(CsvFile& f, const CaseIdentity& id) {
   f.text(case_title(id));
 }
 
-inline const char* yes_no(bool b) { return b ? "yes" : "no"; }
+// Booleans as spreadsheets and data-frame readers take them.
+inline const char* true_false(bool b) { return b ? "true" : "false"; }
+
+// The outcome codes the economic report prints in place of a payout or a
+// rate of return, named; empty for a figure.
+inline const char* payout_code(float payout) { return payout == 999.99f ? "not_paid_out" : ""; }
+inline const char* rate_of_return_code(float ror) {
+  if (ror == 1000.0f) return "never_negative";
+  if (ror == 0.0f) return "never_positive";
+  if (ror == -1.0f) return "not_converged";
+  return "";
+}
 
 }  // namespace pyrald

@@ -90,7 +90,7 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st)
   for (int k = 0; k < years; ++k) {
     const bool within_life = k < life;
     write_year_columns(f, id, st, k);
-    f.text(yes_no(within_life));
+    f.text(true_false(within_life));
     for (const YearColumn& c : kColumns) {
       if (c.within_life_only && !within_life)
         f.empty();

@@ -1,7 +1,12 @@
 #include "export/summary_table.h"
 
-#include "export/case_columns.h"
+#include <cstring>
+#include <string>
+
+#include "econ_analysis/npv_profile.h"
 #include "econ_analysis/profitability.h"
+#include "export/case_columns.h"
+#include "io/blanks.h"
 
 namespace pyrald {
 namespace {
@@ -10,6 +15,7 @@ namespace {
 struct PatternColumn {
   std::string_view name;
   float (*value)(const RunState&);
+  bool computed = true;  // a figure of the pattern run; false: an input the report echoes
 };
 
 #define PAT(field) [](const RunState& st) { return st.pat.field; }
@@ -20,8 +26,8 @@ const PatternColumn kPatternColumns[] = {
     {"air_inj_rate_mscf_d", PAT(AIRRAT)},
     {"air_requirement_mscf_ft3", PAT(AIRREQ)},
     {"air_fuel_ratio_mscf_stb", PAT(AFRAT)},
-    {"water_air_ratio_stb_mscf", RES(WAR)},
-    {"max_volume_swept_frac", RES(EVMAX)},
+    {"water_air_ratio_stb_mscf", RES(WAR), false},
+    {"max_volume_swept_frac", RES(EVMAX), false},
     {"discharge_pressure_psia", PAT(PDISCH)},
     {"compressor_hp", PAT(HPCOMP)},
     {"ooip_burn_zone_mstb", PAT(OOIPBZ)},
@@ -38,6 +44,9 @@ const PatternColumn kPatternColumns[] = {
 struct EconColumn {
   std::string_view name;
   float (*value)(const RunState&, const ProfitabilityMeasures&);
+  // The column that names an outcome code printed in place of the figure.
+  const char* (*code)(float) = nullptr;
+  std::string_view code_name = {};
 };
 
 #define R(field) [](const RunState& st, const ProfitabilityMeasures&) { return st.er.r.field; }
@@ -104,38 +113,78 @@ const EconColumn kEconColumns[] = {
     {"mean_dcf_mmusd", R(DCFAT)},
     {"dcf_10_pct_confidence_mmusd", FIG(confidence_10)},
     {"dcf_std_dev_mmusd", R(DCFSD)},
-    {"payout_yr", R(PAYOUT)},
+    {"payout_yr", R(PAYOUT), payout_code, "payout_code"},
     {"profit_to_investment_ratio", FIG(profit_to_investment)},
     {"profit_to_expense_ratio", FIG(profit_to_expense)},
     {"profit_per_disc_net_oil_usd_bbl", FIG(profit_per_disc_net_bbl)},
     {"investment_efficiency", R(INVEFF)},
-    {"rate_of_return_pct", R(RORPCT)},
+    {"rate_of_return_pct", R(RORPCT), rate_of_return_code, "rate_of_return_code"},
 };
 
 #undef R
 #undef FIG
 
+// The mean discounted after-tax cash flow at these discount rates, percent.
+constexpr int kNpvRates[] = {0, 5, 10, 15, 20, 25};
+constexpr std::string_view kNpvColumns[] = {"npv_0_pct_mmusd",  "npv_5_pct_mmusd",  "npv_10_pct_mmusd",
+                                            "npv_15_pct_mmusd", "npv_20_pct_mmusd", "npv_25_pct_mmusd"};
+
+std::string trimmed_title(const char (&t)[80]) {
+  return std::string(without_trailing_blanks(std::string_view(t, sizeof t)));
+}
+
 }  // namespace
 
 std::vector<std::string_view> summary_csv_header() {
   std::vector<std::string_view> h =
-      csv_header({"input_complete", "schedule_entries", "economic_results"}, kPatternColumns);
-  for (const EconColumn& c : kEconColumns) h.push_back(c.name);
+      csv_header({"economic_title", "input_complete", "schedule_entries", "economic_results"}, kPatternColumns);
+  for (const EconColumn& c : kEconColumns) {
+    h.push_back(c.name);
+    if (c.code) h.push_back(c.code_name);
+  }
+  for (std::string_view n : kNpvColumns) h.push_back(n);
   return h;
 }
 
 void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+  const bool complete = st.cc.IERR <= 0;
   write_case_columns(f, id);
-  f.text(yes_no(st.cc.IERR <= 0));
+  if (id.economics)
+    f.text(trimmed_title(st.econ.y.ECTITL));
+  else
+    f.empty();
+  f.text(true_false(complete));
   f.integer(st.cc.NPTS);
-  f.text(yes_no(id.economics));
-  for (const PatternColumn& c : kPatternColumns) f.real(c.value(st));
-  const ProfitabilityMeasures fig = id.economics ? profitability_measures(st.er.r) : ProfitabilityMeasures{};
-  for (const EconColumn& c : kEconColumns) {
-    if (id.economics)
-      f.real(c.value(st, fig));
+  f.text(true_false(id.economics));
+  // An incomplete case has no pattern figures: the report's zeros are none.
+  for (const PatternColumn& c : kPatternColumns) {
+    if (complete || !c.computed)
+      f.real(c.value(st));
     else
       f.empty();
+  }
+  const ProfitabilityMeasures fig = id.economics ? profitability_measures(st.er.r) : ProfitabilityMeasures{};
+  for (const EconColumn& c : kEconColumns) {
+    if (!id.economics) {
+      f.empty();
+      if (c.code) f.empty();
+      continue;
+    }
+    const float v = c.value(st, fig);
+    const char* code = c.code ? c.code(v) : "";
+    if (*code)
+      f.empty();
+    else
+      f.real(v);
+    if (c.code) f.text(code);
+  }
+  for (int r : kNpvRates) {
+    if (!id.economics) {
+      f.empty();
+      continue;
+    }
+    // As the deck gives a rate: a fraction.
+    f.real(npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)));
   }
   f.end_row();
 }

@@ -1,7 +1,9 @@
 #include "export/svg_export.h"
 
+#include <array>
 #include <string_view>
 
+#include "export/case_charts.h"
 #include "export/export_files.h"
 #include "export/svg_plots.h"
 
@@ -10,8 +12,10 @@ namespace pyrald {
 namespace {
 
 constexpr std::string_view kRole = "SVG plot file";
+constexpr std::array<std::string_view, 6> kKinds = {"production", "cumulative", "injection",
+                                                    "cashflow",   "npv",        "performance"};
 
-bool is_plot_file(std::string_view name) { return is_case_svg(name, kSvgPageNames); }
+bool is_plot_file(std::string_view name) { return is_case_svg(name, kKinds); }
 
 }  // namespace
 
@@ -23,11 +27,18 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir) {
   files.make_directory(dir, "SVG directory");
 }
 
-void write_case_svgs(OutputFiles& files, const std::string& dir, long case_number, const EconData& econ) {
-  const PlotSelection sel = select_plot_pages(econ, kYears);
-  for (int32_t p = 0; p < kPlotPages; ++p)
-    files.write_file(case_svg_path(dir, case_number, kSvgPageNames[static_cast<std::size_t>(p)]),
-                   plot_page_svg(sel, p, case_number), kRole);
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st) {
+  const bool economics = id.economics && (st.cc.IECON == 1 || st.cc.IECON == 2);
+  if (economics) {
+    const PlotSelection sel = select_plot_pages(st.econ, kYears);
+    for (int32_t p = 0; p < kPlotPages; ++p)
+      files.write_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
+                       plot_page_svg(sel, p, id.number), kRole);
+    files.write_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
+    files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st), kRole);
+  }
+  if (st.cc.NPTS > 0)
+    files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st), kRole);
 }
 
 }  // namespace pyrald

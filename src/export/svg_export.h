@@ -1,26 +1,27 @@
-// The --svg export: the three plot pages of every economic case as SVG files
-// case<N>-production.svg, case<N>-cumulative.svg and case<N>-injection.svg
-// in one directory. Nothing here touches the report or the plot file.
+// The --svg export: for every economic case the three plot pages
+// (case<N>-production.svg, case<N>-cumulative.svg, case<N>-injection.svg),
+// the after-tax cash flows (case<N>-cashflow.svg) and the NPV profile
+// (case<N>-npv.svg); for every case with a performance schedule the pattern
+// performance (case<N>-performance.svg). Nothing here touches the report or
+// the plot file.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "io/output_files.h"
-#include "records/econ_data.h"
+#include "records/case_identity.h"
+#include "records/run_state.h"
 
 namespace pyrald {
 
-// Before anything runs: fatal when dir cannot take the pages or an SVG plot
-// file is already there (case<N>-<page>.svg) and is not to be replaced,
-// naming the file. Creates nothing.
+// Before anything runs: fatal when dir cannot take the files or an SVG file
+// of the export is already there (case<N>-<kind>.svg) and is not to be
+// replaced, naming the file. Creates nothing.
 void check_svg_directory(const OutputFiles& files, const std::string& dir);
 // Creates the directory when it is missing.
 void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 
-// Writes the case's three pages from the economic data (NYRS points, the
-// economic title), each complete before it gets its name. Fatal when a file
-// exists or cannot be written.
-void write_case_svgs(OutputFiles& files, const std::string& dir, long case_number, const EconData& econ);
+// Writes the case's files, each complete before it gets its name. Fatal when
+// a file exists or cannot be written.
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st);
 
 }  // namespace pyrald

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "export/chart.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {
@@ -13,6 +16,10 @@ namespace pyrald {
 // The pages in plotting order, as they name their files.
 inline constexpr std::array<std::string_view, kPlotPages> kSvgPageNames = {"production", "cumulative",
                                                                           "injection"};
+
+// The four charts of page 'page' (0 to 2), one per frame of the character
+// page, over the years of the economic life.
+std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page);
 
 // Page 'page' (0 to 2) of a selection; case_number is the case's place in
 // the deck. Each marker carries its point's x and y, exactly as plotted, in

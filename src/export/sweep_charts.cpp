@@ -1,326 +1,343 @@
 #include "export/sweep_charts.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <optional>
+#include <cstdio>
+#include <map>
 #include <string_view>
 #include <vector>
 
+#include "export/chart.h"
 #include "export/csv_writer.h"
 #include "export/svg_writer.h"
 
 namespace pyrald {
 namespace {
 
-// Colours told apart also by readers with the common colour-vision
-// deficiencies, one per input in command-line order (then again).
-constexpr std::array<std::string_view, 8> kColours = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
-                                                      "#e69f00", "#56b4e9", "#000000", "#999999"};
+// The units of the inputs a sweep can vary, as the deck gives them.
+std::string_view input_unit(std::string_view label) {
+  static const std::map<std::string_view, std::string_view> units = {
+      {"DEPTH", "ft"},        {"PINIT", "psia"},      {"TINIT", "deg F"},     {"HNET", "ft"},
+      {"PERM", "md"},         {"PORO", "fraction"},   {"SOI", "fraction"},    {"SGI", "fraction"},
+      {"SWI", "fraction"},    {"APIGRV", "deg API"},  {"VISDO", "cp"},        {"BOI", "RB/STB"},
+      {"BWI", "RB/STB"},      {"DEVARE", "acres"},    {"WELLS", "wells"},     {"QAIRIN", "MSCF/D"},
+      {"WAR", "STB/MSCF"},    {"EVMAX", "fraction"},  {"HBZMAX", "ft"},       {"PCTBOR", "percent"},
+      {"RATDBT", "percent"},  {"CAPCMP", "$/HP"},     {"CAPWGT", "$ per MSCF/D"}, {"CAPWTR", "$ per BBL/D"},
+      {"CAPSUR", "$/acre"},   {"CAPWEL", "$/ft"},     {"CAPPLT", "$ per STB/D"}, {"WKOPAT", "$/yr"},
+      {"CWTRT", "$/bbl"},     {"CWDSP", "$/bbl"},     {"CCMPML", "$/MCF"},    {"CTECH", "$/MCF"},
+      {"WCAPMO", "months"},   {"STRTUP", "$1000"},    {"DISCNT", "fraction"}, {"FINFL", "fraction"},
+      {"ROYRAT", "fraction"}, {"SEVRAT", "fraction"}, {"FITRAT", "fraction"}, {"ITCRAT", "fraction"},
+      {"DEPYRS", "years"},    {"SITRAT", "fraction"}, {"WPTRAT", "fraction"}, {"WPTPHO", "year"},
+      {"WPTEND", "year"},     {"STRTDT", "year"},     {"WPTBAS", "$/bbl"},    {"SECRT0", "MB/yr"},
+      {"SECDCL", "percent"},  {"SECOIL", "MB"},       {"PATNEW", "patterns"}, {"OILPL", "$/bbl"},
+      {"OILPM", "$/bbl"},     {"OILPH", "$/bbl"},     {"FOPCL", "$/yr"},      {"FOPCM", "$/yr"},
+      {"FOPCH", "$/yr"},      {"VOPCL", "$/bbl"},     {"VOPCM", "$/bbl"},     {"VOPCH", "$/bbl"},
+      {"ELECL", "$/kWh"},     {"ELECM", "$/kWh"},     {"ELECH", "$/kWh"},     {"TANPL", "$"},
+      {"TANPM", "$"},         {"TANPH", "$"},         {"ITNPL", "$"},         {"ITNPM", "$"},
+      {"ITNPH", "$"},
+  };
+  const std::string_view name = label.substr(0, label.find('('));
+  const auto it = units.find(name);
+  return it == units.end() ? std::string_view() : it->second;
+}
 
-std::string_view colour(std::size_t i) { return kColours[i % kColours.size()]; }
-
-// The shortest text that reads back as the same float, as sweep.csv has it.
 std::string exact(float v) { return csv_real(v); }
 
-std::string fixed(double v, int decimals) {
-  if (!std::isfinite(v)) return "0";
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;  // no "-0.00"
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return r.ec == std::errc() ? std::string(buf, r.ptr) : "0";
+// A value for a reader, not for a parser: six significant digits at most,
+// so that a float like 0.24000001 reads 0.24.
+std::string shown(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+  return buf;
 }
 
-// An axis over [lo, hi] widened to round steps: 1, 2 or 5 times a power of
-// ten, about five of them.
-struct Axis {
-  double lo = 0, hi = 1, step = 1;
-  int decimals = 0;
-  double at(double v, double from, double to) const { return from + (v - lo) / (hi - lo) * (to - from); }
-  std::vector<double> ticks() const {
-    std::vector<double> t;
-    for (int k = 0; lo + k * step <= hi + step * 1e-9; ++k) t.push_back(lo + k * step);
-    return t;
-  }
-};
-
-Axis round_axis(double lo, double hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
-  if (hi < lo) std::swap(lo, hi);
-  if (hi - lo < 1e-12 * std::max(1.0, std::fabs(hi))) {
-    const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
-    lo -= pad;
-    hi += pad;
-  }
-  const double raw = (hi - lo) / 5.0;
-  const double p = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = 10 * p;
-  for (double m : {1.0, 2.0, 5.0})
-    if (m * p >= raw) {
-      step = m * p;
-      break;
-    }
-  Axis a;
-  a.step = step;
-  a.lo = std::floor(lo / step + 1e-9) * step;
-  a.hi = std::ceil(hi / step - 1e-9) * step;
-  a.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  return a;
+// "PERM, md" or "OILUNC".
+std::string named(const SweepSeries& s) {
+  const std::string_view u = input_unit(s.label);
+  return u.empty() ? s.label : s.label + ", " + std::string(u);
 }
-
-SvgAttributes text_at(double x, double y, std::string_view anchor, double size = 11) {
-  return {{"x", svg_number(x)},
-          {"y", svg_number(y)},
-          {"text-anchor", std::string(anchor)},
-          {"font-size", svg_number(size)}};
-}
-
-void line(SvgWriter& svg, double x1, double y1, double x2, double y2, std::string_view stroke,
-          double width = 1, std::string_view dash = {}) {
-  SvgAttributes a = {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)},
-                     {"y2", svg_number(y2)}, {"stroke", std::string(stroke)},
-                     {"stroke-width", svg_number(width)}};
-  if (!dash.empty()) a.push_back({"stroke-dasharray", std::string(dash)});
-  svg.empty("line", a);
-}
-
-// ------------------------------------------------------------------ spider
 
 struct OutcomeView {
   std::string_view title;
-  std::string_view unit;
+  std::string_view unit;         // of the outcome
+  std::string_view change_unit;  // of a change of it
   float SweepOutcome::*field;
-  // An outcome code that is not a figure: such a point is left out.
-  bool (*is_code)(float);
+  // The outcome code printed in place of a figure, named; empty for a figure.
+  std::string_view (*code)(float);
 };
 
-bool no_code(float) { return false; }
-bool ror_code(float v) { return v == 1000.0f || v == -1.0f; }
-bool payout_code(float v) { return v == 999.99f; }
+std::string_view no_code(float) { return {}; }
+std::string_view ror_code(float v) {
+  if (v == 1000.0f) return "rate of return 1000 (the cash flows never turn negative)";
+  if (v == 0.0f) return "rate of return 0 (the cash flows never turn positive)";
+  if (v == -1.0f) return "rate of return -1 (the iteration did not settle)";
+  return {};
+}
+std::string_view payout_code(float v) { return v == 999.99f ? "payout 999.99 (not within the project years)" : ""; }
 
 constexpr OutcomeView kOutcomes[] = {
-    {"Oil recovery", "fraction", &SweepOutcome::recovery, no_code},
-    {"Economic life", "years", &SweepOutcome::economic_life, no_code},
-    {"Cum. after-tax cash flow", "MM$", &SweepOutcome::cum_atcf, no_code},
-    {"Mean discounted cash flow", "MM$", &SweepOutcome::mean_dcf, no_code},
-    {"Rate of return", "percent", &SweepOutcome::rate_of_return, ror_code},
-    {"Payout", "years", &SweepOutcome::payout, payout_code},
-    {"Investment efficiency", "ratio", &SweepOutcome::investment_efficiency, no_code},
+    {"Oil recovery", "fraction", "fraction", &SweepOutcome::recovery, no_code},
+    {"Economic life", "years", "years", &SweepOutcome::economic_life, no_code},
+    {"Cum. after-tax cash flow", "MM$", "MM$", &SweepOutcome::cum_atcf, no_code},
+    {"Mean discounted cash flow", "MM$", "MM$", &SweepOutcome::mean_dcf, no_code},
+    {"Rate of return", "percent", "percentage points", &SweepOutcome::rate_of_return, ror_code},
+    {"Payout", "years", "years", &SweepOutcome::payout, payout_code},
+    {"Investment efficiency", "ratio", "ratio", &SweepOutcome::investment_efficiency, no_code},
 };
 
-constexpr double kPanelW = 300, kPanelH = 200;
-constexpr double kPanelPitchX = 380, kPanelPitchY = 280;
-constexpr double kMarginLeft = 70, kMarginTop = 90;
-constexpr int kPanelColumns = 4;
+// The input's change is reckoned from the value its case used: a value the
+// deck leaves at 0 is varied about the default the checks put in.
+bool on_spider(const SweepSeries& s) { return s.was_used && s.used != 0 && std::isfinite(s.used); }
 
-bool on_spider(const SweepSeries& s) { return s.was_read && s.as_read != 0 && std::isfinite(s.as_read); }
+double relative_change_pct(const SweepSeries& s, float value) { return ((long double)value / s.used - 1) * 100; }
 
-double relative_change_pct(const SweepSeries& s, float value) {
-  return ((long double)value / s.as_read - 1) * 100;
-}
-
-struct Point {
-  double x, y;
-  float value, outcome;
-};
-
-// The points of one input in one panel; a run with an outcome code breaks
-// the line there.
-std::vector<std::vector<Point>> spider_lines(const SweepCase& c, const SweepSeries& s, const OutcomeView& o) {
-  std::vector<std::vector<Point>> lines(1);
-  const double base = c.base.*o.field;
-  for (const SweepRun& r : s.runs) {
-    const float v = r.outcome.*o.field;
-    if (!r.outcome.economics || o.is_code(v) || o.is_code(c.base.*o.field) || !std::isfinite(v)) {
-      if (!lines.back().empty()) lines.emplace_back();
-      continue;
+std::vector<Chart> spider_charts(const SweepCase& c) {
+  std::vector<Chart> charts;
+  for (const OutcomeView& o : kOutcomes) {
+    Chart ch;
+    ch.title = std::string(o.title) + ": change, " + std::string(o.change_unit);
+    ch.x_title = "input change from the value used, percent";
+    ch.y_title = "change, " + std::string(o.change_unit);
+    ch.legend = false;
+    ch.x_unit_word = "input";
+    const float basev = c.base.*o.field;
+    const bool base_code = !o.code(basev).empty();
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      const SweepSeries& s = c.inputs[i];
+      ChartSeries line;
+      line.name = s.label;
+      line.unit = std::string(o.change_unit);
+      line.style = distinct_style(i);
+      line.data_name = s.label;
+      line.end_label = std::to_string(i + 1);  // the legend's number: apart for any number of inputs
+      if (on_spider(s)) {
+        bool gap = false;
+        for (const SweepRun& r : s.runs) {
+          const double x = relative_change_pct(s, r.value);
+          const float v = r.outcome.*o.field;
+          const bool figure = o.field == &SweepOutcome::recovery || r.outcome.economics;
+          const std::string_view code = figure ? o.code(v) : std::string_view("no economic results");
+          if (!figure || !code.empty() || base_code || !std::isfinite(v)) {
+            ch.flags.push_back({x, s.label + " = " + shown(r.value) + ": " +
+                                       std::string(base_code ? o.code(basev) : code) + ", left out",
+                                std::string(line.style.colour)});
+            gap = true;
+            continue;
+          }
+          ChartPoint p = chart_point(x, (long double)v - basev);
+          p.gap_before = gap;
+          gap = false;
+          p.tip = s.label + " = " + shown(r.value) + " " + std::string(input_unit(s.label)) + ": " +
+                  std::string(o.title) + " " + grouped_number(v, 4) + " " + std::string(o.unit) + " (change " +
+                  grouped_number(p.y, 4) + ")";
+          p.data_x = exact(r.value);
+          p.data_y = exact(v);
+          line.points.push_back(std::move(p));
+        }
+      }
+      ch.series.push_back(std::move(line));
     }
-    lines.back().push_back({relative_change_pct(s, r.value), v - base, r.value, v});
+    charts.push_back(std::move(ch));
   }
-  if (lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-void spider_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, double left, double top) {
-  std::vector<std::vector<std::vector<Point>>> per_input;
-  double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-  for (const SweepSeries& s : c.inputs) {
-    per_input.push_back(on_spider(s) ? spider_lines(c, s, o) : std::vector<std::vector<Point>>{});
-    for (const auto& l : per_input.back())
-      for (const Point& p : l) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x);
-        ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
-      }
-  }
-  const Axis ax = round_axis(xlo, xhi), ay = round_axis(ylo, yhi);
-  const double right = left + kPanelW, bottom = top + kPanelH;
-  const auto X = [&](double v) { return ax.at(v, left, right); };
-  const auto Y = [&](double v) { return ay.at(v, bottom, top); };
-
-  svg.open("g", {{"class", "panel"}});
-  svg.text_element("text", text_at(left, top - 10, "start", 13),
-                   std::string(o.title) + ": change, " + std::string(o.unit));
-  svg.empty("rect", {{"x", svg_number(left)}, {"y", svg_number(top)}, {"width", svg_number(kPanelW)},
-                     {"height", svg_number(kPanelH)}, {"fill", "none"}, {"stroke", "#444"}});
-  for (double t : ax.ticks()) {
-    line(svg, X(t), top, X(t), bottom, "#e5e5e5");
-    svg.text_element("text", text_at(X(t), bottom + 14, "middle", 10), fixed(t, ax.decimals));
-  }
-  for (double t : ay.ticks()) {
-    line(svg, left, Y(t), right, Y(t), "#e5e5e5");
-    svg.text_element("text", text_at(left - 4, Y(t) + 3.5, "end", 10), fixed(t, ay.decimals));
-  }
-  line(svg, X(0), top, X(0), bottom, "#888", 1, "3,3");
-  line(svg, left, Y(0), right, Y(0), "#888", 1, "3,3");
-  svg.text_element("text", text_at((left + right) / 2, bottom + 30, "middle", 10), "input change, percent");
-
-  for (std::size_t i = 0; i < per_input.size(); ++i) {
-    const std::string col(colour(i));
-    for (const auto& l : per_input[i]) {
-      std::string pts;
-      for (const Point& p : l) {
-        if (!pts.empty()) pts += ' ';
-        pts += svg_number(X(p.x));
-        pts += ',';
-        pts += svg_number(Y(p.y));
-      }
-      svg.empty("polyline", {{"points", pts}, {"fill", "none"}, {"stroke", col}, {"stroke-width", "1.5"}});
-      for (const Point& p : l) {
-        svg.open("circle", {{"cx", svg_number(X(p.x))}, {"cy", svg_number(Y(p.y))}, {"r", "2.6"},
-                            {"fill", col}, {"data-value", exact(p.value)}, {"data-outcome", exact(p.outcome)}});
-        svg.text_element("title", {}, c.inputs[i].label + " = " + exact(p.value) + ": " + exact(p.outcome));
-        svg.close();
-      }
-    }
-  }
-  svg.close();
+  return charts;
 }
 
 // ------------------------------------------------------------------ tornado
 
 struct Bar {
   const SweepSeries* s;
-  std::size_t index;
   float at_from, at_to;
-  double spread;
+  bool from_code, to_code;
+  double deviation;  // the larger of the two ends' distances from the base
 };
+
+constexpr const OutcomeView* kTornadoOutcomes[] = {&kOutcomes[3], &kOutcomes[4], &kOutcomes[5], &kOutcomes[2]};
+
+void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, double left, double top,
+                   double width, double& height) {
+  const float base = c.base.*o.field;
+  const std::string base_code(o.code(base));
+  std::vector<Bar> bars;
+  for (const SweepSeries& s : c.inputs) {
+    if (s.runs.empty()) continue;
+    const SweepOutcome& f = s.runs.front().outcome;
+    const SweepOutcome& t = s.runs.back().outcome;
+    Bar b{&s, f.*o.field, t.*o.field, !f.economics || !o.code(f.*o.field).empty(),
+          !t.economics || !o.code(t.*o.field).empty(), 0};
+    if (base_code.empty()) {
+      if (!b.from_code) b.deviation = std::max(b.deviation, std::fabs((double)b.at_from - base));
+      if (!b.to_code) b.deviation = std::max(b.deviation, std::fabs((double)b.at_to - base));
+    }
+    bars.push_back(b);
+  }
+  // The largest deviation from the base on top; ties keep the command line's order.
+  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.deviation > b.deviation; });
+
+  double lo = base_code.empty() ? base : 0, hi = lo;
+  for (const Bar& b : bars) {
+    if (!b.from_code && std::isfinite(b.at_from)) lo = std::min<double>(lo, b.at_from), hi = std::max<double>(hi, b.at_from);
+    if (!b.to_code && std::isfinite(b.at_to)) lo = std::min<double>(lo, b.at_to), hi = std::max<double>(hi, b.at_to);
+  }
+  const ChartAxis ax = round_chart_axis(lo, hi, 8, true);
+  constexpr double kLabelW = 270, kBarPitch = 40, kBarH = 28;
+  const double plot_left = left + kLabelW, plot_right = left + width - 70;
+  const double plot_top = top + 54;  // under the title, the key and the "base" label
+  const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * kBarPitch;
+  const double bottom = plot_top + plot_h;
+  const auto X = [&](double v) { return plot_left + (v - ax.lo) / (ax.hi - ax.lo) * (plot_right - plot_left); };
+  const auto text = [&](double x, double y, std::string_view anchor, double size, std::string_view t) {
+    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(y)}, {"text-anchor", std::string(anchor)},
+                              {"font-size", svg_number(size)}},
+                     t);
+  };
+  const auto line = [&](double x1, double y1, double x2, double y2, std::string_view stroke, double w) {
+    svg.empty("line", {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)}, {"y2", svg_number(y2)},
+                       {"stroke", std::string(stroke)}, {"stroke-width", svg_number(w)}});
+  };
+
+  svg.open("g", {{"class", "tornado"}, {"data-outcome", std::string(o.title)}});
+  const std::string base_text = base_code.empty() ? grouped_number(base, 3) + " " + std::string(o.unit) : base_code;
+  svg.text_element("text", {{"x", svg_number(left)}, {"y", svg_number(top + 16)}, {"font-size", "14"},
+                            {"font-weight", "bold"}},
+                   std::string(o.title) + ", " + std::string(o.unit) + " (base run: " + base_text + ")");
+  svg.empty("rect", {{"x", svg_number(plot_left)}, {"y", svg_number(top + 24)}, {"width", "14"}, {"height", "10"},
+                     {"fill", "#0072b2"}});
+  text(plot_left + 20, top + 33, "start", 11, "input at FROM (upper half)");
+  svg.empty("rect", {{"x", svg_number(plot_left + 200)}, {"y", svg_number(top + 24)}, {"width", "14"},
+                     {"height", "10"}, {"fill", "#e69f00"}});
+  text(plot_left + 220, top + 33, "start", 11, "input at TO (lower half)");
+  for (double t : ax.ticks()) {
+    line(X(t), plot_top, X(t), bottom, "#e5e5e5", 1);
+    text(X(t), bottom + 16, "middle", 11, grouped_number(t, ax.decimals));
+  }
+  text((plot_left + plot_right) / 2, bottom + 34, "middle", 12, std::string(o.title) + ", " + std::string(o.unit));
+  const double xb = base_code.empty() ? X(base) : X(ax.lo);
+  for (std::size_t k = 0; k < bars.size(); ++k) {
+    const Bar& b = bars[k];
+    const SweepSeries& s = *b.s;
+    const double y = plot_top + static_cast<double>(k) * kBarPitch + (kBarPitch - kBarH) / 2;
+    svg.open("g", {{"class", "bar"}, {"data-input", s.label}});
+    text(plot_left - 10, y + 12, "end", 12, named(s));
+    std::string range = shown(s.runs.front().value) + " to " + shown(s.runs.back().value);
+    if (s.was_used) range += " (base " + shown(s.used) + ")";
+    text(plot_left - 10, y + 25, "end", 10, range);
+    const auto half = [&](float v, bool code, double hy, std::string_view fill, std::string_view which,
+                          const SweepOutcome& outcome) {
+      if (code || !base_code.empty() || !std::isfinite(v)) {
+        const std::string why = !outcome.economics ? std::string("no economic results")
+                                                   : std::string(o.code(v).empty() ? o.code(base) : o.code(v));
+        svg.open("g", {{"class", "code"}});
+        svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + why + ", no bar");
+        text(xb + 4, hy + kBarH / 2 - 3, "start", 9, "\u00d7 " + why);
+        svg.close();
+        return;
+      }
+      const double x0 = std::min(xb, X(v)), x1 = std::max(xb, X(v));
+      svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(hy)}, {"width", svg_number(std::max(x1 - x0, 0.5))},
+                        {"height", svg_number(kBarH / 2)}, {"fill", std::string(fill)}, {"data-value", exact(v)}});
+      svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + grouped_number(v, 3) + " " +
+                                        std::string(o.unit));
+      svg.close();
+      const bool left_of_base = v < base;
+      text(left_of_base ? x0 - 3 : x1 + 3, hy + kBarH / 2 - 3, left_of_base ? "end" : "start", 9,
+           grouped_number(v, 3));
+    };
+    half(b.at_from, b.from_code, y, "#0072b2", "FROM", s.runs.front().outcome);
+    half(b.at_to, b.to_code, y + kBarH / 2, "#e69f00", "TO", s.runs.back().outcome);
+    svg.close();
+  }
+  if (base_code.empty()) {
+    line(X(base), plot_top - 4, X(base), bottom, "#000000", 1.2);
+    text(X(base), plot_top - 6, "middle", 10, "base");
+  }
+  svg.close();
+  height = bottom + 50 - top;
+}
 
 }  // namespace
 
 std::string sweep_spider_svg(const SweepCase& c) {
-  const int rows = 2;
-  const double width = kMarginLeft + (kPanelColumns - 1) * kPanelPitchX + kPanelW + 40;
-  const double height = kMarginTop + (rows - 1) * kPanelPitchY + kPanelH + 60;
+  const std::vector<Chart> charts = spider_charts(c);
+  constexpr double kMargin = 20, kHeader = 64, kChartW = 360, kPlotH = 190, kGap = 22;
+  constexpr int kColumns = 4;
+  double chart_h = 0;
+  for (const Chart& ch : charts) chart_h = std::max(chart_h, chart_height(ch, kChartW, kPlotH));
+  const std::size_t rows = (charts.size() + kColumns - 1) / kColumns;
+  // The legend: one numbered entry per input, every style its own.
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+    const SweepSeries& s = c.inputs[i];
+    std::string e = std::to_string(i + 1) + "  " + named(s);
+    if (!s.was_read) e += ": not in the deck";
+    else e += ": read as " + shown(s.as_read);
+    if (s.was_used && s.used != s.as_read) e += ", used " + shown(s.used);
+    if (!on_spider(s)) e += s.was_used ? " (0: no relative change)" : " (not reached)";
+    entries.push_back(e);
+  }
+  double entry_w = 0;
+  for (const std::string& e : entries) entry_w = std::max(entry_w, chart_text_width(e, 11) + 44);
+  const double width = 2 * kMargin + kColumns * kChartW + (kColumns - 1) * kGap;
+  const int per_row = std::max(1, static_cast<int>((width - 2 * kMargin) / std::max(entry_w, 1.0)));
+  const std::size_t legend_rows = (entries.size() + per_row - 1) / static_cast<std::size_t>(per_row);
+  const double legend_top = kHeader + static_cast<double>(rows) * (chart_h + kGap);
+  const double height = legend_top + 24 + static_cast<double>(legend_rows) * 18 + 40;
+
   const std::string title = "Case " + std::to_string(c.number) + " sensitivity: " + c.title;
   SvgWriter svg(width, height, title);
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg.text_element("text", text_at(kMarginLeft, 30, "start", 18), title);
-  svg.text_element("text", text_at(kMarginLeft, 52, "start", 12),
-                   "Change of each outcome from the base run against the change of one input from its value "
-                   "as read, the other inputs as the deck gives them");
-  std::size_t k = 0;
-  for (const OutcomeView& o : kOutcomes) {
-    const double left = kMarginLeft + static_cast<double>(k % kPanelColumns) * kPanelPitchX;
-    const double top = kMarginTop + static_cast<double>(k / kPanelColumns) * kPanelPitchY;
-    spider_panel(svg, c, o, left, top);
-    ++k;
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", "28"}, {"font-size", "17"}, {"font-weight", "bold"}},
+                   title);
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", "48"}, {"font-size", "12"}},
+                   "Change of each outcome from the base run against the change of one input from the value the "
+                   "base run used, the other inputs as the deck gives them");
+  for (std::size_t k = 0; k < charts.size(); ++k) {
+    const double x = kMargin + static_cast<double>(k % kColumns) * (kChartW + kGap);
+    const double y = kHeader + static_cast<double>(k / kColumns) * (chart_h + kGap);
+    draw_chart(svg, charts[k], x, y, kChartW, chart_h);
   }
-  // The legend takes the last panel's place.
-  const double left = kMarginLeft + static_cast<double>(k % kPanelColumns) * kPanelPitchX;
-  double y = kMarginTop + static_cast<double>(k / kPanelColumns) * kPanelPitchY;
+  // The eighth place holds nothing: the legend goes under the panels.
   svg.open("g", {{"class", "legend"}});
-  svg.text_element("text", text_at(left, y - 12, "start", 13), "Inputs (value as read)");
-  for (std::size_t i = 0; i < c.inputs.size(); ++i) {
-    const SweepSeries& s = c.inputs[i];
-    y += 18;
-    if (on_spider(s)) {
-      line(svg, left, y - 4, left + 24, y - 4, colour(i), 2);
-      svg.text_element("text", text_at(left + 30, y, "start", 12), s.label + " (" + exact(s.as_read) + ")");
-    } else {
-      svg.text_element("text", text_at(left + 30, y, "start", 12),
-                       s.label + (s.was_read ? " (read as 0: no relative change)" : " (not read)"));
-    }
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", svg_number(legend_top + 12)}, {"font-size", "13"},
+                            {"font-weight", "bold"}},
+                   "Inputs");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const double x = kMargin + static_cast<double>(i % static_cast<std::size_t>(per_row)) * entry_w;
+    const double y = legend_top + 30 + static_cast<double>(i / static_cast<std::size_t>(per_row)) * 18;
+    ChartSeries sample;
+    sample.style = distinct_style(i);
+    draw_legend_entry(svg, sample, x, y, entries[i]);
   }
-  y += 26;
-  svg.text_element("text", text_at(left, y, "start", 10),
-                   "Outcome codes (payout 999.99, rate of return 1000 or -1) are left out.");
+  svg.text_element("text", {{"x", svg_number(kMargin)},
+                            {"y", svg_number(legend_top + 30 + static_cast<double>(legend_rows) * 18 + 6)},
+                            {"font-size", "11"}, {"fill", "#333333"}},
+                   "\u00d7 along a panel's top: a run whose outcome is a code (payout 999.99, rate of return 1000, "
+                   "0 or -1) or has no economic results, left out of the lines.");
   svg.close();
   return svg.finish();
 }
 
 std::string sweep_tornado_svg(const SweepCase& c) {
-  std::vector<Bar> bars;
-  for (std::size_t i = 0; i < c.inputs.size(); ++i) {
-    const SweepSeries& s = c.inputs[i];
-    if (s.runs.empty()) continue;
-    const float lo = s.runs.front().outcome.mean_dcf, hi = s.runs.back().outcome.mean_dcf;
-    bars.push_back({&s, i, lo, hi, static_cast<double>(std::fabs((long double)hi - lo))});
-  }
-  // Widest on top; inputs of the same spread keep the command line's order.
-  std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.spread > b.spread; });
-
-  const double base = c.base.mean_dcf;
-  double lo = base, hi = base;
-  for (const Bar& b : bars) {
-    for (double v : {(double)b.at_from, (double)b.at_to})
-      if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-  }
-  const Axis ax = round_axis(lo, hi);
-  constexpr double kLeft = 230, kTop = 104, kPlotW = 560, kBarPitch = 44, kBarH = 30;
-  const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * kBarPitch;
-  const double width = kLeft + kPlotW + 60, height = kTop + plot_h + 80;
-  const auto X = [&](double v) { return ax.at(v, kLeft, kLeft + kPlotW); };
-  const std::string title = "Case " + std::to_string(c.number) + " mean discounted cash flow";
-
-  SvgWriter svg(width, height, title + ": " + c.title);
+  constexpr double kMargin = 20, kWidth = 940;
+  // Heights first, from a dry layout of each panel.
+  std::size_t bars = 0;
+  for (const SweepSeries& s : c.inputs) bars += s.runs.empty() ? 0 : 1;
+  const double panel_h = 54 + std::max<double>(1, static_cast<double>(bars)) * 40 + 50;
+  const double height = 70 + 4 * (panel_h + 16) + 10;
+  const std::string title = "Case " + std::to_string(c.number) + " sensitivity, input by input: " + c.title;
+  SvgWriter svg(kWidth, height, title);
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg.text_element("text", text_at(20, 26, "start", 18), title);
-  svg.text_element("text", text_at(20, 44, "start", 12), c.title);
-  svg.text_element("text", text_at(20, 58, "start", 11),
-                   "Mean discounted cash flow (MM$) with each input at FROM (upper half) and at TO (lower half); "
-                   "base run " + fixed(base, 3) + " MM$");
-  // Legend.
-  svg.empty("rect", {{"x", svg_number(kLeft)}, {"y", "68"}, {"width", "14"}, {"height", "10"}, {"fill", "#0072b2"}});
-  svg.text_element("text", text_at(kLeft + 20, 77, "start", 11), "input at FROM");
-  svg.empty("rect", {{"x", svg_number(kLeft + 130)}, {"y", "68"}, {"width", "14"}, {"height", "10"}, {"fill", "#e69f00"}});
-  svg.text_element("text", text_at(kLeft + 150, 77, "start", 11), "input at TO");
-
-  const double bottom = kTop + plot_h;
-  for (double t : ax.ticks()) {
-    line(svg, X(t), kTop, X(t), bottom, "#e5e5e5");
-    svg.text_element("text", text_at(X(t), bottom + 16, "middle", 11), fixed(t, ax.decimals));
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", "28"}, {"font-size", "17"}, {"font-weight", "bold"}},
+                   "Case " + std::to_string(c.number) + ": tornado charts");
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", "48"}, {"font-size", "12"}}, c.title);
+  svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", "64"}, {"font-size", "11"}},
+                   "Each outcome with one input at its FROM and at its TO value, about the base run; the input "
+                   "that moves it furthest from the base on top.");
+  double y = 78;
+  for (const OutcomeView* o : kTornadoOutcomes) {
+    double h = 0;
+    tornado_panel(svg, c, *o, kMargin, y, kWidth - 2 * kMargin, h);
+    y += h + 16;
   }
-  svg.text_element("text", text_at(kLeft + kPlotW / 2, bottom + 36, "middle", 12),
-                   "mean discounted cash flow, MM$");
-  for (std::size_t k = 0; k < bars.size(); ++k) {
-    const Bar& b = bars[k];
-    const double top = kTop + static_cast<double>(k) * kBarPitch + (kBarPitch - kBarH) / 2;
-    const SweepSeries& s = *b.s;
-    svg.open("g", {{"class", "bar"}, {"data-input", s.label}});
-    svg.text_element("text", text_at(kLeft - 10, top + 12, "end", 12), s.label);
-    svg.text_element("text", text_at(kLeft - 10, top + 26, "end", 10),
-                     exact(s.runs.front().value) + " to " + exact(s.runs.back().value));
-    const auto half = [&](float v, double y, std::string_view fill, std::string_view which) {
-      if (!std::isfinite(v)) return;
-      const double x0 = std::min(X(base), X(v)), x1 = std::max(X(base), X(v));
-      svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(y)}, {"width", svg_number(std::max(x1 - x0, 0.5))},
-                        {"height", svg_number(kBarH / 2)}, {"fill", std::string(fill)},
-                        {"data-dcf", exact(v)}});
-      svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + fixed(v, 3) + " MM$");
-      svg.close();
-      const bool left_of_base = v < base;
-      svg.text_element("text", text_at(left_of_base ? x0 - 3 : x1 + 3, y + kBarH / 2 - 3,
-                                       left_of_base ? "end" : "start", 9),
-                       fixed(v, 3));
-    };
-    half(b.at_from, top, "#0072b2", "FROM");
-    half(b.at_to, top + kBarH / 2, "#e69f00", "TO");
-    svg.close();
-  }
-  line(svg, X(base), kTop - 6, X(base), bottom, "#000", 1.2);
-  svg.text_element("text", text_at(X(base), kTop - 10, "middle", 10), "base");
   return svg.finish();
 }
 

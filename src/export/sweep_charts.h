@@ -7,12 +7,15 @@
 namespace pyrald {
 
 // One small panel per outcome: its change from the base run against the
-// input's change relative to its value as read, in percent; one line per
-// input. An input read as 0 has no relative change and is listed apart.
+// input's change from the value the base run used (a value left at 0 is
+// reckoned from its default), in percent; one line per input, each in a
+// style of its own. Runs whose outcome is a code are crosses along the top.
 std::string sweep_spider_svg(const SweepCase& c);
 
-// The mean discounted cash flow at each input's FROM and TO, as a bar about
-// the base run's value; the widest spread on top.
+// Four panels, mean discounted cash flow, rate of return, payout and
+// cumulative after-tax cash flow, each with the outcome at each input's FROM
+// and TO as a bar about the base run's value; the input whose end lies
+// furthest from the base on top. An end whose outcome is a code has no bar.
 std::string sweep_tornado_svg(const SweepCase& c);
 
 }  // namespace pyrald

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "export/case_columns.h"
 #include "export/csv_writer.h"
 #include "export/export_files.h"
 #include "export/sweep_charts.h"
@@ -17,21 +18,37 @@ constexpr std::string_view kChartRole = "sweep chart";
 
 constexpr std::string_view kHeader[] = {
     "case",          "title",           "run",           "input",
-    "value",         "value_as_read",   "oil_recovery_frac", "economic_results",
+    "value",         "value_as_read",   "value_used",    "oil_recovery_frac", "economic_results",
     "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct",
-    "payout_yr",     "investment_efficiency",
+    "payout_yr",     "payout_code",     "investment_efficiency", "rate_of_return_code",
 };
 
+// The figures as the report prints them; an outcome code leaves its figure
+// empty and is named in its own column.
 void write_outcome(CsvFile& f, const SweepOutcome& o) {
   f.real(o.recovery);
-  f.text(o.economics ? "yes" : "no");
-  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout,
-                  o.investment_efficiency}) {
-    if (o.economics)
-      f.real(v);
-    else
-      f.empty();
+  f.text(true_false(o.economics));
+  if (!o.economics) {
+    for (int i = 0; i < 8; ++i) f.empty();
+    f.end_row();
+    return;
   }
+  f.real(o.economic_life);
+  f.real(o.cum_atcf);
+  f.real(o.mean_dcf);
+  const std::string_view ror_code = rate_of_return_code(o.rate_of_return);
+  if (ror_code.empty())
+    f.real(o.rate_of_return);
+  else
+    f.empty();
+  const std::string_view pay_code = payout_code(o.payout);
+  if (pay_code.empty())
+    f.real(o.payout);
+  else
+    f.empty();
+  f.text(pay_code);
+  f.real(o.investment_efficiency);
+  f.text(ror_code);
   f.end_row();
 }
 
@@ -41,6 +58,7 @@ void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& r
     f->integer(c.number);
     f->text(c.title);
     f->text("base");
+    f->empty();
     f->empty();
     f->empty();
     f->empty();
@@ -54,6 +72,10 @@ void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& r
         f->real(r.value);
         if (s.was_read)
           f->real(s.as_read);
+        else
+          f->empty();
+        if (r.has_used)
+          f->real(r.value_used);
         else
           f->empty();
         write_outcome(*f, r.outcome);

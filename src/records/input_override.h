@@ -43,6 +43,10 @@ struct InputOverride {
     float* field;                // the field (or array entry) of the run's records
     std::optional<float> value;  // replaces what was read; none: left as read
     float* as_read = nullptr;    // when set, receives the field's value as read
+    // When set, receives the value the case goes on with once the checks
+    // have put in their defaults: *used_from (the field itself when null).
+    float* used = nullptr;
+    const float* used_from = nullptr;
   };
   std::vector<Change> changes;
   // Told of each record read, after its changes (a capital schedule: of each
@@ -71,14 +75,28 @@ inline void tell_read(const InputOverride* ov, DeckRecord record, bool present =
   if (ov && ov->on_read) ov->on_read(record, present);
 }
 
-inline void tell_checked(const InputOverride* ov, bool economic) {
-  if (ov && ov->on_checked) ov->on_checked(economic);
-}
-
 // A record read: its changes, then the listener.
 inline void after_read(const InputOverride* ov, DeckRecord record) {
   apply_changes(ov, record);
   tell_read(ov, record);
+}
+
+// Whether a record is one of the economic records (read by the economic
+// input) rather than the reservoir records.
+inline bool is_economic_record(DeckRecord r) { return r >= DeckRecord::EconControls; }
+
+// Called once the checks of the reservoir records (economic = false) or of
+// the economic records (true) have replaced what they replace.
+inline void after_checks(const InputOverride* ov, bool economic) {
+  if (!ov) return;
+  for (const InputOverride::Change& c : ov->changes)
+    if (c.used && is_economic_record(c.record) == economic) *c.used = c.used_from ? *c.used_from : *c.field;
+}
+
+// The values are as the case goes on with them: after the reservoir checks,
+// after the economic checks and the data report that prints them.
+inline void tell_checked(const InputOverride* ov, bool economic) {
+  if (ov && ov->on_checked) ov->on_checked(economic);
 }
 
 }  // namespace pyrald

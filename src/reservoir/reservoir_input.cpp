@@ -51,6 +51,7 @@ void INPUT(RunState& st) {
   }
 
   CHEKR(st.writer, cc, res, fluid, st.HNET, in.check_log());
+  after_checks(st.input_override, false);
   tell_checked(st.input_override, false);
   OUT1(st.writer, cc, res, fluid, st.HNET);
 

@@ -1,0 +1,23 @@
+#include "econ_analysis/npv_profile.h"
+
+#include "econ_analysis/discounting.h"
+#include "records/extended_precision.h"
+
+namespace pyrald {
+
+float npv_at_rate(const EconData& ed, const EconResults& er, float rate) {
+  const EconScalars& s = ed.s;
+  // As the discounting pass forms them: the monetary rate from inflation and
+  // discount, the running sum stored as a float each year from the startup
+  // costs in MM$.
+  const float DISCMN = (1.0L + s.FINFL) * (1.0L + rate) - 1.0f;
+  const int n = year_count(s.NYRS);
+  float cum = -er.c.STRTMM;
+  for (int k = 0; k < n; ++k) {
+    const float d = discount_factor(DISCMN, k + 1, s.IDISCM);
+    cum = (long double)d * er.c.ATCF[k] + cum;
+  }
+  return cum;
+}
+
+}  // namespace pyrald

@@ -1,0 +1,48 @@
+// The --html export: one self-contained index.html in a directory, the deck,
+// a table of every case, and per case its key figures, its charts as inline
+// SVG and its yearly cash flows. No script, no network, one page break per
+// case when printed. Case sections are kept in a scratch file as the run
+// goes, so memory stays flat, and the page is written when the run ends,
+// also when an error stopped it: every finished case is in it.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "io/output_files.h"
+#include "records/case_identity.h"
+#include "records/run_state.h"
+
+namespace pyrald {
+
+class HtmlReport {
+ public:
+  // Before anything runs: fatal when dir cannot take the page or an
+  // index.html is already there and is not to be replaced. Creates nothing.
+  static void check(const OutputFiles& files, const std::string& dir);
+
+  // Creates dir when missing and the page, filled when the run ends; deck is
+  // the input deck's name, its text shown when it is a regular file.
+  HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck);
+  ~HtmlReport();
+  HtmlReport(const HtmlReport&) = delete;
+  HtmlReport& operator=(const HtmlReport&) = delete;
+
+  void write_case(const CaseIdentity& id, const RunState& st);
+  // Writes index.html. Fatal on a write error, unless quietly.
+  void close(bool quietly = false);
+
+ private:
+  std::string dir_, deck_, deck_text_;
+  bool deck_shown_ = false;
+  std::vector<std::string> summary_rows_;  // one <tr> per case
+  std::FILE* sections_ = nullptr;          // the case sections so far
+  int fd_ = -1;                            // the page
+  std::string path_;
+  bool closed_ = false;
+};
+
+// The page's parts, for tests: the section of one case.
+std::string html_case_section(const CaseIdentity& id, const RunState& st);
+
+}  // namespace pyrald

@@ -1,0 +1,291 @@
+// The report charts: round axes and grouped labels, styles that stay apart,
+// the NPV profile against the analysis's own DCF on every example deck, the
+// cash-flow and NPV charts, and the HTML page of a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "driver/deck_warnings.h"
+#include "driver/case_loop.h"
+#include "econ_analysis/npv_profile.h"
+#include "export/case_charts.h"
+#include "export/chart.h"
+#include "export/html_report.h"
+#include "export/sweep_charts.h"
+#include "support/csv_reader.h"
+#include "support/run_binary.h"
+#include "support/xml_check.h"
+
+namespace pyrald {
+namespace {
+
+using testing::xml_problem;
+
+TEST(ChartLabels, GroupThousandsWithoutMinusZero) {
+  struct Case {
+    double v;
+    int decimals;
+    const char* text;
+  } cases[] = {{0, 0, "0"},          {-0.0001, 2, "0.00"},      {999, 0, "999"},  {1000, 0, "1,000"},
+               {-44123.46, 1, "-44,123.5"}, {1234567, 0, "1,234,567"}, {0.0125, 4, "0.0125"},
+               {500000000, 0, "500,000,000"}};
+  for (const Case& c : cases) EXPECT_EQ(grouped_number(c.v, c.decimals), c.text) << c.v;
+}
+
+TEST(ChartAxes, RoundStepsThatFitTheData) {
+  struct Case {
+    double lo, hi;
+    int max_steps;
+    double want_lo, want_hi, want_step;
+  } cases[] = {
+      {0, 44000, 9, 0, 45000, 5000},  // not the 68,000 of a line-printer scale
+      {0, 8, 8, 0, 8, 1},
+      {0, 0.8f, 8, 0, 0.8, 0.1},      // a float a little above 0.8
+      {-2.4, 2.2, 8, -3, 3, 1},
+      {0, 15, 10, 0, 16, 2},
+      {0, 0, 8, 0, 1, 0.2},           // no range: still an axis
+      {5, 5, 8, 4.4, 5.6, 0.2},
+  };
+  for (const Case& c : cases) {
+    const ChartAxis a = round_chart_axis(c.lo, c.hi, c.max_steps, true);
+    EXPECT_NEAR(a.lo, c.want_lo, 1e-9) << c.lo << " " << c.hi;
+    EXPECT_NEAR(a.hi, c.want_hi, 1e-9) << c.lo << " " << c.hi;
+    EXPECT_NEAR(a.step, c.want_step, 1e-12) << c.lo << " " << c.hi;
+    EXPECT_LE(a.ticks().size(), static_cast<std::size_t>(c.max_steps) + 1);
+  }
+  // Fixed ends keep their place; the ticks are the whole steps between.
+  const ChartAxis years = round_chart_axis(-0.6, 15.6, 10, false);
+  EXPECT_EQ(years.lo, -0.6);
+  EXPECT_EQ(years.ticks().front(), 0);
+  EXPECT_EQ(years.ticks().back(), 14);
+}
+
+TEST(ChartStyles, NoTwoOfTheFirst160Alike) {
+  std::set<std::tuple<std::string, char, std::string>> seen;
+  for (std::size_t i = 0; i < 160; ++i) {
+    const SeriesStyle s = distinct_style(i);
+    EXPECT_TRUE(seen.insert({s.colour, s.marker, s.dash}).second) << i;
+  }
+}
+
+// Every case of a deck run in this process, the callback seeing its records.
+void run_deck_cases(const std::filesystem::path& deck,
+                    const std::function<void(const CaseIdentity&, const RunState&)>& each) {
+  auto st = std::make_unique<RunState>();
+  st->units.console_out = OutputUnit::discarding("console output");
+  st->units.console_in = InputUnit::from_string("console input", "");
+  st->units.report = OutputUnit::discarding("report");
+  st->units.plot = OutputUnit::discarding("plot");
+  st->cc.LUSCR = kScratchUnit;
+  st->cc.LUOUT = kReportUnit;
+  st->cc.LUPLT = kPlotUnit;
+  st->units.deck = InputUnit::open_old(deck.string(), "input deck");
+  st->units.scratch = ScratchFile::create();
+  DeckWarnings warnings;
+  run_cases(*st, warnings, each);
+}
+
+std::vector<std::filesystem::path> example_decks() {
+  std::vector<std::filesystem::path> decks;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(PYRALD_SOURCE_DIR) / "examples"))
+    if (e.path().extension() == ".dat") decks.push_back(e.path());
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+TEST(NpvProfile, AtTheCasesOwnRateItIsThePrintedMeanDcfOnEveryExampleDeck) {
+  int economic_cases = 0;
+  for (const auto& deck : example_decks()) {
+    run_deck_cases(deck, [&](const CaseIdentity& id, const RunState& st) {
+      if (!id.economics) return;
+      ++economic_cases;
+      EXPECT_EQ(npv_at_rate(st.econ, st.er, st.econ.s.DISCNT), st.er.r.DCFAT) << deck << " case " << id.number;
+      // The chart's point at that rate is the same figure, and the curve
+      // falls as the rate rises where every flow after year 1 is positive.
+      const Chart c = npv_profile_chart(st);
+      ASSERT_FALSE(c.marks.empty());
+      EXPECT_EQ(c.marks[0].y.value(), st.er.r.DCFAT);
+      EXPECT_GE(c.series[0].points.back().x, 50.0) << deck;
+      bool found = false;
+      for (const ChartPoint& p : c.series[0].points)
+        if (p.x == static_cast<float>((long double)st.econ.s.DISCNT * 100)) found = p.y == st.er.r.DCFAT;
+      EXPECT_TRUE(found) << deck << " case " << id.number;
+      // The undiscounted end of the profile is the startup cost and the
+      // flows summed as the analysis sums them.
+      const float at_zero = npv_at_rate(st.econ, st.er, 0.0f);
+      if (st.econ.s.FINFL == 0.0f) {
+        EXPECT_EQ(at_zero, st.er.c.CUMATC[year_count(st.econ.s.NYRS) - 1]) << deck;
+      }
+    });
+  }
+  EXPECT_GE(economic_cases, 6);
+}
+
+TEST(NpvProfile, SummaryCsvNpvAtTheCasesOwnRateIsItsMeanDcf) {
+  testing::TempDir dir;
+  int checked = 0;
+  for (const auto& deck : example_decks()) {
+    const std::string out = "csv-" + deck.stem().string();
+    const auto r = testing::run_pyrald(dir.path(), {"--csv", out, deck.string(), out + ".txt", out + ".plt"});
+    ASSERT_LE(r.status, 1) << r.err;
+    const auto t = testing::parse_csv_table(testing::read_file(dir / out / "summary.csv"));
+    for (const auto& row : t.rows) {
+      if (row.at("economic_results") != "true") continue;
+      const std::string rate = row.at("discount_rate_pct");
+      const std::string column = "npv_" + rate + "_pct_mmusd";
+      if (!row.count(column)) continue;
+      EXPECT_EQ(row.at(column), row.at("mean_dcf_mmusd")) << deck << " case " << row.at("case");
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 4);
+}
+
+TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
+  auto st = std::make_unique<RunState>();
+  st->econ.s.NYRS = 3;
+  st->econ.s.NPRJYR = 5;
+  st->er.c.STRTMM = 0.5f;  // the startup costs as the analysis holds them, MM$
+  const float atcf[] = {-1.0f, 2.0f, 3.0f};
+  for (int k = 0; k < 3; ++k) {
+    st->er.c.ATCF[k] = atcf[k];
+    st->er.c.PVFACT[k] = 1.0f / (1 + k);
+  }
+  st->er.r.PAYOUT = 1.75f;
+  const std::vector<Chart> c = cash_flow_charts(*st);
+  ASSERT_EQ(c.size(), 2u);
+  ASSERT_EQ(c[0].series.size(), 2u);
+  EXPECT_EQ(c[0].series[0].points.front().y, -0.5);  // year 0: the startup cost
+  EXPECT_EQ(c[0].series[1].points[2].y, 1.0);        // 2.0 at a factor of 1/2
+  EXPECT_EQ(c[1].marks.at(0).x, 1.75f);
+  EXPECT_NE(c[1].marks[0].label.find("payout 1.75 years"), std::string::npos);
+  st->er.r.PAYOUT = 999.99f;
+  const std::vector<Chart> none = cash_flow_charts(*st);
+  EXPECT_TRUE(none[1].marks.empty());
+  EXPECT_NE(none[1].notes.at(0).find("Not paid out within the 5 project years"), std::string::npos);
+
+  CaseIdentity id;
+  id.number = 3;
+  id.economics = true;
+  EXPECT_EQ(xml_problem(cash_flow_svg(id, *st)), "");
+  EXPECT_EQ(xml_problem(npv_profile_svg(id, *st)), "");
+}
+
+TEST(CaseCharts, TheRateOfReturnIsMarkedOrItsCodeNamed) {
+  auto st = std::make_unique<RunState>();
+  st->econ.s.NYRS = 2;
+  st->econ.s.DISCNT = 0.1f;
+  st->econ.s.IDISCM = 1;
+  st->er.c.ATCF[0] = -1.0f;
+  st->er.c.ATCF[1] = 2.0f;
+  st->er.r.RORPCT = 30.0f;
+  Chart c = npv_profile_chart(*st);
+  ASSERT_EQ(c.marks.size(), 2u);
+  EXPECT_EQ(c.marks[1].x, 30.0f);
+  EXPECT_NE(c.notes.at(0).find("leaves out the startup cost and discounts year 1 by half a year"), std::string::npos);
+  st->er.r.RORPCT = 1000.0f;
+  c = npv_profile_chart(*st);
+  EXPECT_EQ(c.marks.size(), 1u);
+  EXPECT_NE(c.notes.at(0).find("never turn negative"), std::string::npos);
+}
+
+TEST(SweepCharts, TornadoRanksByTheLargerDeviationAndLeavesCodesOut) {
+  SweepCase c;
+  c.number = 1;
+  c.base.economics = true;
+  c.base.mean_dcf = 10;
+  c.base.payout = 5;
+  const auto series = [](const char* label, float dcf_from, float dcf_to, float payout_to) {
+    SweepSeries s;
+    s.label = label;
+    s.was_read = s.was_used = true;
+    s.as_read = s.used = 1;
+    for (float v : {dcf_from, dcf_to}) {
+      SweepRun r;
+      r.value = v == dcf_from ? 0.5f : 1.5f;
+      r.outcome.economics = true;
+      r.outcome.mean_dcf = v;
+      r.outcome.payout = v == dcf_from ? 5.0f : payout_to;
+      s.runs.push_back(r);
+    }
+    return s;
+  };
+  // Both ends on one side of the base: a short spread but the furthest end.
+  c.inputs = {series("PERM", 9, 11, 6), series("PORO", 11.5f, 11.6f, 999.99f)};
+  const std::string doc = sweep_tornado_svg(c);
+  EXPECT_EQ(xml_problem(doc), "");
+  const std::size_t dcf = doc.find("data-outcome=\"Mean discounted cash flow\"");
+  ASSERT_NE(dcf, std::string::npos);
+  EXPECT_LT(doc.find("data-input=\"PORO\"", dcf), doc.find("data-input=\"PERM\"", dcf));
+  const std::size_t payout = doc.find("data-outcome=\"Payout\"");
+  ASSERT_NE(payout, std::string::npos);
+  // PORO's payout at TO is a code: no bar, named; PERM moves it 1 year.
+  EXPECT_LT(doc.find("data-input=\"PERM\"", payout), doc.find("data-input=\"PORO\"", payout));
+  EXPECT_NE(doc.find("payout 999.99 (not within the project years)", payout), std::string::npos);
+  EXPECT_EQ(doc.find("data-value=\"999.99\"", payout), std::string::npos);
+  // Spider lines leave the code out with a cross of their own.
+  const std::string spider = sweep_spider_svg(c);
+  EXPECT_EQ(xml_problem(spider), "");
+  EXPECT_NE(spider.find("PORO = 1.5: payout 999.99 (not within the project years), left out"), std::string::npos);
+}
+
+TEST(HtmlRun, OneSelfContainedPageWithASectionPerCase) {
+  testing::TempDir dir;
+  const std::filesystem::path deck = std::filesystem::path(PYRALD_SOURCE_DIR) / "examples" / "reservoir.dat";
+  const auto plain = testing::run_pyrald(dir.path(), {deck.string(), "plain.txt"});
+  const auto r = testing::run_pyrald(dir.path(), {"--html", "h", deck.string(), "report.txt"});
+  ASSERT_EQ(r.status, plain.status) << r.err;
+  EXPECT_EQ(r.err, plain.err);
+  EXPECT_TRUE(testing::read_file(dir / "report.txt") == testing::read_file(dir / "plain.txt"));
+  const std::string page = testing::read_file(dir / "h" / "index.html");
+  // XHTML-clean enough for an XML reader once the doctype is set aside.
+  EXPECT_EQ(xml_problem(page.substr(page.find("<html"))), "");
+  for (const char* foreign : {"<script", "http://", "https://", "<link", "@import", "<img"}) {
+    std::string p = page;
+    // The SVG namespace is a name, not a fetch.
+    for (std::size_t at; (at = p.find("http://www.w3.org/2000/svg")) != std::string::npos;) p.erase(at, 26);
+    EXPECT_EQ(p.find(foreign), std::string::npos) << foreign;
+  }
+  std::size_t sections = 0;
+  for (std::size_t at = page.find("<section class=\"case\""); at != std::string::npos;
+       at = page.find("<section class=\"case\"", at + 1))
+    ++sections;
+  std::size_t cases = 0;
+  const std::string report = testing::read_file(dir / "report.txt");
+  for (std::size_t at = report.find("INPUT DECK ECHO"); at != std::string::npos; at = report.find("INPUT DECK ECHO", at + 1))
+    ++cases;
+  EXPECT_EQ(sections, cases);
+  EXPECT_GE(sections, 2u);
+  EXPECT_NE(page.find("break-before: page"), std::string::npos);
+  // An existing page is refused before the run starts.
+  const auto again = testing::run_pyrald(dir.path(), {"--html", "h", deck.string(), "report2.txt"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("index.html"), std::string::npos) << again.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "report2.txt"));
+}
+
+TEST(HtmlRun, ARunStoppedByAnErrorKeepsItsFinishedCasesInThePage) {
+  testing::TempDir dir;
+  const std::string good =
+      "GOOD CASE\n0 0 0 0\n1000. 500. 0.\n20. 500. 0.30\n0.70 0. 0.30\n20. 100. 1.05 1.0\n160. 8. 0. -1. 0. 0.\nEND\n";
+  std::string bad = good;
+  bad.replace(bad.find("GOOD"), 4, "BAD ");
+  bad.replace(bad.find("1000."), 5, "1O00.");
+  testing::write_file(dir / "deck.dat", good + bad);
+  const auto r = testing::run_pyrald(dir.path(), {"--html", "h", "deck.dat", "report.txt"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  const std::string page = testing::read_file(dir / "h" / "index.html");
+  EXPECT_NE(page.find("<section class=\"case\" id=\"case-1\">"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"case-2\""), std::string::npos);
+  EXPECT_NE(page.find("<footer id=\"end\">"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pyrald
