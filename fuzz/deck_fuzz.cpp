@@ -4,9 +4,11 @@
 // Input: the deck's bytes. The only accepted outcomes are a normal end of the
 // deck and a fatal error (FatalError) whose report names the deck and the
 // record and fits its first line in 80 columns; a second run of the same deck
-// must give the same output. A run that ends normally without a warning of
-// deck records not run must have run every case of the deck that an END
-// record ends. An internal error (std::logic_error), any other exception or a
+// must give the same output. A run that ends normally without a warning
+// must have run every case of the deck that an END record ends, and every
+// non-blank record of the deck is either read by a case (its reads, or the
+// END record that ends its copy) or named by a warning (from its first to its
+// last record); a closing END with nothing after it harms nothing. An internal error (std::logic_error), any other exception or a
 // sanitizer report is a finding.
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/case_loop.h"
 #include "records/run_state.h"
@@ -79,6 +83,9 @@ void check_fatal_report(const std::string& report) {
 struct Outcome {
   std::string report, console, plot, error, warnings;
   long not_run = 0;
+  bool any_warning = false;
+  // Deck records read by a case, and those a warning names: [first, last].
+  std::vector<std::pair<long, long>> read, named;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -106,9 +113,17 @@ Outcome run_deck() {
   Outcome out;
   pyrald::DeckWarnings warnings;
   try {
-    pyrald::run_cases(*st, warnings);
+    pyrald::run_cases(*st, warnings, [&](const pyrald::CaseIdentity&, const pyrald::RunState& s) {
+      // The records its reads took, from the first of its copy, and its END.
+      const pyrald::InputUnit& copy = *s.units.scratch.in;
+      const long first = copy.reported_record() - copy.record_number() + 1;
+      out.read.push_back({first, copy.reported_record()});
+      out.read.push_back({s.units.deck->record_number(), s.units.deck->record_number()});
+    });
     st->write(st->cc.LUOUT, "(1H1)");
     out.not_run = warnings.records_not_run();
+    out.any_warning = warnings.any();
+    for (const pyrald::DeckWarnings::Warning& w : warnings.warnings()) out.named.push_back({w.record, w.last});
   } catch (const pyrald::FatalError& e) {
     out.error = e.what();
     check_fatal_report(out.error);
@@ -148,6 +163,51 @@ long cases_ended(std::string_view deck) {
   return cases;
 }
 
+// The non-blank records of the deck, by number, as the program's reader
+// splits them (on past an end-of-file mark, as a run does when it counts what
+// it leaves unrun).
+std::vector<long> non_blank_records(std::string_view deck) {
+  auto in = pyrald::InputUnit::from_string("deck", deck);
+  std::vector<long> out;
+  std::string rec;
+  for (;;) {
+    if (!in->next_record(rec, 80)) {
+      if (!in->resume_after_mark()) break;
+      continue;
+    }
+    if (in->dropped_text() || rec.find_first_not_of(" \t") != std::string::npos) out.push_back(in->record_number());
+  }
+  return out;
+}
+
+bool is_end_record(std::string_view deck, long record) {
+  auto in = pyrald::InputUnit::from_string("deck", deck);
+  std::string rec;
+  for (long k = 0; k < record;) {
+    if (in->next_record(rec, 80)) ++k;
+    else if (!in->resume_after_mark()) return false;
+  }
+  rec.resize(std::max<std::size_t>(rec.size(), 4), ' ');
+  return rec.compare(0, 4, "END ") == 0;
+}
+
+// No record is dropped without a word.
+void check_every_record_accounted(std::string_view deck, const Outcome& out) {
+  const std::vector<long> records = non_blank_records(deck);
+  auto within = [](const std::vector<std::pair<long, long>>& spans, long r) {
+    for (const auto& [first, last] : spans)
+      if (r >= first && r <= last) return true;
+    return false;
+  };
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const long r = records[k];
+    if (within(out.read, r) || within(out.named, r)) continue;
+    if (k + 1 == records.size() && is_end_record(deck, r)) continue;  // a closing END
+    finding("a non-blank deck record was neither read by a case nor named by a warning",
+            "record " + std::to_string(r) + "\n" + out.warnings);
+  }
+}
+
 // Every case that runs starts its report under the banner.
 long banners(const std::string& report) {
   const std::string line = "\r\n *      QUORVEL                           *\r\n";
@@ -169,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(run_deck() == first)) finding("a second run of the same deck gives other output", first.error);
   // No case is lost without a word.
   const std::string_view deck(reinterpret_cast<const char*>(data), size);
-  if (first.error.empty() && first.not_run == 0 && banners(first.report) < cases_ended(deck))
+  if (first.error.empty() && !first.any_warning && banners(first.report) < cases_ended(deck))
     finding("a case ended by END was not run, and no warning says so", first.warnings);
+  if (first.error.empty()) check_every_record_accounted(deck, first);
   return 0;
 }

@@ -26,14 +26,13 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
   change("25. 12. 2 8", "25. -12. 2 8");
   change("0.12 0.05 0.125 0.046 0.46 0.1 0. 0.06", "0.12 -0.05 0.125 2*-0.1 0.1 0. 0.06");
   change("1 100000. 120000. 140000.", "1 100000. -120000. 140000.");
-  // Every record of a case with text beyond column 80: each one is listed, however many.
+  // Every record of a case with text beyond column 80: each one is listed, however many, with the text lost.
   std::string wide, wide_listing;
   for (std::size_t at = 0, n = 1; at < good.size(); ++n) {
     const std::size_t end = good.find('\n', at);
     const std::string record = good.substr(at, end - at);
     wide += record + std::string(80 - record.size(), ' ') + "!\n";
-    wide_listing += "deck.dat record " + std::to_string(n) + ": characters beyond column 80 are not read, '" +
-                    record + "'\n";
+    wide_listing += "deck.dat record " + std::to_string(n) + ": characters beyond column 80 are not read, '!'\n";
     at = end + 1;
   }
   struct Case {
@@ -69,10 +68,10 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
        "deck.dat record 4: end of case, values missing (thickness record)\n"
        "deck.dat record 7: malformed number (depth record), '5x'\n2 problems in deck.dat\n"},
       {"no economic title", reservoir_case("ECON", "0 0 0 1") + "END\n" + good,
-       "deck.dat record 8: end of case before the economic title record, the run ends here: 8 non-blank "
+       "deck.dat record 8: end of case 1 before its economic title record, the run ends here: 8 non-blank "
        "records after it are not run\n1 problem in deck.dat\n"},
       {"no economic title in the last case", good + reservoir_case("ECON", "0 0 0 1") + "END\n\n",
-       "deck.dat record 16: end of case before the economic title record\n1 problem in deck.dat\n"},
+       "deck.dat record 16: end of case 2 before its economic title record\n1 problem in deck.dat\n"},
       // Listed in the order of the deck's text, each with the text of its value.
       {"economic values replaced by defaults", econ_neg,
        "deck.dat record 10: RATDBT below 0, replaced by the default 15 (loan record), '-12.'\n"
@@ -113,7 +112,7 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
            reservoir_case("MISSING").replace(reservoir_case("MISSING").find("\n20 100"), 7, "\n0 100") + "END\n" +
            std::string(econ).replace(econ.find("0.12 0.05"), 9, "-.12 0.05") + econ_bad +
            "SHORT\n0 0 0 0\n1000 500 0\nEND\nEND\n" + good,
-       "deck.dat record 1: characters beyond column 80 are not read, 'WIDE TITLE'\n"
+       "deck.dat record 1: characters beyond column 80 are not read, 'X'\n"
        "deck.dat record 5: malformed number (saturation record), 'O'\n"
        "deck.dat record 14: REQUIRED OIL GRAVITY NOT INPUT (fluid record), '0 100 1.05 1.0'\n"
        "deck.dat record 31: DISCNT below 0, replaced by the default 0.1 (rates record), '-.12'\n"
@@ -141,9 +140,12 @@ TEST(DeckCheck, ErrorsThatStopTheCheck) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("nodeck.dat"), std::string::npos) << missing.err;
+  auto none = run_pyrald(dir.path(), {"--check"});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err.substr(0, none.err.find('\n')), "pyrald: --check needs the deck to check: pyrald --check DECK");
   auto two = run_pyrald(dir.path(), {"--check", "deck.dat", "report.txt"});
   EXPECT_EQ(two.status, 2);
-  EXPECT_EQ(two.err.substr(0, two.err.find('\n')), "pyrald: --check takes the deck alone");
+  EXPECT_EQ(two.err.substr(0, two.err.find('\n')), "pyrald: --check takes the deck alone, no report or plot file");
   auto csv = run_pyrald(dir.path(), {"--check", "--csv", "out", "deck.dat"});
   EXPECT_EQ(csv.status, 2);
   EXPECT_TRUE(fs::is_empty(dir.path()));

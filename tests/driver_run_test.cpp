@@ -77,8 +77,11 @@ TEST(DriverRun, EchoesEachCaseOnItsOwnPageThenBannerAndTitle) {
   std::string one = reservoir_case("FIRST CASE"), two = reservoir_case("SECOND CASE");
   write_file(dir / "deck.dat", one + "end of the first case, copied as data\nEND\n" + two + "END\n");
   auto r = run_pyrald(dir.path(), {"deck.dat", "report.txt"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, kNormalStop);
+  // The record is echoed, but no read takes it.
+  ASSERT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err,
+            "pyrald: deck.dat: warning: record 8 of case 1 was not read: the case asks for no\n"
+            "  economics (IECON 0)\n" + kNormalStop);
   std::string report = read_file(dir / "report.txt");
 
   auto recs1 = lines_of(one);
@@ -109,8 +112,8 @@ TEST(DriverRun, EndVariants) {
       {"no final END", reservoir_case("A") + "END\n" + reservoir_case("B"), {"A"}, 2, 1},
       // "END" followed by text after a blank still ends the case.
       {"END with text", reservoir_case("A") + "END OF A\n" + reservoir_case("B") + "END\n", {"A", "B"}, 2, 0},
-      // "ENDS" does not.
-      {"ENDS", reservoir_case("A") + "ENDS\nEND\n", {"A"}, 1, 0},
+      // "ENDS" does not: the record is left unread (a warning says so).
+      {"ENDS", reservoir_case("A") + "ENDS\nEND\n", {"A"}, 1, 1},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -217,8 +220,10 @@ TEST(DriverErrors, FullDiskKeepsWhatWasWritten) {
   write_file(small / "deck.dat", long_case + "END\n");
   auto s = run_pyrald(small.path(), {"deck.dat", "report.txt"}, "", 4096);
   EXPECT_EQ(s.status, 2);
-  EXPECT_NE(s.err.find("scratch file"), std::string::npos) << s.err;
-  EXPECT_NE(s.err.find("write failed"), std::string::npos) << s.err;
+  // Named by the deck record being copied and the scratch file's directory.
+  EXPECT_EQ(testing::unwrapped(s.err).rfind("pyrald: deck.dat record 208: cannot be copied to the scratch file in ", 0), 0u)
+      << s.err;
+  EXPECT_NE(testing::unwrapped(s.err).find(": write failed: File too large"), std::string::npos) << s.err;
   report = read_file(small / "report.txt");
   EXPECT_EQ(report.size(), 4096u);
   EXPECT_EQ(report.substr(0, 30), "\f\r\r\n         INPUT DECK ECHO\r\n");

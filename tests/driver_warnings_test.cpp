@@ -24,47 +24,53 @@ const std::string kB = reservoir_case("B") + "END\n";
 // A case that asks for economics but whose records end before the economic title.
 const std::string kEconNoTitle = reservoir_case("E", "0 0 0 1") + "END\n";
 
-std::string warning(int record, const std::string& what, const std::string& why) {
-  return "pyrald: deck.dat record " + std::to_string(record) + ": warning: " + what + " not run (" + why + ")\n";
+std::string warning(int record, const std::string& problem) {
+  return "pyrald: deck.dat record " + std::to_string(record) + ": warning: " + problem + "\n";
+}
+std::string not_run(long n, const std::string& why) {
+  return std::to_string(n) + (n == 1 ? " non-blank record is" : " non-blank records are") + " not run (" + why + ")";
+}
+std::string after(long n) {
+  return ", the run ends here: " + std::to_string(n) + (n == 1 ? " non-blank record" : " non-blank records") +
+         " after it " + (n == 1 ? "is" : "are") + " not run";
 }
 
 struct EarlyEnd {
   const char* name;
   std::string deck;
-  std::string warning;  // empty: none, and status 0
+  std::string warning;  // empty: none, and status 0 (lines as one, unwrapped)
 };
 
+// One line per cause, each with the record a deck check names for it.
 TEST(UnrunRecords, WarnWithTheFirstRecordTheCountAndTheReason) {
-  const std::string empty = "after an empty case", no_end = "the last case has no END record",
-                    mark = "after an end-of-file mark, character 26";
+  const std::string no_end = "the last case has no END record", mark = "after an end-of-file mark, character 26";
   const EarlyEnd cases[] = {
-      {"double END, a case after", kA + "END\n" + kB, warning(10, "8 non-blank records were", empty)},
+      {"double END, a case after", kA + "END\n" + kB, warning(9, "empty case" + after(8))},
       {"double END at the end", kA + "END\n", ""},
       {"double END, blank records after", kA + "END\n\n   \n\t\r\n", ""},
-      {"a title beginning END", kA + reservoir_case("END OF TESTS") + "END\n",
-       warning(10, "7 non-blank records were", empty)},
+      {"a title beginning END", kA + reservoir_case("END OF TESTS") + "END\n", warning(9, "empty case" + after(7))},
       // Only text beyond column 80 still makes a record non-blank.
       {"double END, text beyond column 80", kA + "END\n" + std::string(85, ' ') + "X\n",
-       warning(10, "1 non-blank record was", empty)},
-      {"last case without END", kA + reservoir_case("B"), warning(9, "7 non-blank records were", no_end)},
-      {"last case of one record", kA + "B TITLE ONLY", warning(9, "1 non-blank record was", no_end)},
-      {"last case after blank records", kA + "\n \n" + reservoir_case("B"),
-       warning(11, "7 non-blank records were", no_end)},
+       warning(9, "empty case" + after(1))},
+      {"last case without END", kA + reservoir_case("B"), warning(9, not_run(7, no_end))},
+      {"last case of one record", kA + "B TITLE ONLY", warning(9, not_run(1, no_end))},
+      {"last case after blank records", kA + "\n \n" + reservoir_case("B"), warning(11, not_run(7, no_end))},
       {"trailing blank records", kA + "\n \n\t\n   ", ""},
       {"economic case without its title, a case after", kA + kEconNoTitle + kB,
-       warning(17, "8 non-blank records were", "case 2 has no economic title record")},
-      {"economic case without its title, last", kA + kEconNoTitle, ""},
-      {"Ctrl-Z, a case after", kA + "\x1a\n" + kB, warning(10, "8 non-blank records were", mark)},
-      {"Ctrl-Z with text on its line", kA + "\x1aJUNK\r\n", warning(9, "1 non-blank record was", mark)},
+       warning(16, "end of case 2 before its economic title record" + after(8))},
+      {"economic case without its title, last", kA + kEconNoTitle,
+       warning(16, "end of case 2 before its economic title record")},
+      {"Ctrl-Z, a case after", kA + "\x1a\n" + kB, warning(10, not_run(8, mark))},
+      {"Ctrl-Z with text on its line", kA + "\x1aJUNK\r\n", warning(9, not_run(1, mark))},
       {"Ctrl-Z at the end", kA + "\x1a", ""},
       {"Ctrl-Z and CR LF at the end", kA + "\x1a\r\n", ""},
       {"Ctrl-Z inside the last case", kA + "CUT\n0 0 0 0\n\x1a" "1000 500 0\nEND\n",
-       warning(9, "4 non-blank records were", no_end)},
+       warning(9, not_run(2, no_end)) + warning(11, not_run(2, mark))},
   };
   for (const EarlyEnd& c : cases) {
     DeckRun run = run_deck(c.deck);
     EXPECT_EQ(run.r.status, c.warning.empty() ? 0 : 1) << c.name;
-    EXPECT_EQ(run.r.err, c.warning + kNormalStop) << c.name;
+    EXPECT_EQ(testing::unwrapped(run.r.err), c.warning + kNormalStop) << c.name;
     // The first case is run in full and the report ends as usual.
     EXPECT_NE(run.report.find("\r\nA" + std::string(79, ' ')), std::string::npos) << c.name;
     EXPECT_EQ(run.report.substr(run.report.size() - 4), "\f\r\r\n") << c.name;
@@ -79,7 +85,7 @@ TEST(UnrunRecords, ARandomDeckNeverEndsAsIfItHadRun) {
     DeckRun run = run_deck(deck);
     ASSERT_TRUE(run.r.status == 1 || run.r.status == 2) << seed << " " << run.r.status;
     if (run.r.status == 1) {
-      EXPECT_NE(run.r.err.find("were not run ("), std::string::npos) << seed << run.r.err;
+      EXPECT_NE(testing::unwrapped(run.r.err).find(": warning: "), std::string::npos) << seed << run.r.err;
       EXPECT_EQ(run.r.err.substr(run.r.err.size() - kNormalStop.size()), kNormalStop) << seed;
     } else {
       EXPECT_EQ(run.r.err.find("NORMAL STOP"), std::string::npos) << seed;

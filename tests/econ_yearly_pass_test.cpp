@@ -169,6 +169,9 @@ TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
   // No taxes: year 1 after tax is 1.965 less the 1.5 MM$ of capital.
   EXPECT_FLOAT_EQ(b->er.c.ATCF[0], 0.465f);
   EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], 0.215f);
+  // The case data keep the deck's $1000: a later case that leaves STRTUP out
+  // starts from 250, not from 0.25.
+  EXPECT_EQ(b->ed.s.STRTUP, 250.0f);
 }
 
 TEST(EconYearlyPass, EconomicLifeIsTheEarliestHighestCumulativeCashFlow) {

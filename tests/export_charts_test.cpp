@@ -152,7 +152,7 @@ TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
   auto st = std::make_unique<RunState>();
   st->econ.s.NYRS = 3;
   st->econ.s.NPRJYR = 5;
-  st->er.c.STRTMM = 0.5f;  // the startup costs as the analysis holds them, MM$
+  st->econ.s.STRTUP = 500.0f;  // $1000, as the case data keep it: 0.5 MM$
   const float atcf[] = {-1.0f, 2.0f, 3.0f};
   for (int k = 0; k < 3; ++k) {
     st->er.c.ATCF[k] = atcf[k];

@@ -68,6 +68,28 @@ TEST(CsvWriter, QuotesFieldsThatNeedIt) {
   for (const Case& c : cases) EXPECT_EQ(csv_quoted(c.in), c.out) << c.in;
 }
 
+// A title such as =1+2 must not become a formula in a spreadsheet.
+TEST(CsvWriter, TextCellsNeverStartAFormulaAndHoldNoControlCharacters) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"=1+2", "'=1+2"},
+      {"+A", "'+A"},
+      {"-5 DEGREES", "'-5 DEGREES"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "' TAB"},
+      {"\rCR", "' CR"},
+      {"=A,B", "\"'=A,B\""},
+      {"A=B", "A=B"},
+      {"BELL\aAND\x1f\x7f" "DEL", "BELL AND  DEL"},
+      {"LINE\nBREAK", "LINE BREAK"},
+      {" -LEADING BLANK", "\" -LEADING BLANK\""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(csv_text(c.in), c.out) << c.in;
+}
+
 TEST(CsvWriter, RowsReadBackAndAnExistingFileIsRefused) {
   TempDir dir;
   const std::string path = (dir / "t.csv").string();

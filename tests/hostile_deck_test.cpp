@@ -110,9 +110,13 @@ TEST(HostileDecks, OddButReadableDecksGiveTheCleanDecksReport) {
        kGood + reservoir_case("NEXT") + "END\n", false},
       // A record beginning with Ctrl-Z ends the deck: the case it cuts is not run.
       {"Ctrl-Z", kGood + "CUT\n0 0 0 0\n\x1a" "1000 500 0\nEND\n", kGood + "CUT\n0 0 0 0\n", true,
-       "pyrald: deck.dat record 9: warning: 4 non-blank records were not run (the last case has no END record)\n", 1},
+       "pyrald: deck.dat record 9: warning: 2 non-blank records are not run (the last\n"
+       "  case has no END record)\n"
+       "pyrald: deck.dat record 11: warning: 2 non-blank records are not run (after an\n"
+       "  end-of-file mark, character 26)\n", 1},
       {"ends inside a record without END", kGood + "CUT\n0 0 0 0\n1000 500", kGood + "CUT\n0 0 0 0\n1000 500\n", true,
-       "pyrald: deck.dat record 9: warning: 3 non-blank records were not run (the last case has no END record)\n", 1},
+       "pyrald: deck.dat record 9: warning: 3 non-blank records are not run (the last\n"
+       "  case has no END record)\n", 1},
   };
   for (const LikeCleanDeck& c : cases) {
     const auto [r, report] = run_deck(c.deck);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -266,6 +267,16 @@ struct Stopped {
   std::string err;
 };
 
+// Whether process pid has a handler of its own for sig (the SigCgt mask of
+// /proc/PID/status).
+bool catches_signal(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
+  return false;
+}
+
 Stopped run_and_signal(const fs::path& dir, const std::vector<std::string>& args, int sig, const std::string& wait_for) {
   int in[2];
   if (::pipe(in) != 0) return {};
@@ -287,11 +298,24 @@ Stopped run_and_signal(const fs::path& dir, const std::vector<std::string>& args
     ::_exit(127);
   }
   ::close(in[0]);
-  for (int i = 0; i < 500 && !wait_for.empty(); ++i) {
+  // A file of that name, or a replacement being written for it under its
+  // temporary name (".NAME.pyrald-XXXXXX"), that holds something.
+  auto started_writing = [&] {
     std::error_code ec;
-    if (fs::file_size(dir / wait_for, ec) > 0 && !ec) break;
+    if (fs::file_size(dir / wait_for, ec) > 0 && !ec) return true;
+    const fs::path target = dir / wait_for;
+    const std::string temp_prefix = "." + target.filename().string() + ".pyrald-";
+    for (const auto& e : fs::directory_iterator(target.parent_path(), ec))
+      if (e.path().filename().string().starts_with(temp_prefix) && e.file_size(ec) > 0) return true;
+    return false;
+  };
+  // Wait (up to 10 s) for the program to reach its work and to have its stop
+  // handlers in place, so that a slow start (a sanitizer build on a busy
+  // machine) is not taken for a missed signal.
+  for (int i = 0; i < 1000 && !wait_for.empty() && !started_writing(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  for (int i = 0; i < 1000 && !catches_signal(pid, sig); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::kill(pid, sig);
   int wstatus = 0;

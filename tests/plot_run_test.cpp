@@ -101,7 +101,8 @@ TEST(PlotRun, SvgPagesLeaveReportPlotFileAndConsoleUnchanged) {
   // Run again into the same directory: refused before any file is opened.
   const auto again = run_pyrald(dir.path(), {"--svg", "svg/out", kExampleDeck, "report2.txt", "plot2.txt"});
   EXPECT_EQ(again.status, 2);
-  EXPECT_NE(again.err.find("file exists and is not overwritten (SVG plot file)"), std::string::npos) << again.err;
+  EXPECT_NE(testing::unwrapped(again.err).find("file exists and is not overwritten (SVG plot file)"), std::string::npos)
+      << again.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "report2.txt"));
 }
 

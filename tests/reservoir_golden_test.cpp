@@ -25,7 +25,9 @@ TEST(ReservoirGolden, EdgeCases) {
   // cold sand, a net thickness left out after a split pay, NaN from a
   // negative air requirement, three missing values with negative controls.
   expect_golden_report(kSource / "tests/golden/reservoir/edge_cases.dat",
-                       kSource / "tests/golden/reservoir/edge_cases.report");
+                       kSource / "tests/golden/reservoir/edge_cases.report", {},
+                       "pyrald: deck.dat: warning: case 5 (record 33): its results hold non-finite\n"
+                       "  values (NaN or Infinity): an input is out of range\n");
 }
 
 }  // namespace

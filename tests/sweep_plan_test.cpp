@@ -71,6 +71,9 @@ TEST(SweepPlan, NamesAndRangesThatAreNotUnderstoodAreErrors) {
       {"PERM=1:2:x", "--vary PERM=1:2:x: N 'x' is not a whole number of values from 1"},
       {"PERM=1:2:0", "--vary PERM=1:2:0: N '0' is not a whole number of values from 1"},
       {"PERM=1:2:1", "--vary PERM=1:2:1: N must be at least 2 to go from FROM to TO"},
+      // A count that reads but lies beyond what a sweep takes is a limit, not a malformed number.
+      {"PERM=1:2:1000000", "--vary PERM=1:2:1000000: N '1000000' is beyond the limit of 999,999 values"},
+      {"PERM=1:2:-3", "--vary PERM=1:2:-3: N '-3' is not a whole number of values from 1"},
   };
   for (const auto& c : cases) {
     SweptInput s;
@@ -99,7 +102,7 @@ TEST(SweepOptions, GoTogetherOrAreRefused) {
     const char* error;
   } bad[] = {
       {{"--vary", "PERM=1:2:2", "deck.dat", "r.txt"}, "--vary goes with --sweep DIR"},
-      {{"--jobs", "2", "deck.dat", "r.txt"}, "--jobs goes with --sweep DIR"},
+      {{"--jobs", "2", "deck.dat", "r.txt"}, "--jobs goes with --sweep DIR or --monte-carlo DIR"},
       {{"--sweep", "out", "deck.dat"}, "--sweep needs at least one --vary NAME=FROM:TO:N"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "deck.dat", "r.txt"}, "--sweep takes the deck alone"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--csv", "c", "deck.dat"},

@@ -32,7 +32,7 @@ void stop_at_record(const InputUnit& deck, long case_number, bool in_case) {
 
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
+bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
   warnings.case_started();
@@ -55,9 +55,22 @@ bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
   return true;
 }
 
+// A scratch file that cannot be written names the deck record being copied.
+bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
+  try {
+    return copy_case_records(st, warnings, case_number);
+  } catch (const FatalError& e) {
+    const std::string& scratch = st.units.scratch.out->name();
+    if (e.parts().file != scratch) throw;
+    fail(st.units.deck->name(), st.units.deck->record_number(),
+         "cannot be copied to the " + scratch + ": " + e.parts().problem);
+  }
+}
+
+
 }  // namespace
 
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
   InputUnit& scratch = st.units.in(st.cc.LUSCR);
   if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
@@ -66,10 +79,27 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
-  if (st.cc.IECON <= 0) return std::nullopt;
-  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  return std::nullopt;
+}
+
+std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis) {
+  if (!read_words(st.units.in(st.cc.LUSCR), st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
   const CostLevelFactors factors = INEC(st, st.cc.NPTS);
+  if (before_analysis) before_analysis(st, factors);
+  analyse_case_economics(st, factors);
+  id.economics = true;
+  return std::nullopt;
+}
+
+void analyse_case_economics(RunState& st, const CostLevelFactors& factors) {
   ECON(st.writer, st.cc.LUOUT, st.econ, st.er, st.fluid.APIGRV, 1.0f, factors.F1, factors.F2, factors.F3);
+}
+
+std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
+  if (std::optional<RunEnd> end = run_case_pattern(st, id)) return end;
+  if (st.cc.IECON <= 0) return std::nullopt;
+  if (std::optional<RunEnd> end = run_case_analysis(st, id)) return end;
+  id.economics = false;  // until its pages are written
   OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
   if (st.cc.IECON == 2) PLOTIT(st.writer, st.cc.LUPLT, st.econ, kYears);
   id.economics = true;
@@ -83,6 +113,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;
+    OutputUnit& report = st.units.out(st.cc.LUOUT);
+    const long non_finite_before = report.non_finite();
     try {
       end = run_case(st, id);
     } catch (const FatalError& e) {
@@ -90,6 +122,8 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
       continue;
     }
     if (end == RunEnd::EmptyCase) return warnings.run_ended(*st.units.deck, *end);
+    if (!end) warnings.case_read(st.units.in(st.cc.LUSCR).record_number(), st.cc.IECON);
+    if (report.non_finite() != non_finite_before) warnings.non_finite_results();
     if (after_case) after_case(id, st);
     if (end) return warnings.run_ended(*st.units.deck, *end);
   }

@@ -6,6 +6,7 @@
 
 #include "driver/deck_warnings.h"
 #include "records/case_identity.h"
+#include "records/cost_level_factors.h"
 #include "records/run_state.h"
 
 namespace pyrald {
@@ -23,8 +24,22 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 // missing economic title: then the result says which.
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
+// The two halves of run_case, for runs that keep no pages (a Monte Carlo
+// sample): the title, the reservoir input and the pattern with its reports;
+// then, for IECON > 0, the economic title, the economic input and the
+// analysis (without the economic pages and plots). before_analysis, when
+// set, sees the economic data between its input and its analysis (and the
+// cost-level factors the input found); analyse_case_economics is that
+// analysis alone.
+std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id);
+using BeforeAnalysis = std::function<void(RunState&, const CostLevelFactors&)>;
+std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis = {});
+void analyse_case_economics(RunState& st, const CostLevelFactors& factors);
+
 // The case loop over an opened deck and report (units 5, 6 and 7 open).
-// warnings learns of every deck record read and of deck text not run.
+// warnings learns of every deck record read, of the records each case's
+// reads left unread, of results that hold NaN or Infinity (reals edited into
+// the report) and of deck text not run.
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
                const CaseFailed& case_failed = {});
 

@@ -84,6 +84,10 @@ class DeckCheck {
 
   void case_done(const CaseIdentity& id, const RunState& st, const Problem* stopped) {
     std::vector<Problem> found = std::move(log_.problems);
+    for (Problem& n : log_.notes) {
+      n.note = true;
+      found.push_back(std::move(n));
+    }
     for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
     for (const void* variable : log_.missing) {
       // A malformed value is already listed: the value it leaves missing is the same problem.
@@ -96,9 +100,9 @@ class DeckCheck {
     }
     add_replaced_values(found);
     if (stopped) found.push_back(*stopped);
+    add_new_warnings(found);
     // The run ends with this case: what it leaves unrun is known only then.
     const bool no_economic_title = !stopped && st.cc.IECON > 0 && !id.economics;
-    if (no_economic_title) no_economic_title_ = st.units.deck->record_number();
     // Where each variable got its value stays known: a null value keeps it.
     CheckLog next;
     next.values = std::move(log_.values);
@@ -106,6 +110,17 @@ class DeckCheck {
     fresh_outputs();
     if (no_economic_title) held_ = std::move(found);
     else print_in_deck_order(found);
+  }
+
+  // The warnings a run gives, with the same records and reasons.
+  void add_new_warnings(std::vector<Problem>& found) {
+    const auto& all = warnings_.warnings();
+    for (; warnings_taken_ < all.size(); ++warnings_taken_) {
+      const DeckWarnings::Warning& w = all[warnings_taken_];
+      Problem p{deck_name_, w.record, w.problem, w.text, w.what};
+      p.record_shown = w.record_shown;
+      found.push_back(std::move(p));
+    }
   }
 
   // The values that the input checks replaced, in the order of the deck's
@@ -135,33 +150,8 @@ class DeckCheck {
   void run_ended() {
     std::vector<Problem> found = std::move(held_);
     for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
-    long unrun = 0;
-    for (const DeckWarnings::NotRun& n : warnings_.not_run()) unrun += n.count;
-    const std::string after =
-        unrun == 0 ? std::string() : ", the run ends here: " + records_phrase(unrun, " after it");
-    switch (warnings_.end()) {
-      case RunEnd::EmptyCase: {
-        // A last END record with nothing after it harms nothing.
-        const DeckWarnings::Note& end = warnings_.empty_case();
-        if (unrun > 0) found.push_back({deck_name_, end.record, "empty case" + after, end.text, {}});
-        break;
-      }
-      case RunEnd::NoEconomicTitle:
-        found.push_back(
-            {deck_name_, no_economic_title_, "end of case before the economic title record" + after, {}, {}});
-        break;
-      case RunEnd::DeckExhausted:
-        for (const DeckWarnings::NotRun& n : warnings_.not_run())
-          found.push_back({deck_name_, n.first, records_phrase(n.count, ""), n.text, n.reason});
-        break;
-    }
+    add_new_warnings(found);
     print_in_deck_order(found);
-  }
-
-  // "3 non-blank records after it are not run"
-  static std::string records_phrase(long n, const char* where) {
-    return std::to_string(n) + (n == 1 ? " non-blank record" : " non-blank records") + where +
-           (n == 1 ? " is not run" : " are not run");
   }
 
   Problem wide_record(const DeckWarnings::Note& n) const {
@@ -176,13 +166,14 @@ class DeckCheck {
 
   void print(const Problem& p) {
     std::string line = printable(p.file);
-    if (p.record > 0) line += " record " + std::to_string(p.record);
-    line += ": " + p.problem;
+    if (p.record > 0 && p.record_shown) line += " record " + std::to_string(p.record);
+    line += p.note ? ": note: " : ": ";
+    line += p.problem;
     if (!p.what.empty()) line += " (" + p.what + ")";
     if (!p.text.empty()) line += ", '" + printable(p.text) + "'";
     line += "\n";
     if (std::fputs(line.c_str(), out_) < 0) fail_errno("standard output", 0, "write failed", errno);
-    ++count_;
+    if (!p.note) ++count_;
   }
 
   std::FILE* out_;
@@ -191,7 +182,7 @@ class DeckCheck {
   std::string deck_name_;
   CheckLog log_;
   long count_ = 0;
-  long no_economic_title_ = 0;  // the END record of the case that lacks it
+  std::size_t warnings_taken_ = 0;  // of warnings_.warnings(), those listed so far
   std::vector<Problem> held_;   // that case's other problems, listed with it
 };
 

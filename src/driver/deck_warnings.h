@@ -1,7 +1,10 @@
-// Warnings about deck text that a run does not use: records left unrun when
-// the run ends before the end of its deck, and characters beyond column 80.
-// They go to the error stream before the stop message; only unrun records
-// change the exit status.
+// Warnings about deck text that a run does not use or whose results are not
+// to be trusted: records of a case that no read consumed, an economic case
+// without its economic records, results that hold NaN or Infinity, records
+// left unrun when the run ends before the end of its deck, and characters
+// beyond column 80. They go to the error stream before the stop message, one
+// line per cause; all but the wide records make the exit status 1. A deck
+// check lists the same warnings with the same records and reasons.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,17 +26,19 @@ class DeckWarnings {
   // A deck record, for a deck check's listing.
   struct Note {
     long record = 0;
-    std::string text;  // its first kColumns characters, trailing blanks removed
+    std::string text;  // the text beyond kColumns (its start), blanks around it removed
   };
-  // A run of deck records not run, all for the same reason.
-  struct NotRun {
-    long first = 0, count = 0;  // first non-blank record, count of non-blank records
-    std::string reason, text;   // text: the first record's
+  // One cause of a missing or untrustworthy part of the deck's work.
+  struct Warning {
+    long record = 0;            // the first record concerned (a listing sorts by it)
+    long last = 0;              // the last record it covers (records named by it: record to last)
+    bool record_shown = true;   // false: the problem names its records itself
+    std::string problem, what;  // what: the reason in parentheses, when there is one
+    std::string text;           // the first record's text (kept for a deck check only)
   };
 
   // While a deck is checked: every record with text beyond kColumns is kept
-  // (not only the first kWideShown), and so is every run of records not run,
-  // with the texts of their records.
+  // (not only the first kWideShown), and the texts of the records warned about.
   void keep_notes() { keep_notes_ = true; }
 
   // Width of a deck record; text beyond it is not read.
@@ -42,42 +47,54 @@ class DeckWarnings {
   static constexpr long kWideShown = 10;
 
   // The case loop starts copying a case.
-  void case_started() { case_records_ = case_first_ = case_non_blank_ = 0; }
+  void case_started();
   // A record was just read from the deck into the case's copy (its first
   // kColumns characters in record).
   void deck_record(const InputUnit& deck, std::string_view record);
+  // A case ran to its end after its reads took the first records_read records
+  // of its copy: the non-blank records after them, up to its END, were not read.
+  void case_read(long records_read, int IECON);
+  // The case's report showed NaN or Infinity.
+  void non_finite_results();
   // The loop stopped: counts what the deck holds beyond the point reached
   // (reading it to its end, past any end-of-file mark).
   void run_ended(InputUnit& deck, RunEnd why);
 
-  // Non-blank deck records that were not run.
+  // Whether a warning makes the exit status 1.
+  bool any() const { return !warnings_.empty(); }
+  // Non-blank deck records that were not run when the run ended early.
   long records_not_run() const { return lost_; }
+  // The warnings so far, in the order they were found (deck order).
+  const std::vector<Warning>& warnings() const { return warnings_; }
   // The warning lines, each ended by a newline; empty when there is nothing to say.
   std::string text(std::string_view deck_name) const;
 
-  // With keep_notes(): the wide records since the last call, and after
-  // run_ended(), why the run ended and the records that were not run.
+  // With keep_notes(): the wide records since the last call.
   std::vector<Note> take_wide_records() { return std::move(wide_notes_); }
-  RunEnd end() const { return end_; }
-  // The END record of the empty case, when the run ended at one.
-  const Note& empty_case() const { return empty_case_; }
-  const std::vector<NotRun>& not_run() const { return not_run_; }
+  // The number of the case being copied or run.
+  int case_number() const { return cases_; }
 
  private:
-  void lost(long first, long count, const std::string& reason, std::string_view text);
+  struct NotRun {
+    long first = 0, last = 0, count = 0;  // first and last non-blank record, their count
+    std::string reason, text;             // text: the first record's
+  };
+  struct CaseRecord {
+    long index = 0, record = 0;  // place in the case's copy (from 1), deck record number
+    std::string text;            // with keep_notes() only
+  };
+  void lost(long record, const std::string& reason, std::string_view text);
 
-  std::vector<long> wide_;         // the wide records warned about one by one
-  long wide_more_ = 0;             // and the count of those not shown
-  int cases_ = 0;                  // cases begun so far; the current one's number
-  long case_records_ = 0, case_first_ = 0, case_non_blank_ = 0;
-  long lost_ = 0, lost_first_ = 0;
-  std::string lost_reason_;
+  std::vector<long> wide_;  // the wide records warned about one by one
+  long wide_more_ = 0;      // and the count of those not shown
+  int cases_ = 0;           // cases begun so far; the current one's number
+  long case_records_ = 0, case_title_ = 0;
+  std::vector<CaseRecord> case_non_blank_;  // the non-blank records of the case being copied
+  long lost_ = 0;
   bool keep_notes_ = false;
   std::vector<Note> wide_notes_;
-  std::string case_first_text_;
-  RunEnd end_ = RunEnd::DeckExhausted;
-  Note empty_case_;
   std::vector<NotRun> not_run_;
+  std::vector<Warning> warnings_;
 };
 
 }  // namespace pyrald

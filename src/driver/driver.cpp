@@ -14,6 +14,7 @@
 #include "driver/deck_check.h"
 #include "driver/deck_warnings.h"
 #include "driver/explain.h"
+#include "driver/monte_carlo.h"
 #include "driver/options.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
@@ -126,6 +127,7 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 
 }  // namespace
 
+
 int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
     std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
@@ -137,16 +139,17 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
-  if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
-  // A file-size limit or a closed console pipe must show as a write error,
-  // not kill the run unreported.
+  // A file-size limit or a closed pipe (also for --help and --version) must
+  // show as a write error, not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
+  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
 
   auto st = std::make_unique<RunState>();
   OutputFiles& files = st->units.files;
@@ -208,7 +211,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (status != kExitNormal) return status;
   put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
-  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

@@ -4,7 +4,8 @@
 namespace pyrald {
 
 inline constexpr int kExitNormal = 0;
-inline constexpr int kExitWarning = 1;  // the run ended early; deck records were not run
+// The run finished, but part of the deck's work is missing or not to be trusted.
+inline constexpr int kExitWarning = 1;
 inline constexpr int kExitFatal = 2;
 inline constexpr int kExitInternal = 3;
 

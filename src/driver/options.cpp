@@ -12,6 +12,8 @@ constexpr const char* kUsage =
     "       pyrald --check DECK\n"
     "       pyrald --explain [--csv DIR] DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
+    "       pyrald --monte-carlo DIR --samples N [--seed S] [--dist NAME=KIND(...)]...\n"
+    "              [--jobs N] DECK\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet (see --force). Plots, when a case asks for\n"
     "them, go to PLOT (asked for at that point when not given).\n"
@@ -72,8 +74,21 @@ constexpr const char* kUsage =
     "              case, DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.\n"
     "                pyrald --sweep sens --vary PERM=250:750:9 \\\n"
     "                       --vary 'OILPM(1)=-20%:+20%:9' deck.dat\n"
-    "  --jobs N    with --sweep: N runs at a time (default: one per core); the\n"
-    "              files are the same for any N.\n"
+    "  --monte-carlo DIR  with DECK alone and --samples N: runs every case with\n"
+    "              economics N times, each time with every low / most-likely /\n"
+    "              high triple of the analysis drawn from the triangular\n"
+    "              distribution over its three values, and with each --dist\n"
+    "              NAME=KIND(...) input drawn from its own distribution\n"
+    "              (triangular(lo,mode,hi), uniform(a,b), normal(mean,sd),\n"
+    "              lognormal(mean,sd), pert(lo,mode,hi)); --seed S (default 0)\n"
+    "              chooses the numbers. No report is written. Writes\n"
+    "              DIR/samples.csv, DIR/summary.csv (mean, deviation, P90, P50,\n"
+    "              P10) and, per case, DIR/case<N>-dcf-scurve.svg and\n"
+    "              DIR/case<N>-dcf-histogram.svg.\n"
+    "                pyrald --monte-carlo mc --samples 10000 --seed 7 \\\n"
+    "                       --dist 'PERM=triangular(200,400,700)' deck.dat\n"
+    "  --jobs N    with --sweep or --monte-carlo: N runs at a time (default:\n"
+    "              one per core); the files are the same for any N.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
     "  --help, -h  this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
@@ -154,6 +169,16 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       std::string v;
       if (!take_value(args, i, "--vary", v, error)) return false;
       opts.vary.push_back(v);
+    } else if (is_option(a, "--monte-carlo")) {
+      if (!take_value(args, i, "--monte-carlo", opts.monte_carlo_dir, error)) return false;
+    } else if (is_option(a, "--samples")) {
+      if (!take_value(args, i, "--samples", opts.samples, error)) return false;
+    } else if (is_option(a, "--seed")) {
+      if (!take_value(args, i, "--seed", opts.seed, error)) return false;
+    } else if (is_option(a, "--dist")) {
+      std::string v;
+      if (!take_value(args, i, "--dist", v, error)) return false;
+      opts.dists.push_back(v);
     } else if (is_option(a, "--jobs")) {
       std::string v;
       if (!take_value(args, i, "--jobs", v, error)) return false;
@@ -174,13 +199,28 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   if (opts.help || opts.version) return true;
   const std::size_t n = opts.files.size();
   const bool sweep = !opts.sweep_dir.empty();
+  const bool monte_carlo = !opts.monte_carlo_dir.empty();
   const char* refused = nullptr;
-  if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR";
+  if (monte_carlo) {
+    if (sweep) refused = "--monte-carlo and --sweep do not go together";
+    else if (!opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+    else if (opts.check) refused = "--monte-carlo and --check do not go together";
+    else if (opts.samples.empty()) refused = "--monte-carlo needs --samples N";
+    else if (n != 1) refused = "--monte-carlo takes the deck alone";
+    else if (!opts.csv_dir.empty()) refused = "--monte-carlo writes no report: --csv does not go with it";
+    else if (!opts.svg_dir.empty()) refused = "--monte-carlo writes no report: --svg does not go with it";
+    if (refused) error = refused;
+    return !refused;
+  }
+  if (!opts.samples.empty() || !opts.seed.empty() || !opts.dists.empty())
+    refused = "--samples, --seed and --dist go with --monte-carlo DIR";
+  else if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
+  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR or --monte-carlo DIR";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.explain) refused = "--sweep and --explain do not go together";
   else if (opts.check && opts.explain) refused = "--check and --explain do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
+  else if (sweep && n == 0) refused = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK";
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
   else if (sweep && !opts.csv_dir.empty()) refused = "--sweep writes no report: --csv does not go with it";
   else if (sweep && !opts.svg_dir.empty()) refused = "--sweep writes no report: --svg does not go with it";
@@ -197,7 +237,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
     return error.empty();
   }
   if (opts.check) {
-    if (n != 1) error = "--check takes the deck alone";
+    if (n == 0) error = "--check needs the deck to check: pyrald --check DECK";
+    else if (n != 1) error = "--check takes the deck alone, no report or plot file";
     else if (!opts.csv_dir.empty()) error = "--check writes no files: --csv does not go with it";
     else if (!opts.svg_dir.empty()) error = "--check writes no files: --svg does not go with it";
     else if (!opts.html_dir.empty()) error = "--check writes no files: --html does not go with it";

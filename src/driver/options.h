@@ -24,6 +24,13 @@ struct RunOptions {
   std::string sweep_dir;
   std::vector<std::string> vary;  // the --vary texts, NAME=FROM:TO:N, as given
   int jobs = 0;                   // --jobs N: runs at a time; 0: one per core
+  // --monte-carlo DIR: every economic case sampled --samples N times with
+  // its uncertain inputs drawn (files = DECK only); results in DIR. The
+  // numbers are checked when the run starts, as the --vary texts are.
+  std::string monte_carlo_dir;
+  std::string samples;             // --samples N, as given
+  std::string seed;                // --seed S, as given; empty: 0
+  std::vector<std::string> dists;  // the --dist texts, NAME=KIND(...), as given
 };
 
 // Fills opts from the arguments (without the program name). Options may come

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 #include <chrono>
 
+#include "driver/case_replay.h"
 #include "driver/deck_warnings.h"
 #include "driver/case_loop.h"
 #include "driver/exit_status.h"
@@ -37,33 +40,6 @@ struct CaseSetup {
   long first_record = 0;  // deck record number before the case's title
   CarriedRecords before;
 };
-
-// The files a run without a report needs: the console is never asked
-// (the plot file is "open", so no plot prompt), and nothing is kept.
-void give_silent_units(RunState& st) {
-  st.units.console_out = OutputUnit::discarding("console output");
-  st.units.console_in = InputUnit::from_string("console input", "");
-  st.units.report = OutputUnit::discarding("report");
-  st.units.plot = OutputUnit::discarding("plot");
-  st.PLTNAM = kNoPlotFile;
-  wire_units(st.cc);
-}
-
-SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
-  SweepOutcome o;
-  o.recovery = final_recovery(st.sched, st.cc.NPTS);
-  o.economics = id.economics;
-  if (!id.economics) return o;
-  const ResultScalars& r = st.er.r;
-  const int life = std::clamp(st.econ.s.NYRS, 1, kYears);
-  o.economic_life = r.ECLIFE;
-  o.cum_atcf = st.er.c.CUMATC[life - 1];
-  o.mean_dcf = r.DCFAT;
-  o.rate_of_return = r.RORPCT;
-  o.payout = r.PAYOUT;
-  o.investment_efficiency = r.INVEFF;
-  return o;
-}
 
 // Whether the case's deck held the record, rather than the record being
 // passed at its place (a loan record without borrowing, price records when
@@ -226,6 +202,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   const auto started = std::chrono::steady_clock::now();
+  bool alone = false;  // the calling thread runs every task and draws the line itself
   const auto show = [&] {
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
@@ -238,7 +215,7 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
         if (!job) job = std::make_unique<SweepJob>();
         out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
         ++done;
-        if (jobs <= 1) show();
+        if (alone) show();
       } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
         failures[w] = {t, std::current_exception()};
       } catch (const std::logic_error&) {
@@ -252,18 +229,36 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
       }
     }
   };
-  if (jobs <= 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < jobs; ++w) threads.emplace_back(work, w);
-    // The line is drawn here, by one thread, while the workers run.
-    while (progress && !stop && stop_signal() == 0 && done < tasks.size()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      show();
+  // A thread the system cannot create (a process limit) leaves its share to
+  // the workers there are; with none, the calling thread runs every task.
+  std::vector<std::thread> threads;
+  struct JoinAll {  // also when the calling thread's share ends in an exception
+    std::vector<std::thread>& threads;
+    ~JoinAll() {
+      for (std::thread& t : threads)
+        if (t.joinable()) t.join();
     }
-    for (std::thread& t : threads) t.join();
+  } join_all{threads};
+  if (jobs > 1) {
+    threads.reserve(jobs);
+    for (unsigned w = 0; w < jobs; ++w) {
+      try {
+        threads.emplace_back(work, w);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
+  if (threads.empty()) {
+    alone = true;
+    work(0);
+  }
+  // The line is drawn here, by one thread, while the workers run.
+  while (!threads.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    show();
+  }
+  for (std::thread& t : threads) t.join();
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;
@@ -322,9 +317,11 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         files.begin_run();  // from here a failure keeps the files already complete
         write_sweep_files(files, opts.sweep_dir, base.results);
         files.finish();
-        std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
-                     base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
-                     plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str());
+        if (std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
+                         base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
+                         plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str()) < 0 ||
+            std::fflush(out) != 0)
+          fail_errno("standard output", 0, "write failed", errno);
         return kExitNormal;
       },
       [&](bool fatal_error) {
@@ -337,7 +334,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
-  return base.warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+  return base.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

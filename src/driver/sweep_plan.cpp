@@ -1,5 +1,6 @@
 #include "driver/sweep_plan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -23,6 +24,9 @@ bool parse_deck_real(const std::string& text, float& out) {
   out = v;
   return true;
 }
+
+// The most values one input is varied over.
+constexpr const char* kMaxValuesText = "999,999";
 
 bool parse_count(const std::string& text, int& n) {
   if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -140,8 +144,15 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
     error = prefix + "a change of -100% or less leaves no value";
     return false;
   }
-  if (!parse_count(range.substr(c2 + 1), n) || n < 1) {
-    error = prefix + "N '" + range.substr(c2 + 1) + "' is not a whole number of values from 1";
+  const std::string count = range.substr(c2 + 1);
+  const bool digits_only = !count.empty() && count.find_first_not_of("0123456789") == std::string::npos;
+  const std::size_t first_digit = std::min(count.find_first_not_of('0'), count.size());
+  if (digits_only && count.size() - first_digit > 6) {
+    error = prefix + "N '" + count + "' is beyond the limit of " + kMaxValuesText + " values";
+    return false;
+  }
+  if (!digits_only || !parse_count(count.substr(std::min(first_digit, count.size() - 1)), n) || n < 1) {
+    error = prefix + "N '" + count + "' is not a whole number of values from 1";
     return false;
   }
   if (n < 2 && from != to) {
@@ -151,6 +162,13 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   out.values = spaced_values(from, to, n);
   return true;
 }
+
+bool parse_input_name(const std::string& text, SweptInput& out, std::string& error) {
+  out = {};
+  return parse_name(text, out, error);
+}
+
+bool parse_deck_number(const std::string& text, float& out) { return parse_deck_real(text, out); }
 
 std::vector<float> values_about(const SweptInput& input, float base) {
   std::vector<float> v;

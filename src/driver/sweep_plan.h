@@ -27,6 +27,12 @@ std::vector<float> values_about(const SweptInput& input, float base);
 // NAME is not a real deck input or the range does not parse.
 bool parse_vary(const std::string& text, SweptInput& out, std::string& error);
 
+// NAME or NAME(k) alone, checked as parse_vary checks it (label, input and
+// entry are set); and one real read as the deck reads it. For other options
+// that name deck inputs.
+bool parse_input_name(const std::string& text, SweptInput& out, std::string& error);
+bool parse_deck_number(const std::string& text, float& out);
+
 // All of them; an input varied twice is an error too.
 bool parse_sweep_plan(const std::vector<std::string>& texts, std::vector<SweptInput>& plan,
                       std::string& error);

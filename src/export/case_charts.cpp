@@ -58,7 +58,7 @@ std::string chart_title(const CaseIdentity& id, const RunState& st) {
 std::vector<Chart> cash_flow_charts(const RunState& st) {
   const int n = year_count(st.econ.s.NYRS);
   const CashFlowTable& cf = st.er.c;
-  const float start = -st.er.c.STRTMM;
+  const float start = -startup_cost_mm(st.econ.s);
 
   Chart yearly;
   yearly.title = "After-tax cash flow by year";

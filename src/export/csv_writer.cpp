@@ -33,6 +33,15 @@ std::string csv_quoted(std::string_view text) {
   return out;
 }
 
+std::string csv_text(std::string_view text) {
+  std::string cell;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) cell = "'";
+  cell += text;
+  for (char& c : cell)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return csv_quoted(cell);
+}
+
 std::unique_ptr<CsvFile> CsvFile::create_new(OutputFiles& files, const std::string& path,
                                              std::span<const std::string_view> header) {
   std::unique_ptr<CsvFile> csv(new CsvFile(files.create_stream(path, "CSV file"), path));
@@ -68,7 +77,7 @@ void CsvFile::separator() {
 
 void CsvFile::text(std::string_view s) {
   separator();
-  row_ += csv_quoted(s);
+  row_ += csv_text(s);
 }
 
 void CsvFile::integer(int64_t v) {

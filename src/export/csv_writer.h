@@ -18,6 +18,11 @@ std::string csv_real(float value);
 // A field as RFC 4180 wants it: quoted (with doubled quotes) when it holds a
 // comma, a quote, a CR or LF, or a blank at either end.
 std::string csv_quoted(std::string_view text);
+// A text cell as written: a cell that begins with '=', '+', '-', '@', a tab
+// or a carriage return gets a leading apostrophe, so that a spreadsheet shows
+// it as text instead of taking it for a formula; control characters become
+// blanks; then quoted as csv_quoted does.
+std::string csv_text(std::string_view text);
 
 class CsvFile {
  public:

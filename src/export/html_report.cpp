@@ -116,8 +116,8 @@ std::string cash_flow_table(const RunState& st) {
       "<th>after-tax cash flow, MM$</th><th>cum. after-tax cash flow, MM$</th><th>present-value factor</th>"
       "<th>cum. discounted after-tax cash flow, MM$</th></tr>\n";
   t += "<tr><td class=\"n\">0</td><td></td><td></td><td></td><td></td><td></td><td></td><td class=\"n\">" +
-       num(-st.er.c.STRTMM, 3) + "</td><td class=\"n\">" + num(-st.er.c.STRTMM, 3) +
-       "</td><td></td><td class=\"n\">" + num(-st.er.c.STRTMM, 3) + "</td></tr>\n";
+       num(-startup_cost_mm(st.econ.s), 3) + "</td><td class=\"n\">" + num(-startup_cost_mm(st.econ.s), 3) +
+       "</td><td></td><td class=\"n\">" + num(-startup_cost_mm(st.econ.s), 3) + "</td></tr>\n";
   for (int k = 0; k < years; ++k) {
     const bool within = k < life;
     const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];

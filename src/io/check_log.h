@@ -29,6 +29,10 @@ struct CheckLog {
     std::string problem;  // "DISCNT below 0, replaced by the default 0.1"
   };
   std::vector<Problem> problems;
+  // What is worth knowing but harms nothing: a record that holds fewer values
+  // than its read asks for (the read goes on to the next record), or more
+  // (the rest are ignored).
+  std::vector<Problem> notes;
   // The variables whose value was malformed (and so read as null).
   std::vector<const void*> malformed;
   std::vector<Read> reads;

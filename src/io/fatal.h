@@ -13,6 +13,8 @@ struct Problem {
   std::string file;
   long record = 0;  // 0: the file as a whole
   std::string problem, text, what;
+  bool record_shown = true;  // false: the problem names its records itself ("records 8 to 14 of case 1")
+  bool note = false;         // worth knowing, but no problem: a deck check lists it and does not count it
 };
 
 class FatalError : public std::runtime_error {
@@ -27,7 +29,9 @@ class FatalError : public std::runtime_error {
 
 // Builds the error report and throws it. The first line reads
 //   "pyrald: FILE record N: PROBLEM 'TEXT' (WHAT)"
-// and is kept within 80 columns by shortening the file name and the quoted
+// and is kept within 80 columns by wrapping the message onto further lines
+// indented by two blanks; only a file name too long to leave room for the
+// message is shortened, and then with the quoted
 // text; when anything was shortened, further lines give it in full.
 // record <= 0 leaves out "record N"; empty text leaves out the quotes.
 [[noreturn]] void fail(std::string_view file, long record, std::string_view problem,

@@ -94,7 +94,8 @@ class FreeReader {
   void read(std::span<const Target> targets) {
     next_record_or_fail();
     if (CheckLog* log = in_.check_log()) log->reads.push_back({std::string(what_), in_.reported_record(), rec_});
-    std::size_t t = 0;
+    wanted_ = targets.size();
+    std::size_t& t = taken_;
     while (t < targets.size()) {
       Token tok = next_token();
       if (tok.slash) return;
@@ -102,8 +103,10 @@ class FreeReader {
       std::string_view value = tok.text;
       bool null = tok.null;
       if (!null) split_repeat(value, count, null);
-      for (long long r = 0; r < count && t < targets.size(); ++r, ++t)
+      long long r = 0;
+      for (; r < count && t < targets.size(); ++r, ++t)
         if (!null) store(targets[t], value, tok.text);
+      if (t == targets.size()) note_values_left(null ? 0 : count - r);
     }
   }
 
@@ -126,7 +129,9 @@ class FreeReader {
     for (;;) {
       while (col_ < rec_.size() && is_blank(rec_[col_])) ++col_;
       if (col_ >= rec_.size()) {
+        note_continued();
         next_record_or_fail();  // the end of a record acts as a blank
+        record_first_ = taken_;
         continue;
       }
       char c = rec_[col_];
@@ -188,7 +193,66 @@ class FreeReader {
     fail(in_.name(), in_.reported_record(), problem, value, what_);
   }
 
+  // While a deck is checked: a read that goes on to the next record, because
+  // this one holds fewer values than it asks for, is noted.
+  void note_continued() {
+    CheckLog* log = in_.check_log();
+    if (!log) return;
+    const long record = in_.reported_record();
+    Problem p{in_.name(), record,
+              "record " + std::to_string(record) + " holds " + std::to_string(taken_ - record_first_) + " of the " +
+                  std::to_string(wanted_) + " values its read asks for; the read continues on record " +
+                  std::to_string(record + 1),
+              trimmed_record(), std::string(what_)};
+    p.record_shown = false;
+    log->notes.push_back(std::move(p));
+  }
+
+  // While a deck is checked: values after the last one a read takes are noted
+  // (those of a repeat count beyond the targets among them).
+  void note_values_left(long long left) {
+    CheckLog* log = in_.check_log();
+    if (!log) return;
+    for (std::size_t k = col_; k < rec_.size();) {
+      const char c = rec_[k];
+      if (is_blank(c)) {
+        ++k;
+      } else if (c == ',') {
+        ++k;
+      } else if (c == '/') {
+        break;
+      } else {
+        const std::size_t start = k;
+        while (k < rec_.size() && !ends_value(rec_[k])) ++k;
+        const std::string_view tok = std::string_view(rec_).substr(start, k - start);
+        const std::size_t star = tok.find('*');
+        long long n = 1;
+        if (star != std::string_view::npos && star > 0 && star < 10 &&
+            tok.substr(0, star).find_first_not_of("0123456789") == std::string_view::npos)
+          n = star + 1 == tok.size() ? 0 : std::stoll(std::string(tok.substr(0, star)));  // r* is null values
+        left += n;
+      }
+    }
+    if (left <= 0) return;
+    const std::size_t took = taken_ - record_first_;
+    const long record = in_.reported_record();
+    Problem p{in_.name(), record,
+              "record " + std::to_string(record) + ": " + std::to_string(left) + (left == 1 ? " value" : " values") +
+                  " beyond the " + std::to_string(took) + " the record takes " + (left == 1 ? "is" : "are") +
+                  " ignored",
+              trimmed_record(), std::string(what_)};
+    p.record_shown = false;
+    log->notes.push_back(std::move(p));
+  }
+
+  std::string trimmed_record() const {
+    const std::size_t end = rec_.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : rec_.substr(0, end + 1);
+  }
+
   InputUnit& in_;
+  std::size_t wanted_ = 0, taken_ = 0;  // targets of the read, those filled so far
+  std::size_t record_first_ = 0;        // taken_ when the current record began
   std::string_view what_;
   std::string rec_;
   std::size_t col_ = 0;

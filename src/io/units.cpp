@@ -199,6 +199,7 @@ void InputUnit::unget(int c) {
 bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   rec.clear();
   dropped_text_ = false;
+  dropped_.clear();
   if (at_eof_ || (!from_memory_ && !file_)) return false;
   int c = get();
   if (c == EOF || c == 26) {
@@ -208,7 +209,10 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   }
   while (c != EOF && c != '\n' && c != '\r') {
     if (rec.size() < keep) rec.push_back(static_cast<char>(c));
-    else if (c != ' ' && c != '\t') dropped_text_ = true;
+    else {
+      if (dropped_.size() < kDroppedKept) dropped_.push_back(static_cast<char>(c));
+      if (c != ' ' && c != '\t') dropped_text_ = true;
+    }
     c = get();
   }
   if (c == '\r') {
@@ -255,14 +259,34 @@ void InputUnit::close() {
 
 // ---------------------------------------------------------------- scratch
 
+// TMPDIR when set (and not empty), else /tmp.
+static std::string scratch_directory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? std::string(dir) : std::string("/tmp");
+}
+
 ScratchFile ScratchFile::create() {
   ScratchFile s;
-  // tmpfile() gives a file without a name that goes away when closed or when
-  // the process ends, however it ends.
-  s.file = std::tmpfile();
-  if (!s.file) fail_errno("scratch file", 0, "cannot create", errno);
-  s.out = std::make_unique<OutputUnit>(s.file, "scratch file", false, false);
-  s.in = std::make_unique<InputUnit>(s.file, "scratch file", false);
+  s.directory = scratch_directory();
+  // A file without a name, which goes away when closed or when the process
+  // ends, however it ends; where the file system cannot make one, a private
+  // name removed at once.
+  int fd = ::open(s.directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != EACCES && errno != EROFS) {
+    std::string name = s.directory + "/pyrald-scratch-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) fail_errno(s.directory, 0, "cannot create the scratch file", errno);
+  s.file = ::fdopen(fd, "w+b");
+  if (!s.file) {
+    const int err = errno;
+    ::close(fd);
+    fail_errno(s.directory, 0, "cannot create the scratch file", err);
+  }
+  const std::string name = "scratch file in " + s.directory;
+  s.out = std::make_unique<OutputUnit>(s.file, name, false, false);
+  s.in = std::make_unique<InputUnit>(s.file, name, false);
   return s;
 }
 
@@ -282,7 +306,7 @@ void ScratchFile::rewind_for_reading() {
   // it: only a shorter rewrite needs it.
   const unsigned long long written = out->bytes() - rewrite_from;
   if (written < size && ::ftruncate(::fileno(file), static_cast<off_t>(written)) != 0)
-    fail_errno("scratch file", 0, "cannot rewrite", errno);
+    fail_errno(out->name(), 0, "cannot rewrite", errno);
   size = written;
   in->rewind();
 }

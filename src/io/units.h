@@ -41,6 +41,10 @@ class OutputUnit {
   // edit the records (runs whose figures matter but whose report does not).
   static std::unique_ptr<OutputUnit> discarding(std::string name);
   bool discards() const { return discards_; }
+  // Reals edited into this unit's records that were NaN or infinite: results
+  // that a run warns about.
+  void count_non_finite() { ++non_finite_; }
+  long non_finite() const { return non_finite_; }
 
   void put_record(std::string_view record);
   // Writes the records collected so far to the file.
@@ -66,6 +70,7 @@ class OutputUnit {
   bool write_through_;  // the console
   bool discards_ = false;
   long records_ = 0;
+  long non_finite_ = 0;
   unsigned long long bytes_ = 0;
   std::unique_ptr<char[]> block_;  // records not yet written
   std::size_t block_used_ = 0;
@@ -93,6 +98,10 @@ class InputUnit {
   // Whether the last record had a character other than blank or tab beyond
   // the 'keep' characters stored.
   bool dropped_text() const { return dropped_text_; }
+  // The first kDroppedKept characters beyond 'keep' of the last record (what
+  // a message about the lost text quotes).
+  static constexpr std::size_t kDroppedKept = 40;
+  const std::string& dropped() const { return dropped_; }
   // After an end of file met at a Ctrl-Z mark, reads on past it (the next
   // record is the rest of the mark's line); false when there was no mark.
   bool resume_after_mark();
@@ -121,6 +130,7 @@ class InputUnit {
   bool at_eof_ = false;
   bool at_mark_ = false;
   bool dropped_text_ = false;
+  std::string dropped_;
   int get();
   void unget(int c);
   bool from_memory_ = false;
@@ -128,12 +138,14 @@ class InputUnit {
   std::size_t mem_pos_ = 0;
 };
 
-// The scratch file: a private temporary file, gone as soon as it is closed
-// (and never visible under a name). Written through out, read through in.
+// The scratch file: a private temporary file in TMPDIR (else /tmp), gone as
+// soon as it is closed (and never visible under a name, or only for a moment
+// under a private one where the file system cannot make a file without one). Written through out, read through in.
 // Each rewrite holds only the records written since: the file is cut back
 // where a rewrite is shorter than the one before.
 struct ScratchFile {
   std::FILE* file = nullptr;
+  std::string directory;
   std::unique_ptr<OutputUnit> out;
   std::unique_ptr<InputUnit> in;
   unsigned long long size = 0;          // bytes in the file

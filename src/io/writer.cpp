@@ -1,5 +1,7 @@
 #include "io/writer.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -110,6 +112,7 @@ const LayoutOp& Statement::next_data_descriptor() {
 void Statement::put(float value) {
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+  if (out_ && !std::isfinite(value)) out_->count_non_finite();
   edit_real_into(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
   ++pc_;
 }

@@ -2,12 +2,14 @@
 // list of values into records. Layout texts are the program's own, written out
 // at each call site; each is parsed once and found again by its address.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "io/field_editing.h"
@@ -122,7 +124,11 @@ class Writer {
   template <typename... Args>
   void write(int unit, LayoutText layout_text, const Args&... args) {
     OutputUnit& out = units_.out(unit);
-    if (out.discards()) return;
+    if (out.discards()) {
+      // Nothing is edited, but a NaN or an infinity is still noted.
+      (note_non_finite(out, args), ...);
+      return;
+    }
     Statement st(layout(layout_text), out, buffer_);
     (add(st, args), ...);
     st.finish();
@@ -139,6 +145,15 @@ class Writer {
   static void add(Statement& st, std::span<const int32_t> v) { for (int32_t x : v) add(st, x); }
   static void add(Statement& st, const Words& w) {
     for (std::size_t k = 0; k < w.s.size(); k += 4) add(st, w.s.substr(k, 4));
+  }
+  template <typename T>
+  static void note_non_finite(OutputUnit& out, const T& v) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (!std::isfinite(v)) out.count_non_finite();
+    } else if constexpr (std::is_convertible_v<const T&, std::span<const float>>) {
+      for (float x : std::span<const float>(v))
+        if (!std::isfinite(x)) out.count_non_finite();
+    }
   }
   // A double or long double must be rounded to float by the caller.
   static void add(Statement&, double) = delete;

@@ -59,7 +59,7 @@ struct EconScalars {
   float CTECH = 0;     // technician and instrument cost, $/MCF
   float WCAPMO = 0;    // months of working capital
   float OILUNC = 0;    // oil rate uncertainty, fraction
-  float STRTUP = 0;    // project startup costs, $1000
+  float STRTUP = 0;    // project startup costs, $1000 (as read; see startup_cost_mm)
   float FOPPL = 0, FOPPM = 0, FOPPH = 0;  // fixed operating cost per pattern, $/yr
   float WPP1 = 0;      // injectors drilled per pattern
   float WPP2 = 0;      // producers drilled per pattern
@@ -151,5 +151,9 @@ struct EconData {
   EconYearly y;        // cleared per case
   Yearly PATZON = {};  // kept across cases: patterns started in the year, later burn zones
 };
+
+// The startup cost in MM$, as the economic analysis works on it (the case
+// data keep the deck's $1000, which a later case that leaves it out takes over).
+inline float startup_cost_mm(const EconScalars& s) { return (long double)s.STRTUP / 1000.0f; }
 
 }  // namespace pyrald

@@ -18,6 +18,22 @@ namespace pyrald::testing {
 // What the program writes to stderr last when a run ends in a normal stop.
 inline const std::string kNormalStop = "\r\nExecution terminated : NORMAL STOP\r\n";
 
+// Messages as one line each: the continuation lines of a long message (two
+// blanks after the line end) joined to the line before.
+inline std::string unwrapped(std::string text) {
+  for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) {
+    // "  file:" and "  text:" lines stand on their own.
+    if (text.compare(at + 3, 5, "file:") == 0 || text.compare(at + 3, 5, "text:") == 0) {
+      text[at] = '\x01';
+      continue;
+    }
+    text.replace(at, 3, " ");
+  }
+  for (char& c : text)
+    if (c == '\x01') c = '\n';
+  return text;
+}
+
 struct RunResult {
   int status = -1;
   std::string out, err;
@@ -57,18 +73,35 @@ class TempDir {
 // How the child's standard streams differ from the default (stdin from the
 // input text, stdout and stderr captured).
 struct Streams {
-  std::vector<int> closed;  // descriptors among 0, 1, 2 closed before the program starts
-  std::string stdout_to;    // a file (such as /dev/full) that stdout goes to instead
+  std::vector<int> closed = {};  // descriptors among 0, 1, 2 closed before the program starts
+  std::string stdout_to = {};  // a file (such as /dev/full) that stdout goes to instead
+};
+
+// More of the child's surroundings.
+struct Surroundings {
+  bool stdout_broken_pipe = false;  // stdout a pipe whose reading end is closed
+  std::vector<std::pair<std::string, std::string>> env = {};  // set in the child ("" unsets)
+  // No thread or process can be created (RLIMIT_NPROC; root runs the program
+  // as nobody, for whom the limit holds).
+  bool no_new_threads = false;
 };
 
 // Runs PYRALD_BINARY with args in dir, stdin from input; file_size_limit > 0
 // sets RLIMIT_FSIZE for the child (a disk that fills up).
 inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<std::string>& args,
                             const std::string& input = "", long file_size_limit = 0,
-                            const Streams& streams = {}) {
+                            const Streams& streams = {}, const Surroundings& around = {}) {
   const std::string in = (dir / ".stdin").string(), out = (dir / ".stdout").string(),
                     err = (dir / ".stderr").string();
   write_file(in, input);
+  int broken[2] = {-1, -1};
+  if (around.stdout_broken_pipe && ::pipe(broken) == 0) ::close(broken[0]);
+  if (around.no_new_threads && ::getuid() == 0) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+      std::filesystem::permissions(e.path(), std::filesystem::perms::all, ec);
+    std::filesystem::permissions(dir, std::filesystem::perms::all, ec);
+  }
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
@@ -80,7 +113,20 @@ inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<
     ::dup2(fe, 2);
     for (int fd : {fi, fo, fe})
       if (fd > 2) ::close(fd);
+    if (broken[1] >= 0) {
+      ::dup2(broken[1], 1);
+      ::close(broken[1]);
+    }
     for (int fd : streams.closed) ::close(fd);
+    for (const auto& [name, value] : around.env) {
+      if (value.empty()) ::unsetenv(name.c_str());
+      else ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (around.no_new_threads) {
+      if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
+      struct rlimit rl = {1, 1};
+      ::setrlimit(RLIMIT_NPROC, &rl);
+    }
     if (file_size_limit > 0) {
       struct rlimit rl = {static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &rl);
@@ -91,6 +137,7 @@ inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<
     ::execv(PYRALD_BINARY, argv.data());
     ::_exit(127);
   }
+  if (broken[1] >= 0) ::close(broken[1]);
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   RunResult r;

@@ -1,0 +1,62 @@
+// --monte-carlo DIR: the plan from the command line, the files, the line on
+// standard output and the exit status.
+#include <unistd.h>
+
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
+#include "driver/monte_carlo.h"
+#include "driver/run_failure.h"
+#include "export/monte_carlo_export.h"
+#include "io/fatal.h"
+#include "io/output_files.h"
+
+namespace pyrald {
+
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
+  MonteCarloPlan plan;
+  std::string error;
+  long long samples = 0;
+  uint64_t seed = 0;
+  if (!parse_samples_and_seed(opts, samples, seed, error) ||
+      !make_monte_carlo_plan(samples, seed, opts.dists, plan, error)) {
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
+    return kExitFatal;
+  }
+  plan.jobs = opts.jobs;
+  plan.progress = !opts.quiet && ::isatty(STDERR_FILENO);
+  DeckWarnings warnings;
+  std::string deck_name = opts.files[0];
+  OutputFiles outputs;
+  outputs.replace(opts.force);
+  std::unique_ptr<MonteCarloFiles> files;
+  const int status = run_reporting_failure(
+      [&] {
+        outputs.protect(opts.files[0]);
+        check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
+        const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
+        files->close();
+        outputs.finish();
+        const long long n = files->samples_written();
+        std::fprintf(out,
+                     "pyrald: Monte Carlo of %ld case%s, %lld sample%s each: %lld samples written to %s, "
+                     "mean DCF below 0 in %.1f %% of them\n",
+                     cases, cases == 1 ? "" : "s", plan.samples, plan.samples == 1 ? "" : "s", n,
+                     opts.monte_carlo_dir.c_str(), n > 0 ? 100.0 * files->negative_dcf() / n : 0.0);
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        try {
+          if (files) files->close();
+          outputs.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
+        if (fatal_error) std::fputs(warnings.text(deck_name).c_str(), stderr);
+      });
+  if (status != kExitNormal) return status;
+  std::fputs(warnings.text(deck_name).c_str(), stderr);
+  return warnings.records_not_run() > 0 ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald

@@ -1,0 +1,140 @@
+#include "export/monte_carlo_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace pyrald {
+namespace {
+
+constexpr std::size_t kBuckets = 65536;
+constexpr long double kQuantiles[3] = {0.1L, 0.5L, 0.9L};  // P90, P50, P10
+
+// The two order statistics between which quantile p lies, and the share of
+// the second.
+struct Position {
+  long long low, high;
+  long double share;
+};
+Position position_of(long long n, long double p) {
+  const long double h = (long double)(n - 1) * p;
+  const long long i = static_cast<long long>(floorl(h));
+  return {i, std::min(i + 1, n - 1), h - (long double)i};
+}
+
+}  // namespace
+
+uint32_t order_key(float v) {
+  if (std::isnan(v)) return UINT32_MAX;
+  uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  if (b == 0x80000000u) b = 0;  // -0 and +0 together
+  return (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+}
+
+float from_order_key(uint32_t key) {
+  const uint32_t b = (key & 0x80000000u) ? (key & 0x7FFFFFFFu) : ~key;
+  float v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+float quantile_of_sorted(const std::vector<float>& sorted, long double p) {
+  if (sorted.empty()) return 0.0f;
+  const Position at = position_of(static_cast<long long>(sorted.size()), p);
+  const std::size_t i = static_cast<std::size_t>(at.low), j = static_cast<std::size_t>(at.high);
+  return (long double)sorted[i] + at.share * ((long double)sorted[j] - sorted[i]);
+}
+
+OutcomeStatistics::OutcomeStatistics() : coarse_(kBuckets, 0) {}
+
+void OutcomeStatistics::first(float v) {
+  ++n_;
+  sum_ += v;
+  const uint32_t k = order_key(v);
+  min_key_ = std::min(min_key_, k);
+  max_key_ = std::max(max_key_, k);
+  ++coarse_[k >> 16];
+}
+
+void OutcomeStatistics::start_second() {
+  if (n_ == 0) return;
+  mean_ = sum_ / (long double)n_;
+  for (std::size_t q = 0; q < 3; ++q) {
+    const Position at = position_of(n_, kQuantiles[q]);
+    targets_[2 * q].rank = at.low;
+    targets_[2 * q + 1].rank = at.high;
+  }
+  for (Target& t : targets_) {
+    long long before = 0;
+    std::size_t b = 0;
+    while (before + coarse_[b] <= t.rank) before += coarse_[b++];
+    t.bucket = static_cast<uint32_t>(b);
+    t.before = before;
+  }
+  fine_.assign(targets_.size(), std::vector<long long>(kBuckets, 0));
+}
+
+void OutcomeStatistics::second(float v) {
+  squares_ += ((long double)v - mean_) * ((long double)v - mean_);
+  const uint32_t k = order_key(v);
+  for (std::size_t i = 0; i < targets_.size(); ++i)
+    if ((k >> 16) == targets_[i].bucket) ++fine_[i][k & 0xFFFFu];
+}
+
+uint32_t OutcomeStatistics::value_of(const Target& t) const {
+  const std::vector<long long>& fine = fine_[static_cast<std::size_t>(&t - targets_.data())];
+  long long before = t.before;
+  std::size_t low = 0;
+  while (before + fine[low] <= t.rank) before += fine[low++];
+  return (t.bucket << 16) | static_cast<uint32_t>(low);
+}
+
+OutcomeSummary OutcomeStatistics::result() const {
+  OutcomeSummary s;
+  s.valued = n_;
+  if (n_ == 0) return s;
+  s.mean = mean_;
+  if (n_ > 1) {
+    const long double sd = sqrtl(squares_ / (long double)(n_ - 1));
+    s.sd = sd;
+    s.sem = sd / sqrtl((long double)n_);
+  }
+  float* out[3] = {&s.p90, &s.p50, &s.p10};
+  for (std::size_t q = 0; q < 3; ++q) {
+    const Position at = position_of(n_, kQuantiles[q]);
+    const long double lo = from_order_key(value_of(targets_[2 * q]));
+    const long double hi = from_order_key(value_of(targets_[2 * q + 1]));
+    *out[q] = lo + at.share * (hi - lo);
+  }
+  s.min = from_order_key(min_key_);
+  s.max = from_order_key(max_key_);
+  return s;
+}
+
+std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) const {
+  std::vector<float> out;
+  if (n_ == 0 || points == 0) return out;
+  long long before = 0;
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < points; ++i) {
+    const long double p = points == 1 ? 0.5L : (long double)i / (long double)(points - 1);
+    const long long rank = position_of(n_, p).low;  // ranks do not fall as p rises
+    while (before + coarse_[b] <= rank) before += coarse_[b++];
+    out.push_back(from_order_key(std::clamp((static_cast<uint32_t>(b) << 16) | 0x8000u, min_key_, max_key_)));
+  }
+  return out;
+}
+
+float OutcomeStatistics::approximate_quantile(long double p) const {
+  if (n_ == 0) return 0.0f;
+  const long long rank = position_of(n_, p).low;
+  long long before = 0;
+  std::size_t b = 0;
+  while (before + coarse_[b] <= rank) before += coarse_[b++];
+  // The middle of the bucket, kept within the values seen.
+  const uint32_t k = std::clamp((static_cast<uint32_t>(b) << 16) | 0x8000u, min_key_, max_key_);
+  return from_order_key(k);
+}
+
+}  // namespace pyrald
