@@ -5,6 +5,8 @@
 //
 //   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory]
 //
+// Each deck runs with --jobs 1 and with one job per core.
+//
 // Every run is a whole program run (the same entry as the command line) in a
 // child process of its own, so that its time and peak memory are its alone.
 #include <fcntl.h>
@@ -22,9 +24,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/driver.h"
+#include "io/units.h"
+#include "io/writer.h"
 
 namespace {
 
@@ -114,7 +119,7 @@ struct RunFigures {
 };
 
 // One whole run in a child process, console output discarded.
-RunFigures run_whole(const std::string& deck, const std::string& report) {
+RunFigures run_whole(const std::string& deck, const std::string& report, unsigned jobs) {
   fs::remove(report);
   const auto start = Clock::now();
   const pid_t pid = ::fork();
@@ -126,7 +131,7 @@ RunFigures run_whole(const std::string& deck, const std::string& report) {
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::_exit(pyrald::run_program({deck, report}));
+    ::_exit(pyrald::run_program({"--jobs", std::to_string(jobs), deck, report}));
   }
   int status = 0;
   struct rusage ru {};
@@ -173,14 +178,14 @@ double copy_file(const std::string& from, const std::string& to) {
   return s;
 }
 
-void time_deck(const Deck& deck, int cases, int repeat) {
+void time_deck(const Deck& deck, int cases, int repeat, unsigned jobs) {
   const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt"),
                     copy = temp_path("copy.txt");
   write_deck(deck, deck_path, cases);
   double run = 1e30, cp = 1e30;
   long bytes = 0;
   for (int k = 0; k < repeat; ++k) {  // best of each, taken turn about
-    const RunFigures r = run_whole(deck_path, report);
+    const RunFigures r = run_whole(deck_path, report, jobs);
     run = std::min(run, r.seconds);
     bytes = r.report_bytes;
     cp = std::min(cp, copy_file(report, copy));
@@ -188,18 +193,39 @@ void time_deck(const Deck& deck, int cases, int repeat) {
   fs::remove(report);
   fs::remove(deck_path);
   const double mb = bytes / 1e6;
-  std::printf("%-22s %8d %9.1f %10.0f %10.1f %10.4f %10.4f %8.1f\n", deck.name, cases, mb, cases / run, mb / run,
-              run, cp, run / cp);
+  std::printf("%-22s %4u %8d %9.1f %10.0f %10.1f %10.4f %10.4f %8.1f\n", deck.name, jobs, cases, mb, cases / run,
+              mb / run, run, cp, run / cp);
   std::fflush(stdout);
 }
 
-long peak_memory(const Deck& deck, int cases) {
+long peak_memory(const Deck& deck, int cases, unsigned jobs) {
   const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt");
   write_deck(deck, deck_path, cases);
-  const RunFigures r = run_whole(deck_path, report);
+  const RunFigures r = run_whole(deck_path, report, jobs);
   fs::remove(report);
   fs::remove(deck_path);
   return r.peak_kb;
+}
+
+// The writer alone: records of the pattern report's widest real layout put
+// to a unit that keeps its records, per real field.
+void print_writer_figure() {
+  pyrald::Units units;
+  units.report = pyrald::OutputUnit::recording("report");
+  pyrald::Writer w(units);
+  const int records = 200000, per_record = 10;
+  float v[per_record];
+  for (int k = 0; k < per_record; ++k) v[k] = 1234.5678f / (k + 1);
+  const auto start = Clock::now();
+  for (int r = 0; r < records; ++r) {
+    v[r % per_record] += 0.25f;
+    w.write(pyrald::kReportUnit, "(1X,F8.2,F10.4,F10.1,F9.3,F10.2,F10.1,F8.4,F10.2,F9.1,F10.3)", v[0], v[1], v[2],
+            v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+    if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report");  // bounded memory
+  }
+  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  std::printf("writer: %.1f ns per real field (%d records of %d F fields, kept in memory)\n\n",
+              ns / (records * per_record), records, per_record);
 }
 
 }  // namespace
@@ -223,24 +249,31 @@ int main(int argc, char** argv) {
 
   std::printf("whole runs, best of %d; copy = the same report read and written again in 128 KiB blocks\n\n",
               repeat);
-  std::printf("%-22s %8s %9s %10s %10s %10s %10s %8s\n", "deck", "cases", "report MB", "cases/s", "MB/s",
-              "run s", "copy s", "x copy");
+  print_writer_figure();
+  const unsigned all_cores = std::max(1u, std::thread::hardware_concurrency());
+  std::printf("%-22s %4s %8s %9s %10s %10s %10s %10s %8s\n", "deck", "jobs", "cases", "report MB", "cases/s",
+              "MB/s", "run s", "copy s", "x copy");
   for (const Deck& d : decks()) {
     if (!d.runs) {
       std::printf("%-22s (not run yet: its steps are not part of the program)\n", d.name);
       continue;
     }
-    time_deck(d, cases, repeat);
+    time_deck(d, cases, repeat, 1);
+    if (all_cores > 1) time_deck(d, cases, repeat, all_cores);
   }
   if (memory) {
     const Deck& d = decks().front();
-    std::printf("\npeak memory (%s): ", d.name);
-    std::fflush(stdout);
-    const long small = peak_memory(d, 1000);
-    std::printf("%d cases %ld kB, ", 1000, small);
-    std::fflush(stdout);
-    const long large = peak_memory(d, memory_cases);
-    std::printf("%d cases %ld kB\n", memory_cases, large);
+    for (unsigned jobs : {1u, all_cores}) {
+      std::printf("\npeak memory (%s, --jobs %u): ", d.name, jobs);
+      std::fflush(stdout);
+      const long small = peak_memory(d, 1000, jobs);
+      std::printf("%d cases %ld kB, ", 1000, small);
+      std::fflush(stdout);
+      const long large = peak_memory(d, memory_cases, jobs);
+      std::printf("%d cases %ld kB", memory_cases, large);
+      if (all_cores == 1) break;
+    }
+    std::printf("\n");
   }
   return 0;
 }

@@ -102,7 +102,7 @@ TEST(SweepOptions, GoTogetherOrAreRefused) {
     const char* error;
   } bad[] = {
       {{"--vary", "PERM=1:2:2", "deck.dat", "r.txt"}, "--vary goes with --sweep DIR"},
-      {{"--jobs", "2", "deck.dat", "r.txt"}, "--jobs goes with --sweep DIR or --monte-carlo DIR"},
+      {{"--jobs", "2", "--check", "deck.dat"}, "--check reads one case at a time: --jobs does not go with it"},
       {{"--sweep", "out", "deck.dat"}, "--sweep needs at least one --vary NAME=FROM:TO:N"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "deck.dat", "r.txt"}, "--sweep takes the deck alone"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--csv", "c", "deck.dat"},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combustion/air_requirement.h"
+#include "records/checked_power.h"
 #include "records/oilfield_constants.h"
 
 
@@ -58,9 +59,9 @@ void COMB(const ReservoirData& res, PatternScalars& pat, Schedule& s, int32_t& N
     const float dVb = ((long double)s.CUMAIR[n] - s.CUMAIR[p]) * 1000.0f / pat.AIRREQ / kSqFtPerAcre;
     // Oil displaced levels off toward OILMAX; the fuel burned comes off it,
     // so the early entries may be negative.
-    s.CUMOIL[n] = atanl(0.581f * powl((long double)s.CUMINJ[n] * CF * 1000.0f, (long double)0.82f)) *
-                      OILMAX -
-                  s.CUMFUL[n];
+    const float CUMFUL = s.CUMFUL[n];
+    s.CUMOIL[n] = CheckedPower((long double)s.CUMINJ[n] * CF * 1000.0f, (long double)0.82f)
+                      .apply([&](long double P) -> float { return atanl(0.581f * P) * OILMAX - CUMFUL; });
 
     s.CUMGAS[n] = (long double)s.CUMGAS[p] +
                   ((long double)0.93f * q * dt * kDaysPerMeanYear - (long double)WG * 1.93f * dVb * Pj * phi) / 1000.0f;

@@ -107,9 +107,12 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
 }
 
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
-               const CaseFailed& case_failed) {
+               const CaseFailed& case_failed, CaseCopyHook* copy_hook) {
   for (long number = 1;; ++number) {
-    if (!copy_case(st, warnings, number)) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
+    if (copy_hook) copy_hook->copying(st);
+    const bool copied = copy_case(st, warnings, number);
+    if (copy_hook) copy_hook->copied(st, copied);
+    if (!copied) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
     CaseIdentity id;
     id.number = number;
     std::optional<RunEnd> end;

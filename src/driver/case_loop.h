@@ -24,6 +24,17 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 // missing economic title: then the result says which.
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
+// Told before and after each case's records are copied from the deck and
+// echoed to the report (a runner that formats cases elsewhere keeps the echo
+// apart from the rest of the case).
+class CaseCopyHook {
+ public:
+  virtual ~CaseCopyHook() = default;
+  virtual void copying(RunState& st) = 0;
+  // whole_case: false when the deck ended before the case's END record.
+  virtual void copied(RunState& st, bool whole_case) = 0;
+};
+
 // The two halves of run_case, for runs that keep no pages (a Monte Carlo
 // sample): the title, the reservoir input and the pattern with its reports;
 // then, for IECON > 0, the economic title, the economic input and the
@@ -41,6 +52,6 @@ void analyse_case_economics(RunState& st, const CostLevelFactors& factors);
 // reads left unread, of results that hold NaN or Infinity (reals edited into
 // the report) and of deck text not run.
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
-               const CaseFailed& case_failed = {});
+               const CaseFailed& case_failed = {}, CaseCopyHook* copy_hook = nullptr);
 
 }  // namespace pyrald

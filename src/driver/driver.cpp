@@ -16,10 +16,13 @@
 #include "driver/explain.h"
 #include "driver/monte_carlo.h"
 #include "driver/options.h"
+#include "driver/parallel_cases.h"
 #include "driver/progress.h"
 #include "driver/run_failure.h"
 #include "driver/standard_streams.h"
 #include "driver/sweep.h"
+#include "driver/merge_command.h"
+#include "driver/sweep_shards.h"
 #include "export/csv_export.h"
 #include "export/html_report.h"
 #include "export/svg_export.h"
@@ -150,6 +153,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
   if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
+  if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
 
   auto st = std::make_unique<RunState>();
   OutputFiles& files = st->units.files;
@@ -189,7 +193,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
-        run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+        const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           // Every case's charts; the plot pages of every economic case, also
           // those without plots.
@@ -197,7 +201,10 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
           if (html) html->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
-        });
+        };
+        const unsigned jobs = jobs_for_run(opts.jobs);
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs);
+        else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);
         files.finish();

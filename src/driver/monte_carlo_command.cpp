@@ -5,6 +5,8 @@
 #include "driver/case_loop.h"
 #include "driver/exit_status.h"
 #include "driver/monte_carlo.h"
+#include "driver/monte_carlo_shards.h"
+#include "driver/sweep_shards.h"
 #include "driver/run_failure.h"
 #include "export/monte_carlo_export.h"
 #include "io/fatal.h"
@@ -32,17 +34,29 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   const int status = run_reporting_failure(
       [&] {
         outputs.protect(opts.files[0]);
+        if (opts.shard_count > 0) {  // --shard I/N: a part of every case's samples, into a part file
+          const SweepShard shard{opts.shard_index, opts.shard_count};
+          check_monte_carlo_part(outputs, opts.monte_carlo_dir, shard);
+          const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), shard);
+          plan.first_sample = static_cast<long long>(range.first);
+          plan.end_sample = static_cast<long long>(range.end);
+          MonteCarloPartSink part(shard, range, plan.samples);
+          run_monte_carlo(opts.files[0], plan, part, warnings);
+          outputs.begin_run();
+          const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());
+          outputs.finish();
+          std::fprintf(out, "pyrald: Monte Carlo part %d of %d: samples %zu to %zu of %lld of each case written to %s\n",
+                       shard.index, shard.count, range.first + 1, range.end, plan.samples, path.c_str());
+          return kExitNormal;
+        }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
         files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
         outputs.finish();
-        const long long n = files->samples_written();
-        std::fprintf(out,
-                     "pyrald: Monte Carlo of %ld case%s, %lld sample%s each: %lld samples written to %s, "
-                     "mean DCF below 0 in %.1f %% of them\n",
-                     cases, cases == 1 ? "" : "s", plan.samples, plan.samples == 1 ? "" : "s", n,
-                     opts.monte_carlo_dir.c_str(), n > 0 ? 100.0 * files->negative_dcf() / n : 0.0);
+        std::fputs(monte_carlo_done_line(cases, plan.samples, files->samples_written(), files->negative_dcf(),
+                                         opts.monte_carlo_dir).c_str(),
+                   out);
         return kExitNormal;
       },
       [&](bool fatal_error) {

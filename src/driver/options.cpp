@@ -3,17 +3,21 @@
 #include <string>
 #include <string_view>
 
+#include "driver/sweep_shards.h"
+
 namespace pyrald {
 namespace {
 
 constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
-    "       pyrald [OPTIONS] DECK REPORT [PLOT]\n"
+    "       pyrald [OPTIONS] [--jobs N] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
     "       pyrald --explain [--csv DIR] DECK\n"
-    "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N] DECK\n"
+    "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N]\n"
+    "              [--shard I/N] DECK\n"
     "       pyrald --monte-carlo DIR --samples N [--seed S] [--dist NAME=KIND(...)]...\n"
-    "              [--jobs N] DECK\n"
+    "              [--jobs N] [--shard I/N] DECK\n"
+    "       pyrald --merge DIR PART_DIR...\n"
     "Runs every case of the input deck DECK and writes the report to REPORT, a\n"
     "file that must not exist yet (see --force). Plots, when a case asks for\n"
     "them, go to PLOT (asked for at that point when not given).\n"
@@ -87,9 +91,20 @@ constexpr const char* kUsage =
     "              DIR/case<N>-dcf-histogram.svg.\n"
     "                pyrald --monte-carlo mc --samples 10000 --seed 7 \\\n"
     "                       --dist 'PERM=triangular(200,400,700)' deck.dat\n"
-    "  --jobs N    with --sweep or --monte-carlo: N runs at a time (default:\n"
-    "              one per core); the files are the same for any N.\n"
+    "  --jobs N    N runs at a time (default: one per core): with --sweep or\n"
+    "              --monte-carlo the varied runs or samples, in a plain run the\n"
+    "              cases (formatted on N threads, written in deck order); the\n"
+    "              files and messages are the same for any N, --jobs 1 runs\n"
+    "              one case after the other.\n"
     "                pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat\n"
+    "  --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts\n"
+    "              of the runs (of every case's samples), 1 <= I <= N, written as\n"
+    "              DIR/sweep-part-I-of-N.csv (DIR/monte-carlo-part-I-of-N.csv),\n"
+    "              for a job array or GNU parallel on many machines.\n"
+    "                pyrald --sweep parts --vary PERM=250:750:9 --shard 2/4 deck.dat\n"
+    "  --merge DIR with one or more PART_DIRs: joins the part files found in\n"
+    "              them into DIR, exactly the files of the study done in one go.\n"
+    "                pyrald --merge sens parts\n"
     "  --help, -h  this text.       --version   the release.\n"
     "  --          ends the options: pyrald -- -deck.dat report.txt\n";
 
@@ -191,6 +206,19 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
         error = "option --jobs needs a whole number of at least 1, not '" + v + "'";
         return false;
       }
+    } else if (is_option(a, "--shard")) {
+      std::string v;
+      if (!take_value(args, i, "--shard", v, error)) return false;
+      if (opts.shard_count > 0) {
+        error = "option --shard given twice";
+        return false;
+      }
+      if (!parse_shard(v, opts.shard_index, opts.shard_count)) {
+        error = "option --shard needs I/N, whole numbers with 1 <= I <= N, not '" + v + "'";
+        return false;
+      }
+    } else if (is_option(a, "--merge")) {
+      if (!take_value(args, i, "--merge", opts.merge_dir, error)) return false;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -201,6 +229,18 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   const bool sweep = !opts.sweep_dir.empty();
   const bool monte_carlo = !opts.monte_carlo_dir.empty();
   const char* refused = nullptr;
+  const bool merge = !opts.merge_dir.empty();
+  if (merge && (sweep || monte_carlo || opts.check || !opts.csv_dir.empty() || !opts.svg_dir.empty() ||
+                !opts.vary.empty() || !opts.samples.empty() || !opts.dists.empty() || jobs_given ||
+                opts.shard_count > 0))
+    refused = "--merge DIR PART_DIR... goes with no option but --force and --quiet";
+  else if (merge && n == 0) refused = "--merge DIR needs the directories of the parts after it";
+  else if (!sweep && !monte_carlo && opts.shard_count > 0)
+    refused = "--shard goes with --sweep DIR or --monte-carlo DIR";
+  if (refused || merge) {
+    if (refused) error = refused;
+    return !refused;
+  }
   if (monte_carlo) {
     if (sweep) refused = "--monte-carlo and --sweep do not go together";
     else if (!opts.vary.empty()) refused = "--vary goes with --sweep DIR";
@@ -215,7 +255,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   if (!opts.samples.empty() || !opts.seed.empty() || !opts.dists.empty())
     refused = "--samples, --seed and --dist go with --monte-carlo DIR";
   else if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
-  else if (!sweep && jobs_given) refused = "--jobs goes with --sweep DIR or --monte-carlo DIR";
+  else if (opts.check && jobs_given) refused = "--check reads one case at a time: --jobs does not go with it";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
   else if (sweep && opts.explain) refused = "--sweep and --explain do not go together";
   else if (opts.check && opts.explain) refused = "--check and --explain do not go together";

@@ -31,6 +31,10 @@ struct RunOptions {
   std::string samples;             // --samples N, as given
   std::string seed;                // --seed S, as given; empty: 0
   std::vector<std::string> dists;  // the --dist texts, NAME=KIND(...), as given
+  // --shard I/N with --sweep: only the I-th of N equal parts of the runs,
+  // written as a part file; 0/0 when not given.
+  int shard_index = 0, shard_count = 0;
+  std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
 };
 
 // Fills opts from the arguments (without the program name). Options may come

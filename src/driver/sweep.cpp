@@ -24,6 +24,7 @@
 #include "driver/progress.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
+#include "driver/sweep_shards.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
@@ -87,10 +88,10 @@ struct BaseRun {
   std::string deck_name;
 };
 
-void run_base(const std::string& deck, const std::vector<SweptInput>& plan, BaseRun& base) {
+void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, BaseRun& base) {
   auto st = std::make_unique<RunState>();
   give_silent_units(*st);
-  st->units.deck = InputUnit::open_old(deck, "input deck");
+  st->units.deck = std::move(deck);
   st->units.scratch = ScratchFile::create();
   base.deck_name = st->units.deck->name();
 
@@ -264,13 +265,72 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   return out;
 }
 
-unsigned job_count(const RunOptions& opts, std::size_t tasks) {
-  unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : std::thread::hardware_concurrency();
+unsigned job_count(int wanted, std::size_t tasks) {
+  unsigned jobs = wanted > 0 ? static_cast<unsigned>(wanted) : std::thread::hardware_concurrency();
   if (jobs == 0) jobs = 1;
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, tasks)));
 }
 
 }  // namespace
+
+void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress) {
+  BaseRun base;
+  // The warnings and the deck's name are the caller's even when a fatal error stops the base run.
+  struct Handover {
+    BaseRun& base;
+    SweepComputation& out;
+    ~Handover() {
+      out.warnings = std::move(base.warnings);
+      out.deck_name = base.deck_name;
+    }
+  } handover{base, out};
+  out.deck_name = deck->name();
+  run_base(std::move(deck), plan, base);
+  out.base_done = true;
+
+  // A relative range goes about the value each case's base run used;
+  // a case that never reached the input's checks has no such value.
+  std::vector<Task> tasks;
+  for (std::size_t c = 0; c < base.setups.size(); ++c)
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      const SweepSeries& s = base.results.cases[c].inputs[j];
+      if (plan[j].relative && !s.was_used) continue;
+      for (float v : plan[j].relative ? values_about(plan[j], s.used) : plan[j].values) tasks.push_back({c, j, v});
+    }
+  // A shard runs its part of that list only.
+  const SweepTaskRange range = shard_range(tasks.size(), shard);
+  const std::vector<Task> part(tasks.begin() + static_cast<std::ptrdiff_t>(range.first),
+                               tasks.begin() + static_cast<std::ptrdiff_t>(range.end));
+  TaskFailure failure;
+  std::atomic<std::size_t> done{0};
+  const std::vector<SweepRun> outcomes =
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress);
+  if (progress) progress->clear();  // blanked before any message
+  stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
+                    std::to_string(part.size()) + " runs: no sweep file is written");
+  if (failure.error) std::rethrow_exception(failure.error);
+  for (std::size_t t = 0; t < part.size(); ++t) {
+    const Task& k = part[t];
+    base.results.cases[k.case_index].inputs[k.input].runs.push_back(outcomes[t]);
+  }
+  out.results = std::move(base.results);
+  out.range = range;
+  out.total_runs = tasks.size();
+  out.inputs = plan.size();
+}
+
+std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir) {
+  char line[160];
+  std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
+                cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
+  return line + dir + "\n";
+}
+
+void put_sweep_line(std::FILE* out, const std::string& line) {
+  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
+    fail_errno("standard output", 0, "write failed", errno);
+}
 
 int run_sweep(const RunOptions& opts, std::FILE* out) {
   std::vector<SweptInput> plan;
@@ -279,49 +339,34 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
-  BaseRun base;
+  const bool sharded = opts.shard_count > 0;
+  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
+  SweepComputation sweep;
   OutputFiles files;
   files.replace(opts.force);
   const int status = run_reporting_failure(
       [&] {
         files.protect(opts.files[0]);
-        check_sweep_directory(files, opts.sweep_dir);
-        run_base(opts.files[0], plan, base);
-
-        // A relative range goes about the value each case's base run used;
-        // a case that never reached the input's checks has no such value.
-        std::vector<Task> tasks;
-        for (std::size_t c = 0; c < base.setups.size(); ++c)
-          for (std::size_t j = 0; j < plan.size(); ++j) {
-            const SweepSeries& s = base.results.cases[c].inputs[j];
-            if (plan[j].relative && !s.was_used) continue;
-            for (float v : plan[j].relative ? values_about(plan[j], s.used) : plan[j].values)
-              tasks.push_back({c, j, v});
-          }
-        TaskFailure failure;
+        if (sharded)
+          check_sweep_part(files, opts.sweep_dir, shard);
+        else
+          check_sweep_directory(files, opts.sweep_dir);
         // As a plain run has it: on a terminal only, and not with --quiet.
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
-        std::atomic<std::size_t> done{0};
-        const std::vector<SweepRun> outcomes =
-            run_tasks(tasks, base.setups, plan, job_count(opts, tasks.size()), failure, done, progress.get());
-        progress.reset();  // blanked before any message
-        stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
-                          std::to_string(tasks.size()) + " runs: no sweep file is written");
-        if (failure.error)  // reported alone: the base run's warnings do not stand before it
-          return run_reporting_failure([&]() -> int { std::rethrow_exception(failure.error); }, [](bool) {});
-        for (std::size_t t = 0; t < tasks.size(); ++t) {
-          const Task& k = tasks[t];
-          base.results.cases[k.case_index].inputs[k.input].runs.push_back(outcomes[t]);
-        }
+        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+                      progress.get());
+        progress.reset();
         files.begin_run();  // from here a failure keeps the files already complete
-        write_sweep_files(files, opts.sweep_dir, base.results);
+        if (sharded) {
+          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
+          files.finish();
+          put_sweep_line(out, line);
+          return kExitNormal;
+        }
+        write_sweep_files(files, opts.sweep_dir, sweep.results);
         files.finish();
-        if (std::fprintf(out, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to %s\n",
-                         base.setups.size(), base.setups.size() == 1 ? "" : "s", plan.size(),
-                         plan.size() == 1 ? "" : "s", tasks.size(), opts.sweep_dir.c_str()) < 0 ||
-            std::fflush(out) != 0)
-          fail_errno("standard output", 0, "write failed", errno);
+        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;
       },
       [&](bool fatal_error) {
@@ -330,11 +375,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         } catch (const FatalError& e) {
           std::fputs(e.what(), stderr);
         }
-        if (fatal_error) std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
+        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
+        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
       });
   if (status != kExitNormal) return status;
-  std::fputs(base.warnings.text(base.deck_name).c_str(), stderr);
-  return base.warnings.any() ? kExitWarning : kExitNormal;
+  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/checked_power.h"
+
 namespace pyrald {
 namespace {
 
@@ -47,9 +49,10 @@ bool iterate_rate(Writer& w, int32_t unit, int N, int32_t IPRTEC, int32_t IDISCM
       G = (long double)G / X + weight(j) * ATCF[j - 1];
     }
     // Mid-year: year 1 is discounted by half a year here too.
-    if (mid_year) F = (long double)F / powl((long double)X, (long double)0.5f);
+    CheckedPower half_year((long double)X, (long double)0.5f);
+    if (mid_year) F = half_year.apply([F](long double P) -> float { return (long double)F / P; });
     G = -(long double)G / X;
-    if (mid_year) G = (long double)G * powl((long double)X, (long double)0.5f);
+    if (mid_year) G = half_year.apply([G](long double P) -> float { return (long double)G * P; });
     if (fabsl(F) < 0.01f) {
       RORPCT = ((long double)X / (1.0L + FINFL) - 1.0f) * 100.0f;
       return true;
@@ -79,7 +82,10 @@ float investment_efficiency(int N, float STRTUP, const Yearly& ATCF, float DISCN
   float S = 0.0f, POS = 0.0f, INV = C0, MAXINV = C0;
   bool paid = false;
   for (int j = 1; j <= N; ++j) {
-    const float pj = (long double)flows[j - 1] / powl(1.0L + DISCNT, (long double)j - 0.5f);
+    const float flow = flows[j - 1];
+    const float pj = CheckedPower(1.0L + DISCNT, (long double)j - 0.5f).apply([flow](long double P) -> float {
+      return (long double)flow / P;
+    });
     S = (long double)S + pj;
     if (S >= 0.0f) paid = true;
     if (pj > 0.0f) POS = (long double)POS + pj;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "econ_analysis/uncertainty.h"
+#include "records/checked_power.h"
 #include "records/extended_precision.h"
 
 namespace pyrald {
@@ -30,7 +31,7 @@ void clear_totals_and_present_values(ResultScalars& r) {
 
 float discount_factor(float rate, int32_t i, int32_t IDISCM) {
   if (IDISCM <= 0) return 1.0L / integer_power(1.0L + rate, i - 1);
-  float f = 1.0L / powl(1.0L + rate, (long double)i - 1.5f);
+  float f = CheckedPower(1.0L + rate, (long double)i - 1.5f).apply([](long double P) -> float { return 1.0L / P; });
   if (f > 1.0f) f = 1.0f;
   return f;
 }

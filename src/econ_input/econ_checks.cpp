@@ -5,6 +5,7 @@
 #include "econ_input/sdint.h"
 #include "econ_input/state_codes.h"
 #include "econ_input/well_costs.h"
+#include "records/checked_power.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -91,11 +92,13 @@ void pre_project_oil(EconScalars& s, float (&SECOIL)[kYears], CheckLog* log) {
   if (s.SECRT0 <= 0.0f) {
     s.SECRT0 = declines_to_nothing
                    ? 0.0f
-                   : (float)(powl(base, (LD)s.STRTDT - 1979.0f) * s.SECBAS);
+                   : CheckedPower(base, (LD)s.STRTDT - 1979.0f).apply([&s](LD P) -> float { return P * s.SECBAS; });
   }
+  const float SECRT0 = s.SECRT0;
   for (int32_t i = 1; i <= year_count(s.NYRS); ++i)
-    SECOIL[i - 1] = declines_to_nothing ? 0.0f
-                                        : (float)(powl(base, (LD)i - 0.5f) * s.SECRT0);
+    SECOIL[i - 1] = declines_to_nothing
+                        ? 0.0f
+                        : CheckedPower(base, (LD)i - 0.5f).apply([SECRT0](LD P) -> float { return P * SECRT0; });
 }
 
 }  // namespace

@@ -65,6 +65,27 @@ constexpr uint64_t kPow10[] = {1ull,
                                10000000000ull,
                                100000000000ull};
 
+constexpr uint64_t kPow10Wide[] = {1ull,
+                                   10ull,
+                                   100ull,
+                                   1000ull,
+                                   10000ull,
+                                   100000ull,
+                                   1000000ull,
+                                   10000000ull,
+                                   100000000ull,
+                                   1000000000ull,
+                                   10000000000ull,
+                                   100000000000ull,
+                                   1000000000000ull,
+                                   10000000000000ull,
+                                   100000000000000ull,
+                                   1000000000000000ull,
+                                   10000000000000000ull,
+                                   100000000000000000ull,
+                                   1000000000000000000ull,
+                                   10000000000000000000ull};
+
 // The digits of magnitude * 10^d rounded to a whole number (an exact half is
 // dropped, so ties round toward zero), without leading zeros ("0" for zero),
 // for the d of 31 or less that a 128-bit integer holds; the magnitude is
@@ -164,8 +185,16 @@ void edit_integer_into(char* out, int32_t value, int w) {
   if (w > 0) right_justify_into(out, std::string_view(first, static_cast<std::size_t>(end - first)), static_cast<std::size_t>(w));
 }
 
+// The number of decimal digits of v (1 for 0).
+static int digit_count(uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= kPow10Wide[n]) ++n;
+  return n;
+}
+
 // The usual case, values below 2^24 with at most 11 decimals: the rounded
-// value times 10^d fits 64 bits, and the field is composed right to left.
+// value times 10^d fits 64 bits, and its length is known before a character
+// is written, so the digits go straight into the field, right to left.
 void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, int d) {
   const uint64_t num = M * kPow10[d];  // < 2^24 * 10^11 < 2^64
   const int k = -E;                    // value = num / 2^k / 10^d, k >= 1
@@ -175,19 +204,26 @@ void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, in
     const uint64_t rem = num & ((uint64_t{1} << k) - 1);
     if (rem > (uint64_t{1} << (k - 1))) ++q;  // an exact half is dropped
   }  // else num < 2^(k-1): less than half, q stays 0
-  char text[48];
-  char* const end = text + sizeof text;
-  char* p = end;
+  const uint64_t whole = q / kPow10[d];
+  const bool sign = negative && q > 0;
+  // A leading 0 only where it fits beside a column kept for the sign.
+  const bool leading_zero = whole == 0 && w >= d + 2 + (negative ? 1 : 0);
+  const int int_digits = whole > 0 ? digit_count(whole) : 0;
+  const int len = sign + leading_zero + int_digits + 1 + d;
+  if (len > w) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  char* p = out + w;
   uint64_t v = q;
   for (int j = 0; j < d; ++j) {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   }
   *--p = '.';
-  if (v > 0) p = digits_before(p, v);
-  else if (w >= d + 2 + (negative ? 1 : 0)) *--p = '0';  // where it fits beside a column kept for the sign
-  if (negative && q > 0) *--p = '-';
-  right_justify_into(out, std::string_view(p, static_cast<std::size_t>(end - p)), static_cast<std::size_t>(w));
+  if (whole > 0) p = digits_before(p, whole);
+  else if (leading_zero) *--p = '0';
+  if (sign) *--p = '-';
 }
 
 // Values from 2^24 up, and more than 11 decimals: kept apart, so that the

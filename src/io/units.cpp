@@ -61,6 +61,24 @@ std::unique_ptr<OutputUnit> OutputUnit::discarding(std::string name) {
   return u;
 }
 
+std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name) {
+  auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), false, false);
+  u->recording_ = true;
+  return u;
+}
+
+void OutputUnit::replay_records_of(OutputUnit& recorded) {
+  const std::string& r = recorded.recorded_;
+  for (std::size_t at = 0; at < r.size();) {
+    uint32_t n;
+    std::memcpy(&n, r.data() + at, sizeof n);
+    at += sizeof n;
+    put_record(std::string_view(r.data() + at, n));
+    at += n;
+  }
+  recorded.recorded_.clear();
+}
+
 std::string OutputUnit::contents() {
   flush();
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
@@ -102,6 +120,12 @@ void OutputUnit::put_bytes(std::string_view bytes) {
 void OutputUnit::put_record(std::string_view record) {
   ++records_;
   if (discards_) return;
+  if (recording_) {
+    const auto n = static_cast<uint32_t>(record.size());
+    recorded_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    recorded_.append(record);
+    return;
+  }
   if (!carriage_control_) {
     put_bytes(record);
     put_bytes("\r\n");

@@ -1,5 +1,6 @@
 // The open files of a run, addressed by their unit numbers.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,12 +47,26 @@ class OutputUnit {
   void count_non_finite() { ++non_finite_; }
   long non_finite() const { return non_finite_; }
 
+  // A unit that keeps its records as they come, to be put to another unit
+  // later (a case formatted on a thread of its own, written in deck order).
+  static std::unique_ptr<OutputUnit> recording(std::string name);
+  // Puts the records kept by a recording unit to this unit, one by one as
+  // they were put, and forgets them.
+  void replay_records_of(OutputUnit& recorded);
+
+  // Write statements on this unit so far, also those discarded; after
+  // limit_statements(n) the ones beyond the n-th are discarded (what a case
+  // run again writes up to the point where the first run of it stopped).
+  bool begin_statement() { return ++statements_ <= statement_limit_ && !discards_; }
+  long long statements() const { return statements_; }
+  void limit_statements(long long n) { statement_limit_ = n; }
+
   void put_record(std::string_view record);
   // Writes the records collected so far to the file.
   void flush();
   // The report's last line is ended by a final CR LF when it is closed.
   void close();
-  bool is_open() const { return file_ != nullptr || discards_; }
+  bool is_open() const { return file_ != nullptr || discards_ || recording_; }
   long records() const { return records_; }
   unsigned long long bytes() const { return bytes_; }  // bytes of all records so far
   const std::string& name() const { return name_; }
@@ -76,6 +91,10 @@ class OutputUnit {
   std::size_t block_used_ = 0;
   char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
+  bool recording_ = false;
+  std::string recorded_;  // each record as its length (4 bytes) and its characters
+  long long statements_ = 0;
+  long long statement_limit_ = INT64_MAX;
 };
 
 // A sequential text file read record by record. CR LF, a lone LF and a lone

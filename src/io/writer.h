@@ -124,9 +124,9 @@ class Writer {
   template <typename... Args>
   void write(int unit, LayoutText layout_text, const Args&... args) {
     OutputUnit& out = units_.out(unit);
-    if (out.discards()) {
+    if (!out.begin_statement()) {
       // Nothing is edited, but a NaN or an infinity is still noted.
-      (note_non_finite(out, args), ...);
+      if (out.discards()) (note_non_finite(out, args), ...);
       return;
     }
     Statement st(layout(layout_text), out, buffer_);

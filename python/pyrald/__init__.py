@@ -1,0 +1,19 @@
+"""pyrald: the fire-flood project calculator from Python.
+
+    run(deck)                          one run: report, plot file, CSV tables
+    sweep(deck, vary={...}, jobs=...)  a sensitivity sweep (client=: on Dask)
+    monte_carlo(deck, samples=..., seed=..., dist={...})
+                                       a Monte Carlo run (client=: on Dask)
+    merge(out_dir, *part_dirs)         joins parts done with --shard I/N
+    read_table(path)                   a CSV table the program wrote
+
+Results are the command line's files, byte for byte; warnings come as
+DeckWarning, errors as PyraldError, both with the deck record."""
+
+from ._outcome import DeckWarning, PyraldError
+from ._run import Case, Run, run
+from ._monte_carlo import MonteCarlo, monte_carlo
+from ._sweep import Sweep, merge, sweep
+from ._tables import read_table
+
+__all__ = ["run", "sweep", "monte_carlo", "merge", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]

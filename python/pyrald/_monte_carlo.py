@@ -1,0 +1,88 @@
+"""pyrald.monte_carlo: the Monte Carlo run as `pyrald --monte-carlo` does it,
+on this machine or spread over a Dask cluster in parts of every case's
+samples (as `--shard I/N` cuts them), merged into the same files."""
+
+import os
+import tempfile
+
+from . import _core
+from ._outcome import DECK_TEXT_NAME, deck_bytes, deck_source, settle
+from ._sweep import Study, _directory, _finish, _number
+
+
+class MonteCarlo(Study):
+    """A finished Monte Carlo run: samples (samples.csv, one row per sample),
+    summary (summary.csv: per case and outcome the mean, deviation, P90, P50,
+    P10 ...), charts ({file name: SVG text}: the S-curve and the histogram of
+    the mean DCF per case), message, warnings and status; the files are in
+    `directory`."""
+
+    @property
+    def samples(self):
+        return self._read_table("samples.csv")
+
+    @property
+    def summary(self):
+        return self._read_table("summary.csv")
+
+
+def dist_texts(dist):
+    """The --dist texts of {NAME: "KIND(a,b[,c])" or (KIND, a, b[, c])}."""
+    texts = []
+    for name, d in (dist or {}).items():
+        if isinstance(d, str):
+            texts.append(f"{name}={d}")
+        else:
+            kind, *params = d
+            texts.append(f"{name}={kind}({','.join(_number(p) for p in params)})")
+    return texts
+
+
+def _part(deck_name, text, samples, seed, dists, jobs, index, count):
+    # On a worker (or here): one part of every case's samples, as a part file's bytes.
+    with tempfile.TemporaryDirectory(prefix="pyrald-mc-") as d:
+        path = _deck_file(d, deck_name, text)
+        return _core.monte_carlo(path, samples, seed, dists, jobs, index, count, "")
+
+
+def _deck_file(directory, name, text):
+    # The Monte Carlo run reads its deck from a file: the text goes into one
+    # named as the deck was (its base name), so that messages name it so.
+    base = "deck.dat" if name == DECK_TEXT_NAME else os.path.basename(name)
+    path = os.path.join(directory, base)
+    with open(path, "wb") as f:
+        f.write(text)
+    return path
+
+
+def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks=None, out_dir=None):
+    """Runs `pyrald --monte-carlo DIR --samples N --seed S [--dist NAME=KIND(...)]
+    ... DECK` and returns the MonteCarlo. dist: {NAME: "triangular(200,400,700)"
+    or ("triangular", 200, 400, 700)}. client: a dask.distributed Client: every
+    case's samples are cut into `chunks` parts (default four per worker) run
+    on its workers and merged here, the files the same as on one machine with
+    the same seed. jobs: samples at a time (default one per core; with a
+    client, in each task, default 1). out_dir: where the files go (default: a
+    temporary directory removed with the result)."""
+    dists = dist_texts(dist)
+    samples, seed = int(samples), int(seed)
+    if client is not None:
+        from ._distributed import monte_carlo_parts
+
+        name, text = deck_bytes(deck)
+        parts = monte_carlo_parts(client, _part, name, text, samples, seed, dists, jobs or 1, chunks)
+        failed = next((p for p in parts if p["status"] >= 2), None)
+        if failed is not None:
+            settle(failed, stacklevel=3)
+        directory, keep = _directory(out_dir, "pyrald-mc-")
+        merged = _core.merge_monte_carlo([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)],
+                                         directory)
+        return _finish(MonteCarlo, directory, keep, merged, warnings_outcome=parts[0])
+    name, text = deck_source(deck)
+    directory, keep = _directory(out_dir, "pyrald-mc-")
+    if text is None:
+        outcome = _core.monte_carlo(name, samples, seed, dists, jobs or 0, 1, 1, directory)
+    else:
+        with tempfile.TemporaryDirectory(prefix="pyrald-mc-deck-") as d:
+            outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs or 0, 1, 1, directory)
+    return _finish(MonteCarlo, directory, keep, outcome)

@@ -1,0 +1,123 @@
+"""pyrald.run: one run of a deck, its files kept in a directory and read when
+asked for, so that a deck of any length is run in flat memory."""
+
+import os
+import tempfile
+import weakref
+
+from . import _core
+from ._outcome import _text, deck_source, settle
+from ._tables import read_table, rows_of_case
+
+TABLES = ("pattern", "project", "cashflow", "summary")
+
+
+class Case:
+    """One case of a run: its number in the deck, its title and its tables."""
+
+    def __init__(self, run, number, title):
+        self._run, self.number, self.title = run, number, title
+
+    def table(self, name):
+        return rows_of_case(self._run.table(name), self.number)
+
+    pattern = property(lambda self: self.table("pattern"), doc="pattern.csv rows of the case")
+    project = property(lambda self: self.table("project"), doc="project.csv rows of the case")
+    cashflow = property(lambda self: self.table("cashflow"), doc="cashflow.csv rows of the case")
+    summary = property(lambda self: self.table("summary"), doc="the summary.csv row of the case")
+
+    def __repr__(self):
+        return f"<pyrald case {self.number}: {self.title!r}>"
+
+
+class Run:
+    """A finished run. report and plot: the report and the plot file as text
+    (report_bytes, plot_bytes: as bytes); tables: the four CSV tables, whole;
+    cases: each case with its own rows; svg: the SVG plot files when asked
+    for; status and warnings: as the command line ends. The files are in
+    `directory` (report.txt, plot.txt, csv/, svg/)."""
+
+    def __init__(self, directory, status, warnings, keep):
+        self.directory, self.status, self.warnings = directory, status, warnings
+        self._tables = {}
+        self._keep = keep
+
+    def _path(self, *parts):
+        return os.path.join(self.directory, *parts)
+
+    def _read(self, name):
+        try:
+            with open(self._path(name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return b""
+
+    report_bytes = property(lambda self: self._read("report.txt"))
+    plot_bytes = property(lambda self: self._read("plot.txt"), doc="b'' when no case plots")
+    report = property(lambda self: _text(self.report_bytes))
+    plot = property(lambda self: _text(self.plot_bytes))
+
+    def table(self, name):
+        """One of the CSV tables (pattern, project, cashflow, summary), every case."""
+        if name not in TABLES:
+            raise KeyError(f"no table {name!r}: the tables are {', '.join(TABLES)}")
+        if name not in self._tables:
+            self._tables[name] = read_table(self._path("csv", name + ".csv"))
+        return self._tables[name]
+
+    @property
+    def tables(self):
+        return {name: self.table(name) for name in TABLES}
+
+    @property
+    def cases(self):
+        s = self.table("summary")
+        return [Case(self, int(n), str(t)) for n, t in zip(s["case"], s["title"])]
+
+    @property
+    def svg(self):
+        """{file name: SVG text} of the SVG plot pages (run with svg=True)."""
+        d = self._path("svg")
+        if not os.path.isdir(d):
+            return {}
+        out = {}
+        for name in sorted(os.listdir(d)):
+            with open(os.path.join(d, name), encoding="utf-8") as f:
+                out[name] = f.read()
+        return out
+
+    def __repr__(self):
+        return f"<pyrald run in {self.directory}: status {self.status}>"
+
+
+def run(deck, out_dir=None, svg=False):
+    """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] DECK DIR/report.txt
+    DIR/plot.txt` does and returns the Run. deck: a path, or the deck's text
+    (a str or bytes with line ends). out_dir: where the files go (it must not
+    hold them yet); by default a temporary directory removed with the Run.
+    Warnings are issued as DeckWarning; an error raises PyraldError after them."""
+    name, text = deck_source(deck)
+    keep = out_dir is not None
+    if keep:
+        os.makedirs(out_dir, exist_ok=True)
+        directory = os.fspath(out_dir)
+    else:
+        directory = tempfile.mkdtemp(prefix="pyrald-run-")
+    outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
+                        os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "")
+    result = Run(directory, outcome["status"], [], keep)
+    if not keep:
+        weakref.finalize(result, _remove_tree, directory)
+    try:
+        result.warnings = settle(outcome)
+    except Exception:
+        if not keep:
+            _remove_tree(directory)
+        raise
+    return result
+
+
+def _remove_tree(directory):
+    import shutil
+
+    shutil.rmtree(directory, ignore_errors=True)

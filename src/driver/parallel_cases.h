@@ -1,0 +1,31 @@
+// A plain run with its cases formatted on several threads and written in
+// deck order, byte for byte as one thread writes them.
+//
+// What a case starts from is the records the case before it left (a value
+// left out keeps the last case's, the economic input's carried counts,
+// whether the plot file is open), and only running
+// that case tells them. So the case loop runs as ever on the calling thread,
+// but with its report and plot pages discarded, which costs the computing
+// alone (every case whole: its results are checked for NaN and Infinity in
+// deck order, as one thread checks them); it keeps the state each case
+// starts from and the case's records.
+// Worker threads run each case again from that state into memory, report and
+// plot pages, and the calling thread puts their records to the files in deck
+// order. The console, the deck, the exports and every error stay with the
+// calling thread, in the order one thread meets them; a case that stops the
+// run is run again up to the write statement where it stopped, so the files
+// hold what one thread leaves.
+#pragma once
+
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
+
+namespace pyrald {
+
+// Threads for a run: --jobs N as given, 0 for one per core.
+unsigned jobs_for_run(int jobs_option);
+
+// The case loop of a plain run (as run_cases) on 'jobs' threads, jobs >= 2.
+void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs);
+
+}  // namespace pyrald

@@ -1,0 +1,46 @@
+// A Monte Carlo run in parts: the parts merged give the files of the run in
+// one go (here also under the sanitizers, where the Python tests do not run),
+// and a refused merge writes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+
+namespace pyrald {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::run_pyrald;
+using testing::TempDir;
+
+TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";
+  auto with = [&](std::vector<std::string> args) {
+    for (const char* a : {"--samples", "101", "--seed", "5", "--dist", "PERM=pert(200,400,700)"}) args.push_back(a);
+    args.push_back(deck);
+    return args;
+  };
+  ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole"})).status, 0);
+  for (const char* part : {"2/3", "3/3"})
+    ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", part})).status, 0);
+  const auto refused = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("part 1 of 3 is missing"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "merged"));
+
+  ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", "1/3"})).status, 0);
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 6u);  // samples.csv, summary.csv and two charts for each case
+  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
+}
+
+}  // namespace
+}  // namespace pyrald

@@ -1,0 +1,79 @@
+// A sweep in parts: the parts cover every run once whatever their count, and
+// the parts merged give the files of the sweep done in one go (here also
+// under the sanitizers, where the Python tests do not run).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/sweep_shards.h"
+#include "support/run_binary.h"
+
+namespace pyrald {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::run_pyrald;
+using testing::TempDir;
+
+TEST(SweepShards, PartsCoverEveryRunOnceInOrderAndAsEqualAsWholeRunsAllow) {
+  for (std::size_t total : {0u, 1u, 5u, 46u, 1000u}) {
+    for (int count : {1, 2, 3, 4, 7, 64}) {
+      std::size_t next = 0, smallest = total, largest = 0;
+      for (int i = 1; i <= count; ++i) {
+        const SweepTaskRange r = shard_range(total, {i, count});
+        ASSERT_EQ(r.first, next) << total << " runs, part " << i << " of " << count;
+        next = r.end;
+        smallest = std::min(smallest, r.end - r.first);
+        largest = std::max(largest, r.end - r.first);
+      }
+      EXPECT_EQ(next, total) << total << " runs in " << count << " parts";
+      EXPECT_LE(largest - std::min(smallest, largest), 1u) << total << " runs in " << count << " parts";
+    }
+  }
+}
+
+TEST(SweepShards, ShardTexts) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int index, count;
+  };
+  for (const Case& c : {Case{"1/1", true, 1, 1}, {"3/4", true, 3, 4}, {"4/4", true, 4, 4}, {"0/4", false, 0, 0},
+                        {"5/4", false, 0, 0}, {"1/0", false, 0, 0}, {"-1/4", false, 0, 0}, {"1/", false, 0, 0},
+                        {"/4", false, 0, 0}, {"1.0/4", false, 0, 0}, {"14", false, 0, 0}, {"1/2/3", false, 0, 0},
+                        {"1/1000001", false, 0, 0}}) {
+    int index = 0, count = 0;
+    EXPECT_EQ(parse_shard(c.text, index, count), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(index * 100 + count, c.index * 100 + c.count) << c.text;
+    }
+  }
+}
+
+TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";
+  const std::vector<std::string> vary = {"--vary", "PERM=250:750:5", "--vary", "OILPM(1)=20:40:3"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 2, vary.begin(), vary.end());
+    args.push_back(deck);
+    return args;
+  };
+  ASSERT_EQ(run_pyrald(dir.path(), with({"--sweep", "whole"})).status, 0);
+  for (const char* part : {"3/3", "1/3", "2/3"})
+    ASSERT_EQ(run_pyrald(dir.path(), with({"--sweep", "parts", "--shard", part})).status, 0);
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.out, "pyrald: sweep of 2 cases, 2 inputs: 16 runs written to merged\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 5u);  // sweep.csv and two charts for each case
+  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 5);
+}
+
+}  // namespace
+}  // namespace pyrald
