@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
 #include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/units.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
 #include "io/fatal.h"
 #include "support/reservoir_fixture.h"
 
@@ -173,6 +173,30 @@ TEST(EconInput, SecondCaseKeepsScalarsAndClearsYearlyArrays) {
   for (float p : e.PATZON) EXPECT_EQ(p, 0.0f);
   const std::string rep = r.report();
   EXPECT_NE(rep.rfind("STATE CODE ..........................      TX"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pyrald
+
+namespace pyrald {
+namespace {
+
+// The analysis works with the startup costs in MM$ on a copy: a later case
+// that leaves them out finds them as the deck gave them, in $1000.
+TEST(EconInput, ALaterCaseKeepsTheStartupCostsAsGiven) {
+  DeckRun r;
+  std::string given = middle(3);
+  std::string left_out = middle(3);
+  given.replace(given.find("\n0 0 0\n1 0 1 0"), 6, "\n0 123.4 0");
+  left_out.replace(left_out.find("\n0 0 0\n1 0 1 0"), 6, "\n0,,0");
+  r.deck(reservoir() + "3 42 8 0 0 0 0 0 0 0 0\n" + given + "END\n" + reservoir() +
+         "3 42 8 0 0 0 0 0 0 0 0\n" + left_out + "END\n");
+  EXPECT_EQ(r.st->econ.s.STRTUP, 123.4f);
+  const std::string rep = r.report();
+  const std::string line = "PROJECT STARTUP COSTS................     123.4  $1000";
+  const std::size_t first = rep.find(line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(rep.find(line, first + 1), std::string::npos);
 }
 
 }  // namespace

@@ -90,10 +90,10 @@ TEST(EconReport, TwentyFiveYearsMakeBlocksOfTenTenAndFive) {
   // The loan rows of every block.
   EXPECT_EQ(count(rep, " ANNUAL DEBT INTEREST COST, MM$ ........."), 3u);
   EXPECT_EQ(count(rep, " ANNUAL UNAMORTIZED LOAN, MM$ ..........."), 3u);
-  // The rescaled volumes and prices are printed; NETOIL already in MBBL.
-  EXPECT_FLOAT_EQ(b->er.p.OILPRD[24], 100.0f);
-  EXPECT_FLOAT_EQ(b->ed.y.PGAS[24], 900.0f);
-  EXPECT_FLOAT_EQ(b->er.p.OILPRC[24], 30.0f);
+  // Printing changes no record: the volumes and the price keep the analysis's units.
+  EXPECT_FLOAT_EQ(b->er.p.OILPRD[24], 100000.0f);
+  EXPECT_FLOAT_EQ(b->ed.y.PGAS[24], 900000.0f);
+  EXPECT_FLOAT_EQ(b->er.p.OILPRC[24], 30e-6f);
 }
 
 TEST(EconReport, SummaryOnlyWithoutThePrintOption) {

@@ -164,6 +164,8 @@ TEST(EconYearlyPass, CumulativeAfterTaxCashFlowStartsFromTheStartupCost) {
   auto b = steady_project(3);
   b->ed.s.STRTUP = 250;  // $1000
   b->econ();
+  EXPECT_EQ(b->ed.s.STRTUP, 250.0f);  // the deck's value stays for the next case
+  EXPECT_FLOAT_EQ(b->er.c.STRTMM, 0.25f);
   // No taxes: year 1 after tax is 1.965 less the 1.5 MM$ of capital.
   EXPECT_FLOAT_EQ(b->er.c.ATCF[0], 0.465f);
   EXPECT_FLOAT_EQ(b->er.c.CUMATC[0], 0.215f);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "driver/deck_warnings.h"
-#include "driver/driver.h"
+#include "driver/case_loop.h"
 #include "econ_analysis/npv_profile.h"
 #include "export/case_charts.h"
 #include "export/chart.h"

@@ -155,7 +155,7 @@ TEST_F(CsvTables, CashFlowHasOneRowPerProjectYearInTheReportsUnits) {
   s.NYRS = 2;  // the economic life
   for (int k = 0; k < 3; ++k) {
     st->er.c.YEARS[k] = 1985.0f + k;
-    st->er.p.OILPRD[k] = 12345.0f * (k + 1);  // bbl: the report was not printed with its yearly tables
+    st->er.p.OILPRD[k] = 12345.0f * (k + 1);  // bbl
     st->er.p.OILPRC[k] = 2.5e-5f;            // MM$/bbl
     st->econ.y.PGAS[k] = 1500.0f;            // MCF
     st->er.c.ATCF[k] = -1.25f;
@@ -185,13 +185,8 @@ TEST_F(CsvTables, CashFlowHasOneRowPerProjectYearInTheReportsUnits) {
   EXPECT_EQ(t.rows[2]["present_value_factor"], "");
   EXPECT_EQ(t.rows[2]["cum_cash_flow_after_tax_mmusd"], "0");
 
-  // Printed with its yearly tables, the report has already rescaled in place.
+  // The records keep their units whether or not the report printed its yearly tables.
   s.IPRTEC = 1;
-  for (int k = 0; k < 3; ++k) {
-    st->er.p.OILPRD[k] = 12.345f;
-    st->er.p.OILPRC[k] = 25.0f;
-    st->econ.y.PGAS[k] = 1.5f;
-  }
   t = cashflow();
   EXPECT_EQ(t.rows[0]["gross_oil_prod_mbbl"], "12.345");
   EXPECT_EQ(t.rows[0]["oil_price_usd_bbl"], "25");

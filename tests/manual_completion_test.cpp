@@ -7,7 +7,7 @@
 #include <string>
 
 #include "driver/options.h"
-#include "records/sweepable_inputs.h"
+#include "driver/sweepable_inputs.h"
 #include "support/run_binary.h"
 
 namespace pyrald {

@@ -1021,8 +1021,6 @@ contains
     if (IPRTEC > 0) call schedule_reports()
     call escalate()
     call handed_on()
-    ! The economic analysis that follows works on its own MM$ startup cost: a
-    ! later case that leaves STRTUP out keeps the value in $1000 as read.
   end subroutine
 
   ! The last step of the schedule builder: volumes to BBL and MCF, then each

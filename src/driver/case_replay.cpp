@@ -1,37 +1,8 @@
 #include "driver/case_replay.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pyrald {
-
-CarriedRecords carried(const RunState& st) {
-  CarriedRecords c;
-  c.cc = st.cc;
-  c.res = st.res;
-  c.fluid = st.fluid;
-  c.HNET = st.HNET;
-  c.econ_s = st.econ.s;
-  std::memcpy(c.RELOIL, st.econ.RELOIL, sizeof c.RELOIL);
-  std::memcpy(c.SECOIL, st.econ.SECOIL, sizeof c.SECOIL);
-  std::memcpy(c.PATZON, st.econ.PATZON, sizeof c.PATZON);
-  c.er_r = st.er.r;
-  c.ecin = st.ecin;
-  return c;
-}
-
-void restore(RunState& st, const CarriedRecords& c) {
-  st.cc = c.cc;
-  st.res = c.res;
-  st.fluid = c.fluid;
-  st.HNET = c.HNET;
-  st.econ.s = c.econ_s;
-  std::memcpy(st.econ.RELOIL, c.RELOIL, sizeof c.RELOIL);
-  std::memcpy(st.econ.SECOIL, c.SECOIL, sizeof c.SECOIL);
-  std::memcpy(st.econ.PATZON, c.PATZON, sizeof c.PATZON);
-  st.er.r = c.er_r;
-  st.ecin = c.ecin;
-}
 
 void give_silent_units(RunState& st) {
   st.units.console_out = OutputUnit::discarding("console output");
@@ -39,9 +10,7 @@ void give_silent_units(RunState& st) {
   st.units.report = OutputUnit::discarding("report");
   st.units.plot = OutputUnit::discarding("plot");
   st.PLTNAM = kNoPlotFile;
-  st.cc.LUSCR = kScratchUnit;
-  st.cc.LUOUT = kReportUnit;
-  st.cc.LUPLT = kPlotUnit;
+  wire_units(st.cc);
 }
 
 SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {

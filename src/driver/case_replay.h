@@ -9,20 +9,8 @@
 
 namespace pyrald {
 
-// The records that the per-case reset does not clear.
-struct CarriedRecords {
-  CaseControl cc;
-  ReservoirData res;
-  FluidProperties fluid;
-  float HNET = 0;
-  EconScalars econ_s;
-  Yearly RELOIL = {}, SECOIL = {}, PATZON = {};
-  ResultScalars er_r;
-  EconInputCarry ecin;
-};
-
-CarriedRecords carried(const RunState& st);
-void restore(RunState& st, const CarriedRecords& c);
+// What a case finds as the case before it left it: CarriedRecords, carried()
+// and restore() of the case records.
 
 // The files a run without a report needs: the console is never asked
 // (the plot file is "open", so no plot prompt), and nothing is kept.

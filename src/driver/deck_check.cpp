@@ -5,30 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "driver/case_loop.h"
 #include "driver/deck_warnings.h"
-#include "driver/driver.h"
+#include "driver/exit_status.h"
 #include "driver/run_failure.h"
+#include "io/blanks.h"
 #include "io/fatal.h"
+#include "records/deck_records.h"
 
 namespace pyrald {
 namespace {
-
-// The reservoir checks' messages for a missing required value, the record
-// that should have held it and the variable it is read into.
-struct RequiredValue {
-  const char* name;
-  const char* record;
-  const float& (*variable)(const RunState&);
-};
-constexpr RequiredValue kRequired[] = {
-    {"OIL GRAVITY", "fluid record", [](const RunState& s) -> const float& { return s.fluid.APIGRV; }},
-    {"FORMATION DEPTH", "depth record", [](const RunState& s) -> const float& { return s.res.DEPTH; }},
-    {"NET THICKNESS", "thickness record", [](const RunState& s) -> const float& { return s.res.HBURN; }},
-    {"PERMEABILITY", "thickness record", [](const RunState& s) -> const float& { return s.res.PERM; }},
-    {"POROSITY", "thickness record", [](const RunState& s) -> const float& { return s.res.PORO; }},
-    {"DEVELOPED AREA", "development record", [](const RunState& s) -> const float& { return s.res.DEVARE; }},
-    {"NO. OF WELLS", "development record", [](const RunState& s) -> const float& { return s.res.WELLS; }},
-};
 
 std::string printable(const std::string& s) {
   std::string out = s;
@@ -37,10 +23,7 @@ std::string printable(const std::string& s) {
   return out;
 }
 
-std::string trimmed(const std::string& s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
+std::string trimmed(const std::string& s) { return std::string(without_trailing_blanks(s)); }
 
 class DeckCheck {
  public:
@@ -54,9 +37,7 @@ class DeckCheck {
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(deck check: no plot file)";  // never asks for one
-    st_->cc.LUSCR = kScratchUnit;
-    st_->cc.LUOUT = kReportUnit;
-    st_->cc.LUPLT = kPlotUnit;
+    wire_units(st_->cc);
     u.scratch.in->set_check_log(&log_);
     warnings_.keep_notes();
   }
@@ -93,6 +74,14 @@ class DeckCheck {
     return nullptr;
   }
 
+  // The declared record and field whose variable this is (none: not a deck value).
+  static std::pair<const RecordDecl*, const FieldDecl*> declaration_of(const void* variable, const RunState& st) {
+    for (const RecordDecl& r : deck_records())
+      for (const FieldDecl& f : r.fields)
+        if (address_of(f, st) == variable) return {&r, &f};
+    return {nullptr, nullptr};
+  }
+
   void case_done(const CaseIdentity& id, const RunState& st, const Problem* stopped) {
     std::vector<Problem> found = std::move(log_.problems);
     for (Problem& n : log_.notes) {
@@ -100,16 +89,14 @@ class DeckCheck {
       found.push_back(std::move(n));
     }
     for (const DeckWarnings::Note& n : warnings_.take_wide_records()) found.push_back(wide_record(n));
-    const std::string report = st.units.report->contents();
-    for (const RequiredValue& v : kRequired) {
-      const std::string message = std::string("\r\n    ***** REQUIRED ") + v.name + " NOT INPUT *****\r\n";
-      if (report.find(message) == std::string::npos) continue;
+    for (const void* variable : log_.missing) {
       // A malformed value is already listed: the value it leaves missing is the same problem.
-      const void* variable = &v.variable(st);
       if (std::find(log_.malformed.begin(), log_.malformed.end(), variable) != log_.malformed.end()) continue;
-      const CheckLog::Read* r = read_of(v.record);
-      found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + v.name + " NOT INPUT",
-                       r ? trimmed(r->text) : std::string(), v.record});
+      const auto [record, field] = declaration_of(variable, st);
+      if (!field) continue;
+      const CheckLog::Read* r = read_of(record->name);
+      found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + field->rule + " NOT INPUT",
+                       r ? trimmed(r->text) : std::string(), record->name});
     }
     add_replaced_values(found);
     if (stopped) found.push_back(*stopped);

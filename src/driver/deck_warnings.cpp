@@ -1,5 +1,6 @@
 #include "driver/deck_warnings.h"
 
+#include "io/blanks.h"
 #include "io/fatal.h"
 #include "io/units.h"
 
@@ -11,10 +12,7 @@ bool has_text(std::string_view record) {
   return record.find_first_not_of(" \t") != std::string_view::npos;
 }
 
-std::string trimmed(std::string_view record) {
-  const std::size_t end = record.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : record.substr(0, end + 1));
-}
+std::string trimmed(std::string_view record) { return std::string(without_trailing_blanks(record)); }
 
 // "3 non-blank records after it are not run"
 std::string records_phrase(long n, const char* where) {

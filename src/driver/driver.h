@@ -1,24 +1,12 @@
-// The run driver: file names, the case loop and the end of the run.
+// The run driver: options, file names and the end of the run.
 #pragma once
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/deck_warnings.h"
+#include "driver/exit_status.h"
 #include "driver/progress.h"
-#include "records/case_identity.h"
-#include "records/cost_level_factors.h"
-#include "records/run_state.h"
 
 namespace pyrald {
-
-// Exit statuses.
-inline constexpr int kExitNormal = 0;
-// The run finished, but part of the deck's work is missing or not to be trusted.
-inline constexpr int kExitWarning = 1;
-inline constexpr int kExitFatal = 2;
-inline constexpr int kExitInternal = 3;
 
 // The whole program: arguments as given on the command line (without the
 // program name). Prompts go to stdout and answers come from stdin; the stop
@@ -26,48 +14,5 @@ inline constexpr int kExitInternal = 3;
 // from clock.
 int run_program(const std::vector<std::string>& args,
                 const ProgressClock& clock = std::chrono::steady_clock::now);
-
-// Called after each case's steps (the exports, the progress line).
-using AfterCase = std::function<void(const CaseIdentity&, const RunState&)>;
-
-// A fatal error inside a case: true when it was noted and the loop is to go
-// on with the next case (a deck check), false to stop the run.
-class FatalError;
-using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, const RunState&)>;
-
-// Runs one case from its scratch copy (unit LUSCR), after clearing the
-// per-case records. A missing title record ends the run, and so does a
-// missing economic title: then the result says which.
-std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
-
-// Told before and after each case's records are copied from the deck and
-// echoed to the report (a runner that formats cases elsewhere keeps the echo
-// apart from the rest of the case).
-class CaseCopyHook {
- public:
-  virtual ~CaseCopyHook() = default;
-  virtual void copying(RunState& st) = 0;
-  // whole_case: false when the deck ended before the case's END record.
-  virtual void copied(RunState& st, bool whole_case) = 0;
-};
-
-// The two halves of run_case, for runs that keep no pages (a Monte Carlo
-// sample): the title, the reservoir input and the pattern with its reports;
-// then, for IECON > 0, the economic title, the economic input and the
-// analysis (without the economic pages and plots). before_analysis, when
-// set, sees the economic data between its input and its analysis (and the
-// cost-level factors the input found); analyse_case_economics is that
-// analysis alone.
-std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id);
-using BeforeAnalysis = std::function<void(RunState&, const CostLevelFactors&)>;
-std::optional<RunEnd> run_case_analysis(RunState& st, CaseIdentity& id, const BeforeAnalysis& before_analysis = {});
-void analyse_case_economics(RunState& st, const CostLevelFactors& factors);
-
-// The case loop over an opened deck and report (units 5, 6 and 7 open).
-// warnings learns of every deck record read, of the records each case's
-// reads left unread, of results that hold NaN or Infinity (reals edited into
-// the report) and of deck text not run.
-void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case = {},
-               const CaseFailed& case_failed = {}, CaseCopyHook* copy_hook = nullptr);
 
 }  // namespace pyrald

@@ -3,7 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/monte_carlo.h"
 #include "driver/monte_carlo_shards.h"
 #include "driver/sweep_shards.h"

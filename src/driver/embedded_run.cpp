@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "driver/deck_warnings.h"
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_shards.h"
 #include "export/csv_export.h"

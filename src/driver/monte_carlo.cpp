@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "driver/case_replay.h"
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/monte_carlo_triples.h"
 #include "driver/progress.h"
 #include "export/case_columns.h"

@@ -19,7 +19,7 @@
 #include "driver/monte_carlo_draws.h"
 #include "driver/options.h"
 #include "export/monte_carlo_results.h"
-#include "records/sweepable_inputs.h"
+#include "driver/sweepable_inputs.h"
 
 namespace pyrald {
 

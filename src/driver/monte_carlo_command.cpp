@@ -2,7 +2,8 @@
 // standard output and the exit status.
 #include <unistd.h>
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/monte_carlo.h"
 #include "driver/monte_carlo_shards.h"
 #include "driver/sweep_shards.h"

@@ -12,6 +12,7 @@ constexpr const char* kUsage =
     "usage: pyrald [OPTIONS]                      (asks for the file names)\n"
     "       pyrald [OPTIONS] [--jobs N] DECK REPORT [PLOT]\n"
     "       pyrald --check DECK\n"
+    "       pyrald --explain [--csv DIR] DECK\n"
     "       pyrald --sweep DIR --vary NAME=FROM:TO:N [--vary ...] [--jobs N]\n"
     "              [--shard I/N] DECK\n"
     "       pyrald --monte-carlo DIR --samples N [--seed S] [--dist NAME=KIND(...)]...\n"
@@ -58,6 +59,11 @@ constexpr const char* kUsage =
     "              report, and list every problem found with its record;\n"
     "              status 0 when there is none, 2 otherwise.\n"
     "                pyrald --check deck.dat\n"
+    "  --explain   with DECK alone: every value record of every case, each\n"
+    "              field with its meaning and unit, its value as read and as\n"
+    "              used after the checks, and the rule that replaced it; with\n"
+    "              --csv DIR also DIR/inputs.csv. Status as --check.\n"
+    "                pyrald --explain deck.dat\n"
     "  --sweep DIR with DECK alone and one or more --vary NAME=FROM:TO:N: runs\n"
     "              every case of the deck again for each of N values evenly\n"
     "              spaced from FROM to TO of the input NAME (a real value of the\n"
@@ -160,6 +166,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
       opts.version = true;
     } else if (a == "--check") {
       opts.check = true;
+    } else if (a == "--explain") {
+      opts.explain = true;
     } else if (a == "--quiet" || a == "-q") {
       opts.quiet = true;
     } else if (a == "--force") {
@@ -249,6 +257,8 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   else if (!sweep && !opts.vary.empty()) refused = "--vary goes with --sweep DIR";
   else if (opts.check && jobs_given) refused = "--check reads one case at a time: --jobs does not go with it";
   else if (sweep && opts.check) refused = "--sweep and --check do not go together";
+  else if (sweep && opts.explain) refused = "--sweep and --explain do not go together";
+  else if (opts.check && opts.explain) refused = "--check and --explain do not go together";
   else if (sweep && opts.vary.empty()) refused = "--sweep needs at least one --vary NAME=FROM:TO:N";
   else if (sweep && n == 0) refused = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK";
   else if (sweep && n != 1) refused = "--sweep takes the deck alone";
@@ -261,6 +271,11 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
     return false;
   }
   if (sweep) return true;
+  if (opts.explain) {
+    if (n != 1) error = "--explain takes the deck alone";
+    else if (!opts.svg_dir.empty()) error = "--explain writes no plots: --svg does not go with it";
+    return error.empty();
+  }
   if (opts.check) {
     if (n == 0) error = "--check needs the deck to check: pyrald --check DECK";
     else if (n != 1) error = "--check takes the deck alone, no report or plot file";

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
   std::string html_dir;  // --html DIR: one self-contained index.html of every case; empty: none
   bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
+  bool explain = false; // --explain: list every field as read and used (files = DECK only; --csv allowed)
   // --sweep DIR: rerun every case with each --vary input over its values,
   // no report (files = DECK only); results in DIR.
   std::string sweep_dir;

@@ -17,7 +17,8 @@
 // hold what one thread leaves.
 #pragma once
 
-#include "driver/driver.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 
 namespace pyrald {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "driver/driver.h"
+#include "driver/exit_status.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -20,8 +19,9 @@
 
 #include "driver/case_replay.h"
 #include "driver/deck_warnings.h"
+#include "driver/case_loop.h"
+#include "driver/exit_status.h"
 #include "driver/progress.h"
-#include "driver/driver.h"
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_shards.h"
@@ -50,7 +50,10 @@ bool record_given(DeckRecord r, const RunState& st) {
   switch (r) {
     case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
     case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
-    case DeckRecord::PricesAndCosts: return st.ecin.IPRCIN > 0;
+    case DeckRecord::OilPrice:
+    case DeckRecord::FixedCost:
+    case DeckRecord::VariableCost:
+    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
     case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
     case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
     default: return true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/sweepable_inputs.h"
+#include "driver/sweepable_inputs.h"
 
 namespace pyrald {
 

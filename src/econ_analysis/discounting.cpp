@@ -70,7 +70,7 @@ void run_discounting_pass(const EconData& ed, EconResults& er) {
   float pv_total_opc = 0;  // summed, not reported
 
   // The startup cost is spent at time zero: neither discounted nor deflated.
-  const float start = -s.STRTUP;
+  const float start = -er.c.STRTMM;
   const int n = year_count(s.NYRS);
   for (int k = 0; k < n; ++k) {
     const int32_t i = k + 1;

@@ -10,14 +10,6 @@ namespace pyrald {
 
 void ECON(Writer& w, int32_t unit, EconData& ed, EconResults& er, float APIGRV, float PRCMLT, float F1, float F2,
           float F3) {
-  // The analysis works on STRTUP in MM$ (rescale_to_millions); the case data
-  // keep the deck's $1000, which a later case that leaves the value out takes
-  // over as it stands.
-  struct KeepDeckUnits {
-    float& value;
-    const float as_read;
-    ~KeepDeckUnits() { value = as_read; }
-  } keep_startup{ed.s.STRTUP, ed.s.STRTUP};
   set_up_project_streams(ed, er, PRCMLT, F2, F3);
   set_up_standard_deviations(ed, er);
   if (ed.s.IPRTEC > 1) write_mean_value_table(w, unit, ed, er);
@@ -25,7 +17,7 @@ void ECON(Writer& w, int32_t unit, EconData& ed, EconResults& er, float APIGRV, 
   run_yearly_pass(ed, er, APIGRV, F1, F3);
   run_discounting_pass(ed, er);
   ResultScalars& r = er.r;
-  DCFROR(w, unit, ed.s.NYRS, ed.s.IPRTEC, ed.s.IDISCM, ed.s.STRTUP, er.c.ATCF, ed.s.FINFL, ed.s.DISCNT, er.p,
+  DCFROR(w, unit, ed.s.NYRS, ed.s.IPRTEC, ed.s.IDISCM, er.c.STRTMM, er.c.ATCF, ed.s.FINFL, ed.s.DISCNT, er.p,
          r.RORPCT, r.INVEFF);
   if (r.RORPCT > 1000.0f) r.RORPCT = 999.0f;  // the code 1000 itself stays
 }

@@ -57,7 +57,7 @@ void write_summary(Writer& w, int32_t unit, const EconData& ed, const ResultScal
 
 }  // namespace
 
-void OUTE(Writer& w, int32_t unit, EconData& ed, EconResults& er) {
+void OUTE(Writer& w, int32_t unit, const EconData& ed, const EconResults& er) {
   if (ed.s.IPRTEC > 0) write_yearly_tables(w, unit, ed, er);
   write_summary(w, unit, ed, er.r);
 }

@@ -10,7 +10,7 @@
 
 namespace pyrald {
 
-// After ECON. The detailed pages rescale some fields for printing, in place.
-void OUTE(Writer& w, int32_t unit, EconData& ed, EconResults& er);
+// After ECON. Printing changes no record.
+void OUTE(Writer& w, int32_t unit, const EconData& ed, const EconResults& er);
 
 }  // namespace pyrald

@@ -51,8 +51,8 @@ void set_up_standard_deviations(const EconData& ed, EconResults& er) {
   }
 }
 
-void rescale_to_millions(EconData& ed, EconResults& er) {
-  ed.s.STRTUP = startup_cost_mm(ed.s);
+void rescale_to_millions(const EconData& ed, EconResults& er) {
+  er.c.STRTMM = startup_cost_mm(ed.s);
   ProjectStreams& p = er.p;
   const int n = year_count(ed.s.NYRS);
   for (int k = 0; k < n; ++k) {

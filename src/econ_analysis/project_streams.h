@@ -17,8 +17,8 @@ void set_up_project_streams(const EconData& ed, EconResults& er, float PRCMLT, f
 // multiplier and the cost factors are not applied to them.
 void set_up_standard_deviations(const EconData& ed, EconResults& er);
 
-// STRTUP from $1000 to MM$ and the money fields of years 1 to NYRS from
-// dollars to MM$.
-void rescale_to_millions(EconData& ed, EconResults& er);
+// The startup costs in MM$ (STRTMM; STRTUP keeps the deck's $1000) and the
+// analysis's money streams of years 1 to NYRS from dollars to MM$.
+void rescale_to_millions(const EconData& ed, EconResults& er);
 
 }  // namespace pyrald

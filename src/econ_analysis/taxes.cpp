@@ -56,7 +56,7 @@ void federal_tax_and_cash_flow(int k, const EconData& ed, EconResults& er) {
   c.FEDTAX[k] = (long double)c.FEDTAX[k] - c.TAXCRD[k];
   c.ATCF[k] = (long double)c.NETOPI[k] - c.FEDTAX[k] - c.WPTAX[k] - c.STATAX[k] - p.INTCAP[k] - p.TANCAP[k] -
               c.WRKCAP[k] - p.DBTINT[k] - p.PRNPAY[k];
-  c.CUMATC[k] = (long double)c.ATCF[k] + (k > 0 ? c.CUMATC[k - 1] : -s.STRTUP);
+  c.CUMATC[k] = (long double)c.ATCF[k] + (k > 0 ? c.CUMATC[k - 1] : -c.STRTMM);
   c.NETOIL[k] = (long double)c.NETOIL[k] / 1000.0f;
 }
 

@@ -16,7 +16,7 @@ void windfall_tax(int k, const EconData& ed, EconResults& er, float APIGRV);
 void state_income_tax(int k, const EconData& ed, EconResults& er);
 
 // The credit, taxable income, federal tax, ATCF and CUMATC of year k + 1
-// (CUMATC starts from -STRTUP, already in MM$); then NETOIL goes to MBBL.
+// (CUMATC starts from -STRTMM, the startup costs in MM$); then NETOIL goes to MBBL.
 void federal_tax_and_cash_flow(int k, const EconData& ed, EconResults& er);
 
 }  // namespace pyrald

@@ -12,14 +12,24 @@
 namespace pyrald {
 namespace {
 
-void rescale_for_printing(EconData& ed, EconResults& er, int nproj) {
-  ProjectStreams& p = er.p;
+// The streams the yearly blocks print in other units than the analysis
+// keeps them in: the oil price in dollars rather than MM$, the volumes in
+// thousands. Worked out for the printing alone; the records keep their units.
+struct PrintedStreams {
+  Yearly OILPRD = {}, PGAS = {}, WATPRD = {}, AIRINJ = {}, OILPRC = {};
+};
+
+PrintedStreams in_report_units(const EconData& ed, const EconResults& er, int nproj) {
+  const ProjectStreams& p = er.p;
+  PrintedStreams q;
   for (int k = 0; k < nproj; ++k) {
-    p.OILPRC[k] = (long double)p.OILPRC[k] * 1000000.0f;
-    p.GASPRC[k] = (long double)p.GASPRC[k] * 1000000.0f;
-    for (float* f : {&ed.y.PGAS[k], &p.AIRINJ[k], &p.WATPRD[k], &p.GASVOL[k], &p.OILPRD[k]})
-      *f = (long double)*f / 1000.0f;
+    q.OILPRC[k] = (long double)p.OILPRC[k] * 1000000.0f;
+    q.PGAS[k] = (long double)ed.y.PGAS[k] / 1000.0f;
+    q.AIRINJ[k] = (long double)p.AIRINJ[k] / 1000.0f;
+    q.WATPRD[k] = (long double)p.WATPRD[k] / 1000.0f;
+    q.OILPRD[k] = (long double)p.OILPRD[k] / 1000.0f;
   }
+  return q;
 }
 
 // A row of the yearly block: its layout, and the field printed for each year
@@ -32,7 +42,8 @@ struct BlockRow {
 
 constexpr LayoutText kSeparator{"(42X,10(2X,2A3))"};
 
-void write_block(Writer& w, int32_t unit, const EconData& ed, const EconResults& er, int first, int last) {
+void write_block(Writer& w, int32_t unit, const EconData& ed, const EconResults& er, const PrintedStreams& q,
+                 int first, int last) {
   const ProjectStreams& p = er.p;
   const CashFlowTable& c = er.c;
   const int n = std::max(0, last - first + 1);
@@ -49,17 +60,17 @@ void write_block(Writer& w, int32_t unit, const EconData& ed, const EconResults&
   const BlockRow rows[] = {
       {"(2X,40HYEAR ENDING ............................,10F8.0)", c.YEARS},
       {kSeparator, nullptr},
-      {"(2X,40HGROSS OIL PRODUCTION, MBBL .............,10F8.1)", p.OILPRD},
-      {"(2X,40HWASTE GAS PRODUCTION, MMSCF ............,10F8.0)", ed.y.PGAS},
-      {"(2X,40HANNUAL WATER PRODUCTION, MBBL ..........,10F8.0)", p.WATPRD},
-      {"(2X,40HANNUAL AIR INJECTED, MMSCF .............,10F8.0)", p.AIRINJ},
+      {"(2X,40HGROSS OIL PRODUCTION, MBBL .............,10F8.1)", q.OILPRD},
+      {"(2X,40HWASTE GAS PRODUCTION, MMSCF ............,10F8.0)", q.PGAS},
+      {"(2X,40HANNUAL WATER PRODUCTION, MBBL ..........,10F8.0)", q.WATPRD},
+      {"(2X,40HANNUAL AIR INJECTED, MMSCF .............,10F8.0)", q.AIRINJ},
       {"(2X,40HOIL PRODUCTION RATE, BBL/D .............,10F8.0)", c.OILDAY},
       {"(2X,40HGAS PRODUCTION RATE, MSCF/D ............,10F8.0)", c.GASDAY},
       {"(2X,40HWATER PRODUCTION RATE, BBL/D ...........,10F8.0)", c.WTRDAY},
       {"(2X,40HAIR INJECTION RATE, MSCF/D .............,10F8.0)", c.AIRDAY},
       {kSeparator, nullptr},
       {"(2X,40HNET OIL SOLD (LESS ROYALTY), MBBL ......,10F8.1)", c.NETOIL},
-      {"(2X,40HMEAN PRICE OF OIL, $/BBL ...............,10F8.2)", p.OILPRC},
+      {"(2X,40HMEAN PRICE OF OIL, $/BBL ...............,10F8.2)", q.OILPRC},
       {"(2X,40HANNUAL GROSS OIL SALES, MM$ ............,10F8.2)", c.OILSAL},
       {"(2X,40HANNUAL ROYALTY,  MM$ ...................,10F8.2)", c.ROYLTY},
       {"(2X,40HANNUAL NET SALES, MM$ ..................,10F8.2)", c.NETSAL},
@@ -155,13 +166,13 @@ void write_cash_flow_table(Writer& w, int32_t unit, const EconData& ed, const Ec
 
 }  // namespace
 
-void write_yearly_tables(Writer& w, int32_t unit, EconData& ed, EconResults& er) {
+void write_yearly_tables(Writer& w, int32_t unit, const EconData& ed, const EconResults& er) {
   const int nproj = year_count(ed.s.NPRJYR);
-  rescale_for_printing(ed, er, nproj);
+  const PrintedStreams q = in_report_units(ed, er, nproj);
   int first = 1;
   int last = std::min(10, nproj);
   for (;;) {
-    write_block(w, unit, ed, er, first, last);
+    write_block(w, unit, ed, er, q, first, last);
     if (last >= nproj) break;
     first = last + 1;
     last = std::min(last + 10, nproj);

@@ -10,8 +10,8 @@
 
 namespace pyrald {
 
-// First rescales, in place, the prices back to dollars and the volumes
-// (OILPRD, WATPRD, AIRINJ, GASVOL and the project waste gas) to thousands.
-void write_yearly_tables(Writer& w, int32_t unit, EconData& ed, EconResults& er);
+// The oil price is printed in dollars and the volumes in thousands, from
+// values worked out for the printing: the records are left as they are.
+void write_yearly_tables(Writer& w, int32_t unit, const EconData& ed, const EconResults& er);
 
 }  // namespace pyrald

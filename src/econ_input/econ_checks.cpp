@@ -1,12 +1,12 @@
 #include "econ_input/econ_checks.h"
 
 #include <cmath>
-#include <string>
 
 #include "econ_input/sdint.h"
 #include "econ_input/state_codes.h"
 #include "econ_input/well_costs.h"
 #include "records/checked_power.h"
+#include "records/deck_records.h"
 
 namespace pyrald {
 namespace {
@@ -21,27 +21,48 @@ constexpr int32_t kOwnGravityTableState = 4;
 constexpr float kGravity4[5] = {40.0f, 34.0f, 20.0f, 8.0f, -37.0f};
 constexpr float kGravityFactor4[5] = {0.875f, 0.855f, 0.7617f, 0.6017f, 0.0f};
 
-void default_if_not_positive(float& v, float d) {
-  if (v <= 0.0f) v = d;
-}
-void default_if_not_positive(int32_t& v, int32_t d) {
-  if (v <= 0) v = d;
-}
-void clamp_at_zero(float& v) {
-  if (v <= 0.0f) v = 0.0f;
-}
+using R = DeckRecord;
 
 // While a deck is checked: a value given below 0 that the check after this
 // call replaces. A value of 0 (or none) is how a deck asks for the default,
 // so only a value below 0 is a mistake in the deck.
 template <typename T>
-void note_negative(CheckLog* log, const T& v, const char* name, const char* replacement) {
-  if (log && v < 0) log->replaced.push_back({&v, std::string(name) + " below 0, " + replacement});
+void note_negative(CheckLog* log, const T& v, R record, const char* name) {
+  if (log && v < 0)
+    log->replaced.push_back({&v, below_zero_problem(deck_record(record), deck_field(record, name))});
+}
+
+// The field's declared default when it is 0 or less.
+void default_if_not_positive(CheckLog* log, float& v, R record, const char* name) {
+  note_negative(log, v, record, name);
+  if (v <= 0.0f) v = deck_field(record, name).value;
+}
+void default_if_not_positive(CheckLog* log, int32_t& v, R record, const char* name) {
+  note_negative(log, v, record, name);
+  if (v <= 0) v = static_cast<int32_t>(deck_field(record, name).value);
+}
+void clamp_at_zero(CheckLog* log, float& v, R record, const char* name) {
+  note_negative(log, v, record, name);
+  if (v <= 0.0f) v = 0.0f;
+}
+// The three entries of a triple take their declared defaults when its
+// MOST-LIKELY entry is 0 or less.
+void default_triple_if_not_positive(CheckLog* log, const YearlyTriple& t, R record) {
+  const RecordDecl& decl = deck_record(record);
+  note_negative(log, t.most_likely()[0], record, decl.fields[1].name);
+  if (t.most_likely()[0] > 0.0f) return;
+  for (int j = 0; j < 3; ++j) (*t.entry[j])[0] = decl.fields[j].value;
+}
+
+// Year 1 of a triple about its most-likely value: 0.8 and 1.2 times it.
+void spread_about(const YearlyTriple& t, float most_likely) {
+  t.most_likely()[0] = most_likely;
+  t.low()[0] = (LD)0.8f * t.most_likely()[0];
+  t.high()[0] = (LD)1.2f * t.most_likely()[0];
 }
 
 void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV, CheckLog* log) {
-  note_negative(log, y.OILPM[0], "OILPM(1)", "replaced by the default 30");
-  default_if_not_positive(y.OILPM[0], 30.0f);
+  default_if_not_positive(log, y.OILPM[0], R::OilPrice, "OILPM");
   const float P0 = y.OILPM[0];
   float G = 0.0f;
   if (s.ISTATE == kNoStateCode) G = 1.0f;
@@ -50,27 +71,19 @@ void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV, CheckLog* log) {
   y.OILPM[0] = (LD)G * y.OILPM[0];
   if (s.ISTATE == kPriceCutState) y.OILPM[0] = (LD)y.OILPM[0] - kStatePriceCut;
   // The deck's low and high prices are always replaced.
-  y.OILPL[0] = (LD)0.8f * y.OILPM[0];
-  y.OILPH[0] = (LD)1.2f * y.OILPM[0];
+  spread_about(y.OILP(), y.OILPM[0]);
   // Gas at a sixth of the oil price as given, before gravity and state.
-  if (y.GASPM[0] <= 0.0f) {
-    y.GASPM[0] = (LD)P0 / 6.0f;
-    y.GASPL[0] = (LD)0.8f * y.GASPM[0];
-    y.GASPH[0] = (LD)1.2f * y.GASPM[0];
-  }
-  note_negative(log, y.VOPCM[0], "VOPCM(1)", "the variable operating costs take the defaults 2.5, 3 and 3.5");
-  if (y.VOPCM[0] <= 0.0f) y.VOPCL[0] = 2.5f, y.VOPCM[0] = 3.0f, y.VOPCH[0] = 3.5f;
-  note_negative(log, y.ELECM[0], "ELECM(1)", "the electric driver costs take the defaults 0.05, 0.07 and 0.09");
-  if (y.ELECM[0] <= 0.0f) y.ELECL[0] = 0.05f, y.ELECM[0] = 0.07f, y.ELECH[0] = 0.09f;
+  if (y.GASPM[0] <= 0.0f) spread_about(y.GASP(), (LD)P0 / 6.0f);
+  default_triple_if_not_positive(log, y.VOPC(), R::VariableCost);
+  default_triple_if_not_positive(log, y.ELEC(), R::DriverCost);
 }
 
 // Pre-project oil from its decline, when the deck does not give it by year.
 void pre_project_oil(EconScalars& s, float (&SECOIL)[kYears], CheckLog* log) {
-  note_negative(log, s.SECDCL, "SECDCL", "replaced by the default 15");
-  default_if_not_positive(s.SECDCL, 15.0f);
+  default_if_not_positive(log, s.SECDCL, R::PreProjectOil, "SECDCL");
   s.SECDCL = (LD)s.SECDCL / 100.0f;
-  note_negative(log, s.SECRT0, "SECRT0", "replaced by SECBAS declined from 1979");
-  note_negative(log, s.SECBAS, "SECBAS", "the pre-project oil is taken as 0");
+  note_negative(log, s.SECRT0, R::PreProjectOil, "SECRT0");
+  note_negative(log, s.SECBAS, R::PreProjectOil, "SECBAS");
   if (s.SECBAS <= 0.0f) s.SECBAS = 0.0f, s.SECRT0 = 0.0f;
   const LD base = 1.0L - s.SECDCL;
   // A decline of 100 percent or more leaves nothing (a power of a base of
@@ -97,19 +110,13 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
 
   adjust_prices(s, y, APIGRV, log);
 
-  note_negative(log, s.ESCOIL, "ESCOIL", "taken as 0");
-  clamp_at_zero(s.ESCOIL);
+  clamp_at_zero(log, s.ESCOIL, R::Escalation, "ESCOIL");
   s.ESCGAS = 0.0f;
-  note_negative(log, s.ESCDRV, "ESCDRV", "taken as 0");
-  clamp_at_zero(s.ESCDRV);
-  note_negative(log, s.ESCOPC, "ESCOPC", "taken as 0");
-  clamp_at_zero(s.ESCOPC);
-  note_negative(log, s.ESCWKO, "ESCWKO", "taken as 0");
-  clamp_at_zero(s.ESCWKO);
-  note_negative(log, s.ESCINT, "ESCINT", "taken as 0");
-  clamp_at_zero(s.ESCINT);
-  note_negative(log, s.ESCTAN, "ESCTAN", "taken as 0");
-  clamp_at_zero(s.ESCTAN);
+  clamp_at_zero(log, s.ESCDRV, R::Escalation, "ESCDRV");
+  clamp_at_zero(log, s.ESCOPC, R::Escalation, "ESCOPC");
+  clamp_at_zero(log, s.ESCWKO, R::Escalation, "ESCWKO");
+  clamp_at_zero(log, s.ESCINT, R::Escalation, "ESCINT");
+  clamp_at_zero(log, s.ESCTAN, R::Escalation, "ESCTAN");
   s.ESCWPB = (LD)s.FINFL + 0.02f;  // from the inflation as read, before its clamp
 
   // Default capital of one pattern from the well costs.
@@ -119,8 +126,7 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
   r.CUPSEC = w.CUPSEC;
   r.CCONV = w.CCONV;
   r.CUPOPS = w.CUPOPS;
-  note_negative(log, s.CAPWEL, "CAPWEL", "replaced by the default 100");
-  default_if_not_positive(s.CAPWEL, 100.0f);
+  default_if_not_positive(log, s.CAPWEL, R::FacilityCosts, "CAPWEL");
   const float DRLCST = (LD)DEPTH * s.CAPWEL * ((LD)s.WPP1 + s.WPP2);
   if (s.WPP4 <= 0.0f) r.CUPOPS = 0.0f;
   const float WELCST = (LD)s.WPP4 * r.CCONV + (LD)s.WPP3 * r.CUPSEC +
@@ -130,79 +136,48 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
   float TANWEL = (LD)DRLCST - INTWEL;
   if (TANWEL < 0.0f) TANWEL = 0.0f;
 
-  note_negative(log, s.FINFL, "FINFL", "taken as 0");
-  clamp_at_zero(s.FINFL);
+  clamp_at_zero(log, s.FINFL, R::Rates, "FINFL");
   // Well costs are at 1983 prices: escalated to the start date, intangibles
   // at their own rate when given, tangibles at theirs (else the same base).
   float E = 1.0L + s.FINFL;
   if (s.ESCINT > 0.0f) E = 1.0L + s.ESCINT;
-  note_negative(log, s.STRTDT, "STRTDT", "replaced by the default 1985");
-  default_if_not_positive(s.STRTDT, 1985.0f);
+  default_if_not_positive(log, s.STRTDT, R::WindfallTax, "STRTDT");
   const float Y = (LD)s.STRTDT - 1983.0f;
   INTWEL = powl((LD)E, (LD)Y) * INTWEL;
   if (s.ESCTAN > 0.0f) E = 1.0L + s.ESCTAN;
   TANWEL = powl((LD)E, (LD)Y) * TANWEL;
 
-  note_negative(log, s.WKOPAT, "WKOPAT", "replaced by a quarter of the conversion cost");
+  note_negative(log, s.WKOPAT, R::OperatingCosts, "WKOPAT");
   if (s.WKOPAT <= 0.0f) s.WKOPAT = (LD)0.25f * r.CCONV;
   y.WKOVR[0] = s.WKOPAT;
-  note_negative(log, y.FOPCM[0], "FOPCM(1)", "the fixed operating costs take the defaults 18000, 20000 and 22000");
-  if (y.FOPCM[0] <= 0.0f) y.FOPCL[0] = 18000.0f, y.FOPCM[0] = 20000.0f, y.FOPCH[0] = 22000.0f;
-  note_negative(log, s.CAPCMP, "CAPCMP", "replaced by the default 1000");
-  default_if_not_positive(s.CAPCMP, 1000.0f);
-  note_negative(log, s.CAPWGT, "CAPWGT", "replaced by the default 50");
-  default_if_not_positive(s.CAPWGT, 50.0f);
-  note_negative(log, s.CAPWTR, "CAPWTR", "replaced by the default 75");
-  default_if_not_positive(s.CAPWTR, 75.0f);
-  note_negative(log, s.CAPPLT, "CAPPLT", "replaced by the default 500");
-  default_if_not_positive(s.CAPPLT, 500.0f);
-  note_negative(log, s.CAPSUR, "CAPSUR", "replaced by the default 26500");
-  default_if_not_positive(s.CAPSUR, 26500.0f);
-  note_negative(log, y.TANPM[0], "TANPM(1)", "the tangible capital of pattern year 1 comes from the surface and well costs");
-  if (y.TANPM[0] <= 0.0f) {
-    const float T = (LD)PATARE * s.CAPSUR + TANWEL;
-    y.TANPL[0] = (LD)0.8f * T;
-    y.TANPM[0] = T;
-    y.TANPH[0] = (LD)1.2f * T;
-  }
-  note_negative(log, y.ITNPM[0], "ITNPM(1)", "the intangible capital of pattern year 1 comes from the well costs");
-  if (y.ITNPM[0] <= 0.0f) {
-    y.ITNPL[0] = (LD)0.8f * INTWEL;
-    y.ITNPM[0] = INTWEL;
-    y.ITNPH[0] = (LD)1.2f * INTWEL;
-  }
+  default_triple_if_not_positive(log, y.FOPC(), R::FixedCost);
+  default_if_not_positive(log, s.CAPCMP, R::FacilityCosts, "CAPCMP");
+  default_if_not_positive(log, s.CAPWGT, R::FacilityCosts, "CAPWGT");
+  default_if_not_positive(log, s.CAPWTR, R::FacilityCosts, "CAPWTR");
+  default_if_not_positive(log, s.CAPPLT, R::FacilityCosts, "CAPPLT");
+  default_if_not_positive(log, s.CAPSUR, R::FacilityCosts, "CAPSUR");
+  note_negative(log, y.TANPM[0], R::TangibleSchedule, "TANPM");
+  if (y.TANPM[0] <= 0.0f) spread_about(y.TANP(), (LD)PATARE * s.CAPSUR + TANWEL);
+  note_negative(log, y.ITNPM[0], R::IntangibleSchedule, "ITNPM");
+  if (y.ITNPM[0] <= 0.0f) spread_about(y.ITNP(), INTWEL);
   c.CAPOV3 = ((LD)y.TANPM[0] + y.ITNPM[0]) * 0.03f / 1000.0f / 1000.0f;
   s.NYRS = s.NPRJYR;
 
-  note_negative(log, s.CWTRT, "CWTRT", "replaced by the default 0.125");
-  default_if_not_positive(s.CWTRT, 0.125f);
-  note_negative(log, s.CWDSP, "CWDSP", "replaced by the default 0.1");
-  default_if_not_positive(s.CWDSP, 0.1f);
-  note_negative(log, s.CCMPML, "CCMPML", "replaced by the default 0.03");
-  default_if_not_positive(s.CCMPML, 0.03f);
-  note_negative(log, s.CTECH, "CTECH", "replaced by the default 0.04");
-  default_if_not_positive(s.CTECH, 0.04f);
-  note_negative(log, s.DISCNT, "DISCNT", "replaced by the default 0.1");
-  default_if_not_positive(s.DISCNT, 0.1f);
-  note_negative(log, s.SEVRAT, "SEVRAT", "taken as 0");
-  clamp_at_zero(s.SEVRAT);
-  note_negative(log, s.ROYRAT, "ROYRAT", "taken as 0");
-  clamp_at_zero(s.ROYRAT);
-  note_negative(log, s.OILUNC, "OILUNC", "replaced by the default 0.001");
-  default_if_not_positive(s.OILUNC, 0.001f);
-  note_negative(log, s.FITRAT, "FITRAT", "taken as 0");
-  clamp_at_zero(s.FITRAT);
-  note_negative(log, s.ITCRAT, "ITCRAT", "taken as 0");
-  clamp_at_zero(s.ITCRAT);
-  note_negative(log, s.SITRAT, "SITRAT", "taken as 0");
-  clamp_at_zero(s.SITRAT);
-  note_negative(log, s.WCAPMO, "WCAPMO", "taken as 0");
-  clamp_at_zero(s.WCAPMO);
-  note_negative(log, s.WPTPHO, "WPTPHO", "replaced by the default 1991");
-  default_if_not_positive(s.WPTPHO, 1991.0f);
-  note_negative(log, s.WPTEND, "WPTEND", "replaced by the default 1993");
-  default_if_not_positive(s.WPTEND, 1993.0f);
-  note_negative(log, s.WPTBAS, "WPTBAS", "replaced by 23.07 escalated at FINFL from 1983");
+  default_if_not_positive(log, s.CWTRT, R::OperatingCosts, "CWTRT");
+  default_if_not_positive(log, s.CWDSP, R::OperatingCosts, "CWDSP");
+  default_if_not_positive(log, s.CCMPML, R::OperatingCosts, "CCMPML");
+  default_if_not_positive(log, s.CTECH, R::OperatingCosts, "CTECH");
+  default_if_not_positive(log, s.DISCNT, R::Rates, "DISCNT");
+  clamp_at_zero(log, s.SEVRAT, R::Rates, "SEVRAT");
+  clamp_at_zero(log, s.ROYRAT, R::Rates, "ROYRAT");
+  default_if_not_positive(log, s.OILUNC, R::WorkingCapital, "OILUNC");
+  clamp_at_zero(log, s.FITRAT, R::Rates, "FITRAT");
+  clamp_at_zero(log, s.ITCRAT, R::Rates, "ITCRAT");
+  clamp_at_zero(log, s.SITRAT, R::Rates, "SITRAT");
+  clamp_at_zero(log, s.WCAPMO, R::WorkingCapital, "WCAPMO");
+  default_if_not_positive(log, s.WPTPHO, R::WindfallTax, "WPTPHO");
+  default_if_not_positive(log, s.WPTEND, R::WindfallTax, "WPTEND");
+  note_negative(log, s.WPTBAS, R::WindfallTax, "WPTBAS");
   if (s.WPTBAS <= 0.0f)
     s.WPTBAS = (LD)23.07f * powl(1.0L + s.FINFL, (LD)s.STRTDT - 1983.0f);
 
@@ -214,20 +189,16 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
   c.YEARS[0] = s.STRTDT;
 
   // A straight-line time on input selects straight line; otherwise ACRS.
-  note_negative(log, s.DEPYRS, "DEPYRS", "replaced by the default 5 with ACRS depreciation");
+  note_negative(log, s.DEPYRS, R::Rates, "DEPYRS");
   s.IDEPRM = 1;
   if (s.DEPYRS > 0.0f) s.IDEPRM = 0;
-  default_if_not_positive(s.DEPYRS, 5.0f);
+  if (s.DEPYRS <= 0.0f) s.DEPYRS = deck_field(R::Rates, "DEPYRS").value;
 
   // Loan defaults, also without a loan record.
-  note_negative(log, s.PCTBOR, "PCTBOR", "replaced by the default 20");
-  default_if_not_positive(s.PCTBOR, 20.0f);
-  note_negative(log, s.RATDBT, "RATDBT", "replaced by the default 15");
-  default_if_not_positive(s.RATDBT, 15.0f);
-  note_negative(log, s.IRPAY1, "IRPAY1", "replaced by the default 1");
-  default_if_not_positive(s.IRPAY1, 1);
-  note_negative(log, s.IRPAY2, "IRPAY2", "replaced by the default 5");
-  default_if_not_positive(s.IRPAY2, 5);
+  default_if_not_positive(log, s.PCTBOR, R::Loan, "PCTBOR");
+  default_if_not_positive(log, s.RATDBT, R::Loan, "RATDBT");
+  default_if_not_positive(log, s.IRPAY1, R::Loan, "IRPAY1");
+  default_if_not_positive(log, s.IRPAY2, R::Loan, "IRPAY2");
 
   if (s.ISECDF != 1) pre_project_oil(s, e.SECOIL, log);
 }

@@ -44,7 +44,7 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   clear_built_arrays(e, st.er);
   TITLE(st.writer, LUOUT, e.y.ECTITL);
 
-  read_econ_records(st.units.in(st.cc.LUSCR), e, st.ecin, st.input_override);
+  read_econ_records(st.units.in(st.cc.LUSCR), st, st.input_override);
   pattern_year_volumes(st.sched, NPTS, st.pat.HPCOMP, e.s.NPRJYR, e.y);
 
   // The cost level follows the price as read (30 when none is given).
@@ -59,6 +59,7 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   // The state code, when not given, may come from the last case's state text.
   STCDE(st.ecin.STTEXT, e.s.ISTATE);
   print_econ_data(st.writer, LUOUT, e, st.ecin.STTEXT, st.res.DEPTH, factors);
+  tell_checked(st.input_override, true);  // the values as the data report printed them
   add_new_pattern_overhead(e, st.er.c, factors.F1);
   print_capital_schedules(st.writer, LUOUT, e.y, st.ecin.NTANG, st.ecin.NINTG);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
+#include <utility>
 
 #include "econ_input/compressor_power.h"
 #include "records/extended_precision.h"
@@ -22,29 +24,23 @@ void add_pattern_year(EconData& e, int32_t i, int32_t k, float N) {
   const int a = i - 1, b = k - 1;
   const float U = s.OILUNC;
   const float V = (LD)N * y.PTOIL[b];
-  add(y.POILL[a], (LD)V * (1.0L - U));
-  add(y.POILM[a], V);
-  add(y.POILH[a], (LD)V * (1.0L + U));
+  // The oil of the low and high cases is less and more by the uncertainty.
+  const LD spread[3] = {1.0L - U, 1.0L, 1.0L + U};
+  for (int j = 0; j < 3; ++j) add((*y.POIL().entry[j])[a], (LD)V * spread[j]);
   add(y.PGAS[a], (LD)N * y.PTGAS[b]);
   add(y.PWTP[a], (LD)N * y.PTWTP[b]);
   add(y.PAIR[a], (LD)N * y.PTAIR[b]);
   add(y.PKWH[a], (LD)N * y.PTKWH[b]);
   add(y.PWTI[a], (LD)N * y.PTWTI[b]);
-  add(y.FOPCL[a], (LD)N * s.FOPPL);
-  add(y.FOPCM[a], (LD)N * s.FOPPM);
-  add(y.FOPCH[a], (LD)N * s.FOPPH);
+  for (int j = 0; j < 3; ++j) add((*y.FOPC().entry[j])[a], (LD)N * *e.s.FOPP().entry[j]);
   add(y.WKOVR[a], (LD)N * s.WKOPAT);
 }
 
 // The capital schedule of pattern year k, first burn zone only.
 void add_pattern_capital(EconYearly& y, int32_t i, int32_t k, float N, const CostLevelFactors& f) {
   const int a = i - 1, b = k - 1;
-  add(y.TANJL[a], (LD)N * y.TANPL[b] * f.F1 / f.F2);
-  add(y.TANJM[a], (LD)N * y.TANPM[b] * f.F1 / f.F2);
-  add(y.TANJH[a], (LD)N * y.TANPH[b] * f.F1 / f.F2);
-  add(y.ITNJL[a], (LD)N * y.ITNPL[b] * f.F1 / f.F2);
-  add(y.ITNJM[a], (LD)N * y.ITNPM[b] * f.F1 / f.F2);
-  add(y.ITNJH[a], (LD)N * y.ITNPH[b] * f.F1 / f.F2);
+  for (auto [project, pattern] : {std::pair{y.TANJ(), y.TANP()}, {y.ITNJ(), y.ITNP()}})
+    for (int j = 0; j < 3; ++j) add((*project.entry[j])[a], (LD)N * (*pattern.entry[j])[b] * f.F1 / f.F2);
 }
 
 // The last pattern year whose revenue covers its costs. The overhead charge
@@ -119,8 +115,10 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
 
   // The per-pattern fixed cost moves to its scalars; the arrays become
   // project totals. WKOVR(1) held the per-pattern workover cost.
-  s.FOPPL = y.FOPCL[0], s.FOPPM = y.FOPCM[0], s.FOPPH = y.FOPCH[0];
-  y.FOPCL[0] = y.FOPCM[0] = y.FOPCH[0] = 0.0f;
+  for (int j = 0; j < 3; ++j) {
+    *s.FOPP().entry[j] = (*y.FOPC().entry[j])[0];
+    (*y.FOPC().entry[j])[0] = 0.0f;
+  }
   y.WKOVR[0] = 0.0f;
 
   // First burn zone: patterns started in year j run for LIFE years or to
@@ -145,9 +143,8 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
   b.PLTCAP = (LD)b.MAXOIL * s.CAPPLT / kDaysPerYear;
   b.FACCAP = (LD)b.PLTCAP + b.WTRCAP + b.GASCAP;
   if (NTANG == 0) {
-    add(y.TANJL[0], (LD)0.8f * 1000.0f * b.FACCAP);
-    add(y.TANJM[0], (LD)1000.0f * b.FACCAP);
-    add(y.TANJH[0], (LD)1.2f * 1000.0f * b.FACCAP);
+    const float share[3] = {0.8f, 1.0f, 1.2f};
+    for (int j = 0; j < 3; ++j) add((*y.TANJ().entry[j])[0], (LD)share[j] * 1000.0f * b.FACCAP);
   }
   // Compressor capacity is bought when the horsepower passes its last peak.
   b.HPMAX = 0.0f;
@@ -198,31 +195,16 @@ void escalate_project_years(EconData& e, CashFlowTable& c) {
     const LD drv_esc = integer_power(1.0L + s.ESCDRV, n);
     const LD tan_esc = integer_power(1.0L + s.ESCTAN, n);
     const LD int_esc = integer_power(1.0L + s.ESCINT, n);
-    y.OILPL[a] = (LD)y.OILPL[0] * oil_esc;
-    y.OILPM[a] = (LD)y.OILPM[0] * oil_esc;
-    y.OILPH[a] = (LD)y.OILPH[0] * oil_esc;
-    y.GASPL[a] = (LD)y.GASPL[0] * gas_esc;
-    y.GASPM[a] = (LD)y.GASPM[0] * gas_esc;
-    y.GASPH[a] = (LD)y.GASPH[0] * gas_esc;
     const float Q = integer_power(1.0L + s.ESCOPC, n);
-    y.VOPCL[a] = (LD)y.VOPCL[0] * Q;
-    y.VOPCM[a] = (LD)y.VOPCM[0] * Q;
-    y.VOPCH[a] = (LD)y.VOPCH[0] * Q;
-    y.ELECL[a] = (LD)y.ELECL[0] * drv_esc;
-    y.ELECM[a] = (LD)y.ELECM[0] * drv_esc;
-    y.ELECH[a] = (LD)y.ELECH[0] * drv_esc;
+    // Prices and unit costs: year 1's value escalated (Q exact as a float).
+    for (auto [t, esc] : {std::pair{y.OILP(), oil_esc}, {y.GASP(), gas_esc}, {y.VOPC(), (LD)Q}, {y.ELEC(), drv_esc}})
+      for (Yearly* v : t.entry) (*v)[a] = (LD)(*v)[0] * esc;
     // Three quarters of the compressor capital is tangible, one quarter intangible.
-    y.TANJL[a] = ((LD)y.TANJL[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
-    y.TANJM[a] = ((LD)y.TANJM[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
-    y.TANJH[a] = ((LD)y.TANJH[a] + (LD)0.75f * y.CMPCAP[a]) * tan_esc;
-    y.ITNJL[a] = ((LD)y.ITNJL[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
-    y.ITNJM[a] = ((LD)y.ITNJM[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
-    y.ITNJH[a] = ((LD)y.ITNJH[a] + (LD)0.25f * y.CMPCAP[a]) * int_esc;
+    for (auto [t, share, esc] : {std::tuple{y.TANJ(), 0.75f, tan_esc}, {y.ITNJ(), 0.25f, int_esc}})
+      for (Yearly* v : t.entry) (*v)[a] = ((LD)(*v)[a] + (LD)share * y.CMPCAP[a]) * esc;
     scale(y.WKOVR[a], integer_power(1.0L + s.ESCWKO, n));
     y.WPTBY[a] = (LD)y.WPTBY[0] * integer_power(1.0L + s.ESCWPB, n);
-    scale(y.FOPCL[a], Q);
-    scale(y.FOPCM[a], Q);
-    scale(y.FOPCH[a], Q);
+    for (Yearly* v : y.FOPC().entry) scale((*v)[a], Q);
     scale(c.OVHCST[a], Q);
     y.CWTRTY[a] = (LD)y.CWTRTY[0] * Q;
     y.CWDSPY[a] = (LD)y.CWDSPY[0] * Q;

@@ -6,6 +6,7 @@
 
 #include "econ_analysis/npv_profile.h"
 #include "export/case_columns.h"
+#include "io/blanks.h"
 
 namespace pyrald {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 constexpr float kNotPaidOut = 999.99f;
 
 std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, width);
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+  return std::string(without_trailing_blanks(std::string_view(text, width)));
 }
 
 SeriesStyle solid(std::string_view colour, char marker) {

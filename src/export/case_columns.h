@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/csv_writer.h"
+#include "io/blanks.h"
 #include "records/case_identity.h"
 
 namespace pyrald {
@@ -15,9 +16,7 @@ inline constexpr std::string_view kCaseColumns[] = {"case", "title"};
 
 // The title without the blanks that pad its record to 80 columns.
 inline std::string_view case_title(const CaseIdentity& id) {
-  std::string_view t(id.title, sizeof id.title);
-  const std::size_t end = t.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+  return without_trailing_blanks(std::string_view(id.title, sizeof id.title));
 }
 
 // A table's header: the case columns, then the columns named in 'then', then

@@ -1,6 +1,5 @@
 #include "export/cashflow_table.h"
 
-#include "export/report_units.h"
 #include "export/year_columns.h"
 
 namespace pyrald {
@@ -12,22 +11,27 @@ struct YearColumn {
   bool within_life_only = false;  // carried by the discounting pass only
 };
 
+// The records keep the analysis's units (volumes in units, the oil price in
+// MM$ per barrel); the table gives the report's, by the report's operations.
+float thousandth(float v) { return static_cast<float>((long double)v / 1000.0f); }
+float in_dollars(float v) { return static_cast<float>((long double)v * 1000000.0f); }
+
 #define CF(field) [](const RunState& st, int k) { return st.er.c.field[k]; }
 #define PS(field) [](const RunState& st, int k) { return st.er.p.field[k]; }
 
 // The rows of the report's yearly tables, in their order, then its table of
 // cumulative cash flows.
 const YearColumn kColumns[] = {
-    {"gross_oil_prod_mbbl", [](const RunState& st, int k) { return in_report_thousands(st.er.p.OILPRD[k], st); }},
-    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.econ.y.PGAS[k], st); }},
-    {"water_prod_mbbl", [](const RunState& st, int k) { return in_report_thousands(st.er.p.WATPRD[k], st); }},
-    {"air_inj_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.er.p.AIRINJ[k], st); }},
+    {"gross_oil_prod_mbbl", [](const RunState& st, int k) { return thousandth(st.er.p.OILPRD[k]); }},
+    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return thousandth(st.econ.y.PGAS[k]); }},
+    {"water_prod_mbbl", [](const RunState& st, int k) { return thousandth(st.er.p.WATPRD[k]); }},
+    {"air_inj_mmscf", [](const RunState& st, int k) { return thousandth(st.er.p.AIRINJ[k]); }},
     {"oil_rate_bbl_d", CF(OILDAY)},
     {"waste_gas_rate_mscf_d", CF(GASDAY)},
     {"water_rate_bbl_d", CF(WTRDAY)},
     {"air_inj_rate_mscf_d", CF(AIRDAY)},
     {"net_oil_sold_mbbl", CF(NETOIL)},
-    {"oil_price_usd_bbl", [](const RunState& st, int k) { return in_report_dollars(st.er.p.OILPRC[k], st); }},
+    {"oil_price_usd_bbl", [](const RunState& st, int k) { return in_dollars(st.er.p.OILPRC[k]); }},
     {"gross_oil_sales_mmusd", CF(OILSAL)},
     {"royalty_mmusd", CF(ROYLTY)},
     {"net_sales_mmusd", CF(NETSAL)},

@@ -1,7 +1,6 @@
 #include "export/project_table.h"
 
 #include "econ_input/compressor_power.h"
-#include "export/report_units.h"
 #include "export/year_columns.h"
 
 namespace pyrald {
@@ -23,8 +22,7 @@ const YearColumn kColumns[] = {
     {"oil_prod_low_mbbl", IN_THOUSANDS(POILL)},
     {"oil_prod_mbbl", IN_THOUSANDS(POILM)},
     {"oil_prod_high_mbbl", IN_THOUSANDS(POILH)},
-    // The economic report may already have taken the waste gas to MMSCF.
-    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return in_report_thousands(st.econ.y.PGAS[k], st); }},
+    {"waste_gas_prod_mmscf", IN_THOUSANDS(PGAS)},
     {"water_prod_mbbl", IN_THOUSANDS(PWTP)},
     {"air_inj_mmscf", IN_THOUSANDS(PAIR)},
     {"water_inj_mbbl", IN_THOUSANDS(PWTI)},

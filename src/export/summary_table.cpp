@@ -6,6 +6,7 @@
 #include "econ_analysis/npv_profile.h"
 #include "econ_analysis/profitability.h"
 #include "export/case_columns.h"
+#include "io/blanks.h"
 
 namespace pyrald {
 namespace {
@@ -129,9 +130,7 @@ constexpr std::string_view kNpvColumns[] = {"npv_0_pct_mmusd",  "npv_5_pct_mmusd
                                             "npv_15_pct_mmusd", "npv_20_pct_mmusd", "npv_25_pct_mmusd"};
 
 std::string trimmed_title(const char (&t)[80]) {
-  std::string s(t, sizeof t);
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+  return std::string(without_trailing_blanks(std::string_view(t, sizeof t)));
 }
 
 }  // namespace

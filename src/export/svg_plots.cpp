@@ -8,6 +8,7 @@
 
 #include "export/chart.h"
 #include "export/csv_writer.h"
+#include "io/blanks.h"
 #include "plot/label_text.h"
 
 namespace pyrald {
@@ -59,9 +60,7 @@ SeriesStyle style_of(char symbol, bool pattern) {
 }
 
 std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, width);
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+  return std::string(without_trailing_blanks(std::string_view(text, width)));
 }
 
 // The curve's plotted points; a year without a point (a negative value)

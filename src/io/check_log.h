@@ -39,6 +39,9 @@ struct CheckLog {
   // By the variable's address: one entry per variable, however long the deck.
   std::unordered_map<const void*, Value> values;
   std::vector<Replaced> replaced;
+  // The required variables found missing (0 or less, where the deck must
+  // give them), in the order the checks met them.
+  std::vector<const void*> missing;
 
   // A value read into a stand-in was copied to its variable.
   void moved(const void* from, const void* to) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "io/blanks.h"
 #include "io/fatal.h"
 
 namespace pyrald {
@@ -273,8 +274,7 @@ bool read_words(InputUnit& in, char (&buf)[80]) {
 
 bool read_name(InputUnit& in, std::string& name) {
   if (!in.next_record(name)) return false;
-  std::size_t end = name.find_last_not_of(' ');
-  name.resize(end == std::string::npos ? 0 : end + 1);
+  name.resize(without_trailing_blanks(name).size());
   return true;
 }
 

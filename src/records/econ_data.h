@@ -18,6 +18,18 @@ inline int year_count(int32_t n) { return n < 0 ? 0 : n > kYears ? kYears : n; }
 inline constexpr int32_t kPriceCutState = 50;
 inline constexpr float kStatePriceCut = 9.0f;
 
+// The low, most-likely and high entries of one uncertain quantity (three
+// tables, or three scalars, of the records), so that a statement over a
+// triple is written once: for (T* v : t.entry).
+template <typename T>
+struct Triple {
+  T* entry[3];  // low, most likely, high
+  T& low() const { return *entry[0]; }
+  T& most_likely() const { return *entry[1]; }
+  T& high() const { return *entry[2]; }
+};
+using YearlyTriple = Triple<Yearly>;
+
 // Kept from case to case: every case reads or sets each scalar again.
 struct EconScalars {
   int32_t NPRJYR = 0;  // number of project years
@@ -77,6 +89,8 @@ struct EconScalars {
   float ESCINT = 0;    // intangible capital escalation
   float ESCWKO = 0;    // workover cost escalation
   float ESCWPB = 0;    // windfall base price escalation
+
+  Triple<float> FOPP() { return {{&FOPPL, &FOPPM, &FOPPH}}; }
 };
 
 // Cleared at the start of every case, OILPL through PATNEW (the title buffer
@@ -113,6 +127,18 @@ struct EconYearly {
   Yearly PTWTP = {};   // one pattern's water produced by age, MB
   Yearly PTAIR = {};   // one pattern's air injected by age, MMCF
   Yearly PATNEW = {};  // patterns started in the year, first burn zone
+
+  // The triples.
+  YearlyTriple OILP() { return {{&OILPL, &OILPM, &OILPH}}; }
+  YearlyTriple GASP() { return {{&GASPL, &GASPM, &GASPH}}; }
+  YearlyTriple FOPC() { return {{&FOPCL, &FOPCM, &FOPCH}}; }
+  YearlyTriple VOPC() { return {{&VOPCL, &VOPCM, &VOPCH}}; }
+  YearlyTriple ELEC() { return {{&ELECL, &ELECM, &ELECH}}; }
+  YearlyTriple TANP() { return {{&TANPL, &TANPM, &TANPH}}; }
+  YearlyTriple ITNP() { return {{&ITNPL, &ITNPM, &ITNPH}}; }
+  YearlyTriple TANJ() { return {{&TANJL, &TANJM, &TANJH}}; }
+  YearlyTriple ITNJ() { return {{&ITNJL, &ITNJM, &ITNJH}}; }
+  YearlyTriple POIL() { return {{&POILL, &POILM, &POILH}}; }
 };
 
 // The fields in storage order. Only `y` is cleared with the case; RELOIL and

@@ -40,6 +40,7 @@ struct CashFlowTable {
   Yearly NETOIL = {};  // net oil after royalty
   Yearly OVHCST = {};  // overhead
   float CAPOV3 = 0;    // overhead charge of one new pattern
+  float STRTMM = 0;    // project startup costs in MM$ (STRTUP, given in $1000, stays as read)
   Yearly NETGAS = {};  // net gas (always 0)
   Yearly OILSAL = {};  // gross oil sales
   Yearly GASSAL = {};  // gas sales (always 0)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "records/deck_records.h"
 #include "records/oilfield_constants.h"
 #include "reservoir/correlations.h"
 
@@ -12,11 +13,22 @@ namespace {
 
 // A required value is missing: report it, note its code and put in the
 // substitute so that the summary can still be printed.
-void missing(Writer& w, CaseControl& cc, float& field, float substitute, int32_t code,
-             LayoutText message) {
-  cc.IERR = code;
-  field = substitute;
-  w.write(cc.LUOUT, message);
+struct Missing {
+  Writer& w;
+  CaseControl& cc;
+  CheckLog* log;
+  void operator()(float& field, DeckRecord record, const char* name, LayoutText message) const {
+    const FieldDecl& decl = deck_field(record, name);
+    cc.IERR = decl.code;
+    field = decl.value;
+    w.write(cc.LUOUT, message);
+    if (log) log->missing.push_back(&field);
+  }
+};
+
+// What the declaration says a required value is missing at.
+bool is_missing(float v, DeckRecord record, const char* name) {
+  return deck_field(record, name).check == Check::RequiredNonZero ? v == 0.0f : v <= 0.0f;
 }
 
 // Truncation toward zero as the hardware does it: a value outside the 32-bit
@@ -37,20 +49,23 @@ int32_t burn_zone_count(float hburn, float hbzmax) {
   return nbz;
 }
 
-void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET) {
-  if (fluid.APIGRV == 0.0f)
-    missing(w, cc, fluid.APIGRV, 100000.0f, 3, "(5X,42H***** REQUIRED OIL GRAVITY NOT INPUT *****)");
+void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET,
+           CheckLog* log) {
+  using R = DeckRecord;
+  const Missing missing{w, cc, log};
+  if (is_missing(fluid.APIGRV, R::Fluid, "APIGRV"))
+    missing(fluid.APIGRV, R::Fluid, "APIGRV", "(5X,42H***** REQUIRED OIL GRAVITY NOT INPUT *****)");
   fluid.SGOIL = 141.5f / ((long double)fluid.APIGRV + 131.5f);
   fluid.SGWAT = 1.0f;
   fluid.SGGAS = 0.8f;
 
-  if (res.DEPTH <= 0.0f)
-    missing(w, cc, res.DEPTH, 100000.0f, 4, "(5X,46H***** REQUIRED FORMATION DEPTH NOT INPUT *****)");
+  if (is_missing(res.DEPTH, R::Depth, "DEPTH"))
+    missing(res.DEPTH, R::Depth, "DEPTH", "(5X,46H***** REQUIRED FORMATION DEPTH NOT INPUT *****)");
   if (res.TINIT <= 0.0f) res.TINIT = (long double)res.DEPTH * 0.011f + 70.0f;
   if (res.PINIT <= 0.0f) res.PINIT = (long double)res.DEPTH * 0.2165f + 14.7f;
 
-  if (res.HBURN <= 0.0f)
-    missing(w, cc, res.HBURN, 100000.0f, 5, "(5X,44H***** REQUIRED NET THICKNESS NOT INPUT *****)");
+  if (is_missing(res.HBURN, R::Thickness, "HNET"))
+    missing(res.HBURN, R::Thickness, "HNET", "(5X,44H***** REQUIRED NET THICKNESS NOT INPUT *****)");
 
   cc.NBZ = 1;
   if (res.HBZMAX >= 0.0f) {
@@ -60,14 +75,14 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
   HNET = res.HBURN;
   res.HBURN = (long double)res.HBURN / (long double)cc.NBZ;
 
-  if (res.PERM == 0.0f)
-    missing(w, cc, res.PERM, 100000.0f, 6, "(5X,43H***** REQUIRED PERMEABILITY NOT INPUT *****)");
-  if (res.PORO <= 0.0f)
-    missing(w, cc, res.PORO, 100000.0f, 7, "(5X,39H***** REQUIRED POROSITY NOT INPUT *****)");
-  if (res.DEVARE <= 0.0f)
-    missing(w, cc, res.DEVARE, 100000.0f, 8, "(5X,45H***** REQUIRED DEVELOPED AREA NOT INPUT *****)");
-  if (res.WELLS <= 0.0f)
-    missing(w, cc, res.WELLS, 1.0f, 9, "(5X,43H***** REQUIRED NO. OF WELLS NOT INPUT *****)");
+  if (is_missing(res.PERM, R::Thickness, "PERM"))
+    missing(res.PERM, R::Thickness, "PERM", "(5X,43H***** REQUIRED PERMEABILITY NOT INPUT *****)");
+  if (is_missing(res.PORO, R::Thickness, "PORO"))
+    missing(res.PORO, R::Thickness, "PORO", "(5X,39H***** REQUIRED POROSITY NOT INPUT *****)");
+  if (is_missing(res.DEVARE, R::Development, "DEVARE"))
+    missing(res.DEVARE, R::Development, "DEVARE", "(5X,45H***** REQUIRED DEVELOPED AREA NOT INPUT *****)");
+  if (is_missing(res.WELLS, R::Development, "WELLS"))
+    missing(res.WELLS, R::Development, "WELLS", "(5X,43H***** REQUIRED NO. OF WELLS NOT INPUT *****)");
 
   fluid.RSOL = 100.0f;
   dead_oil_viscosities(fluid);

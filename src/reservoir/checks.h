@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "io/check_log.h"
 #include "io/writer.h"
 #include "records/reservoir_records.h"
 
@@ -12,7 +13,9 @@ namespace pyrald {
 // fills the defaults and correlations, splits the pay into burn zones and
 // derives the gravities, pore volume and oil in place of one burn zone.
 // Leaves IERR at 0, or at the code (3 to 9) of the last missing value.
-void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET);
+// While a deck is checked, log receives each missing value.
+void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET,
+           CheckLog* log = nullptr);
 
 // The number of burn zones for a pay split by zones of at most hbzmax feet:
 // the ratio rounded up, at least 1.

@@ -5,6 +5,7 @@
 #include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "records/deck_record_read.h"
 #include "reservoir/checks.h"
 #include "reservoir/input_summary.h"
 
@@ -36,27 +37,22 @@ void INPUT(RunState& st) {
   FluidProperties& fluid = st.fluid;
   InputUnit& in = st.units.in(cc.LUSCR);
 
-  read_values(in, "controls record", cc.IRES, cc.IPAT, cc.IWRIT, cc.IECON);
+  read_record(in, DeckRecord::Controls, st);
+  tell_read(st.input_override, DeckRecord::Controls);
   if (cc.IRES < 0) cc.IRES = 0;
   if (cc.IPAT < 0) cc.IPAT = 0;
 
   open_plot_file_if_first(st);
 
-  const InputOverride* ov = st.input_override;
-  read_values(in, "depth record", res.DEPTH, res.PINIT, res.TINIT);
-  after_read(ov, DeckRecord::Depth);
-  read_values(in, "thickness record", res.HBURN, res.PERM, res.PORO);
-  after_read(ov, DeckRecord::Thickness);
-  read_values(in, "saturation record", res.SOI, res.SGI, res.SWI);
-  after_read(ov, DeckRecord::Saturation);
-  read_values(in, "fluid record", fluid.APIGRV, res.VISDO, res.BOI, res.BWI);
-  after_read(ov, DeckRecord::Fluid);
-  read_values(in, "development record", res.DEVARE, res.WELLS, res.QAIRIN, res.WAR, res.EVMAX,
-              res.HBZMAX);
-  after_read(ov, DeckRecord::Development);
+  for (DeckRecord id : {DeckRecord::Depth, DeckRecord::Thickness, DeckRecord::Saturation, DeckRecord::Fluid,
+                        DeckRecord::Development}) {
+    read_record(in, id, st);
+    after_read(st.input_override, id);
+  }
 
-  CHEKR(st.writer, cc, res, fluid, st.HNET);
-  after_checks(ov, false);
+  CHEKR(st.writer, cc, res, fluid, st.HNET, in.check_log());
+  after_checks(st.input_override, false);
+  tell_checked(st.input_override, false);
   OUT1(st.writer, cc, res, fluid, st.HNET);
 
   if (cc.IERR <= 0) return;

@@ -1,0 +1,49 @@
+// The records of one case: plain data and nothing else. They are all zero
+// at the start of a run; the per-case reset clears some of them (one
+// assignment per cleared part, in clear_case_state) and the rest carry from
+// case to case. A sweep copies them whole to start a case from the state a
+// plain run had before it.
+#pragma once
+
+#include "records/econ_data.h"
+#include "records/econ_input_carry.h"
+#include "records/econ_results.h"
+#include "records/reservoir_records.h"
+#include "records/schedule_record.h"
+
+namespace pyrald {
+
+struct CaseRecords {
+  CaseControl cc;         // kept across cases, but NPTS and IERR
+  ReservoirData res;      // kept across cases: a null value keeps the last one
+  FluidProperties fluid;  // kept across cases
+  float HNET = 0;         // kept across cases: formation net thickness as read, ft
+  PatternScalars pat;     // cleared per case
+  Schedule sched;         // cleared per case
+  EconData econ;          // econ.y cleared per case; see EconData
+  EconResults er;         // er.p and er.c cleared per case; er.r kept
+  EconInputCarry ecin;    // kept across cases
+};
+
+// The per-case reset: what the driver clears before each case's title read.
+void clear_case_state(CaseRecords& rec);
+
+// What a case finds as the previous case left it: every part of the case
+// records that clear_case_state leaves alone, and nothing else (a sweep keeps
+// one of these per case, so the cleared tables stay out).
+struct CarriedRecords {
+  CaseControl cc;
+  ReservoirData res;
+  FluidProperties fluid;
+  float HNET = 0;
+  EconScalars econ_s;
+  Yearly RELOIL = {}, SECOIL = {}, PATZON = {};
+  ResultScalars er_r;
+  EconInputCarry ecin;
+};
+
+CarriedRecords carried(const CaseRecords& rec);
+// Puts back what carried() took; the parts the reset clears are left as they are.
+void restore(CaseRecords& rec, const CarriedRecords& c);
+
+}  // namespace pyrald

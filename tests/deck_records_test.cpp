@@ -1,0 +1,147 @@
+// The deck record declarations: their defaults against the worked figures of
+// the checks, the checks doing what the declarations say, and the README's
+// record reference against the declarations.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "econ_input/econ_checks.h"
+#include "records/deck_records.h"
+
+namespace pyrald {
+namespace {
+
+struct Expected {
+  DeckRecord record;
+  const char* name;
+  Check check;
+  float value;
+};
+
+using R = DeckRecord;
+using C = Check;
+
+// The checks' figures: the required values and their substitutes, and every
+// default and clamp of the economic checks.
+const Expected kExpected[] = {
+    {R::Fluid, "APIGRV", C::RequiredNonZero, 100000}, {R::Depth, "DEPTH", C::Required, 100000},
+    {R::Thickness, "HNET", C::Required, 100000},      {R::Thickness, "PERM", C::RequiredNonZero, 100000},
+    {R::Thickness, "PORO", C::Required, 100000},      {R::Development, "DEVARE", C::Required, 100000},
+    {R::Development, "WELLS", C::Required, 1},        {R::OilPrice, "OILPM", C::Default, 30},
+    {R::VariableCost, "VOPCL", C::TripleDefault, 2.5f}, {R::VariableCost, "VOPCM", C::TripleDefault, 3},
+    {R::VariableCost, "VOPCH", C::TripleDefault, 3.5f}, {R::DriverCost, "ELECL", C::TripleDefault, 0.05f},
+    {R::DriverCost, "ELECM", C::TripleDefault, 0.07f},  {R::DriverCost, "ELECH", C::TripleDefault, 0.09f},
+    {R::FixedCost, "FOPCL", C::TripleDefault, 18000},   {R::FixedCost, "FOPCM", C::TripleDefault, 20000},
+    {R::FixedCost, "FOPCH", C::TripleDefault, 22000},   {R::Escalation, "ESCOIL", C::Clamp, 0},
+    {R::Escalation, "ESCDRV", C::Clamp, 0},           {R::Escalation, "ESCOPC", C::Clamp, 0},
+    {R::Escalation, "ESCWKO", C::Clamp, 0},           {R::Escalation, "ESCINT", C::Clamp, 0},
+    {R::Escalation, "ESCTAN", C::Clamp, 0},           {R::FacilityCosts, "CAPWEL", C::Default, 100},
+    {R::Rates, "FINFL", C::Clamp, 0},                 {R::WindfallTax, "STRTDT", C::Default, 1985},
+    {R::FacilityCosts, "CAPCMP", C::Default, 1000},   {R::FacilityCosts, "CAPWGT", C::Default, 50},
+    {R::FacilityCosts, "CAPWTR", C::Default, 75},     {R::FacilityCosts, "CAPPLT", C::Default, 500},
+    {R::FacilityCosts, "CAPSUR", C::Default, 26500},  {R::OperatingCosts, "CWTRT", C::Default, 0.125f},
+    {R::OperatingCosts, "CWDSP", C::Default, 0.1f},   {R::OperatingCosts, "CCMPML", C::Default, 0.03f},
+    {R::OperatingCosts, "CTECH", C::Default, 0.04f},  {R::Rates, "DISCNT", C::Default, 0.1f},
+    {R::Rates, "SEVRAT", C::Clamp, 0},                {R::Rates, "ROYRAT", C::Clamp, 0},
+    {R::WorkingCapital, "OILUNC", C::Default, 0.001f}, {R::Rates, "FITRAT", C::Clamp, 0},
+    {R::Rates, "ITCRAT", C::Clamp, 0},                {R::Rates, "SITRAT", C::Clamp, 0},
+    {R::WorkingCapital, "WCAPMO", C::Clamp, 0},       {R::WindfallTax, "WPTPHO", C::Default, 1991},
+    {R::WindfallTax, "WPTEND", C::Default, 1993},     {R::Rates, "DEPYRS", C::Default, 5},
+    {R::Loan, "PCTBOR", C::Default, 20},              {R::Loan, "RATDBT", C::Default, 15},
+    {R::Loan, "IRPAY1", C::Default, 1},               {R::Loan, "IRPAY2", C::Default, 5},
+    {R::PreProjectOil, "SECDCL", C::Default, 15},     {R::WorkingCapital, "STRTUP", C::None, 0},
+    {R::WindfallTax, "WPTRAT", C::None, 0},
+};
+
+TEST(DeckRecords, DefaultsAreTheWorkedFiguresOfTheChecks) {
+  for (const Expected& x : kExpected) {
+    SCOPED_TRACE(x.name);
+    const FieldDecl& f = deck_field(x.record, x.name);
+    EXPECT_EQ(f.check, x.check);
+    EXPECT_EQ(f.value, x.value);
+  }
+}
+
+// A case that gives no economic value: each declared default and clamp is
+// what the checks leave in the field (SECDCL is then divided by 100).
+TEST(DeckRecords, TheChecksApplyTheDeclaredDefaults) {
+  CaseRecords rec;
+  rec.econ.s.ISTATE = 53;
+  rec.econ.s.NPRJYR = 5;
+  rec.econ.s.ISECDF = 1;  // the pre-project oil as given: SECDCL is left alone
+  CHEKE(rec.econ, rec.er.c, rec.er.r, 1000, 25, 20);
+  for (const RecordDecl& r : deck_records())
+    for (const FieldDecl& f : r.fields) {
+      if (f.check != Check::Default && f.check != Check::Clamp && f.check != Check::TripleDefault) continue;
+      if (r.id < DeckRecord::EconControls || std::string_view(f.name) == "SECDCL") continue;
+      SCOPED_TRACE(f.name);
+      const void* p = f.where(rec);
+      const float v = f.type == FieldType::Integer ? static_cast<float>(*static_cast<const int32_t*>(p))
+                                                   : *static_cast<const float*>(p);
+      EXPECT_EQ(v, f.check == Check::Clamp ? 0.0f : f.value);
+    }
+}
+
+TEST(DeckRecords, MessagesOfValuesBelowZero) {
+  struct Case {
+    DeckRecord record;
+    const char* name;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R::OperatingCosts, "CWTRT", "CWTRT below 0, replaced by the default 0.125"},
+      {R::FacilityCosts, "CAPSUR", "CAPSUR below 0, replaced by the default 26500"},
+      {R::Rates, "DEPYRS", "DEPYRS below 0, replaced by the default 5 with ACRS depreciation"},
+      {R::Rates, "ROYRAT", "ROYRAT below 0, taken as 0"},
+      {R::OperatingCosts, "WKOPAT", "WKOPAT below 0, replaced by a quarter of the conversion cost"},
+      {R::PreProjectOil, "SECBAS", "SECBAS below 0, the pre-project oil is taken as 0"},
+      {R::FixedCost, "FOPCM", "FOPCM(1) below 0, the fixed operating costs take the defaults 18000, 20000 and 22000"},
+      {R::DriverCost, "ELECM", "ELECM(1) below 0, the electric driver costs take the defaults 0.05, 0.07 and 0.09"},
+      {R::OilPrice, "OILPM", "OILPM(1) below 0, replaced by the default 30"},
+      {R::Loan, "IRPAY2", "IRPAY2 below 0, replaced by the default 5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(below_zero_problem(deck_record(c.record), deck_field(c.record, c.name)), c.problem);
+  EXPECT_EQ(range_problem(deck_field(R::EconControls, "NPRJYR")), "NPRJYR must be 1 to 50");
+  EXPECT_EQ(range_problem(deck_field(R::EconControls, "ISTATE")), "ISTATE must be at most 53");
+  EXPECT_EQ(range_problem(deck_field(R::TangibleSchedule, "KPAT")), "pattern year must be 1 to 50");
+}
+
+// The README's deck record reference, as the declarations give it.
+std::string record_reference() {
+  std::ostringstream o;
+  o << "| record | field | meaning | unit | 0 or below 0 |\n|---|---|---|---|---|\n";
+  for (const RecordDecl& r : deck_records())
+    for (const FieldDecl& f : r.fields) {
+      std::string name = f.name;
+      if (f.type == FieldType::FirstYear) name += "(1)";
+      if (f.type == FieldType::YearList) name += "(1 to NPRJYR)";
+      if (f.type == FieldType::PatternYear) name += "(KPAT)";
+      std::string rule = rule_text(r, f);
+      if (f.check == Check::Range) rule = range_problem(f) + ", else the run stops";
+      if (f.check == Check::Required) rule = "required: 0 or less is missing, " + shortest_text(f.value) + " put in its place";
+      if (f.check == Check::RequiredNonZero) rule = "required: 0 is missing, " + shortest_text(f.value) + " put in its place";
+      o << "| " << r.title << " | `" << name << "` | " << f.meaning << " | " << f.unit << " | " << rule << " |\n";
+    }
+  return o.str();
+}
+
+TEST(DeckRecords, TheReadmeReferenceIsTheDeclarations) {
+  std::ifstream in(PYRALD_SOURCE_DIR "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::string begin = "<!-- deck record reference: begin -->\n";
+  const std::string end = "<!-- deck record reference: end -->";
+  const std::size_t a = readme.find(begin);
+  const std::size_t b = readme.find(end);
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_EQ(readme.substr(a + begin.size(), b - a - begin.size()), record_reference())
+      << "the README section to put between the markers:\n" << record_reference();
+}
+
+}  // namespace
+}  // namespace pyrald
