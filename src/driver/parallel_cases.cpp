@@ -17,45 +17,21 @@
 namespace pyrald {
 namespace {
 
-// The records a case finds as the case before left them: all but those
-// that clear_case_state clears before every case.
+// What a case starts from: the records the case before left (all that
+// clear_case_state leaves alone) and whether, and as what, the plot file is
+// open.
 struct CaseStart {
-  CaseControl cc;
-  ReservoirData res;
-  FluidProperties fluid;
-  float HNET = 0;
-  EconScalars econ_s;
-  Yearly RELOIL = {}, SECOIL = {}, PATZON = {};
-  ResultScalars er_r;
-  EconInputCarry ecin;
+  CarriedRecords records;
   std::string PLTNAM;
 };
 
 void keep(const RunState& st, CaseStart& c) {
-  c.cc = st.cc;
-  c.res = st.res;
-  c.fluid = st.fluid;
-  c.HNET = st.HNET;
-  c.econ_s = st.econ.s;
-  std::copy_n(st.econ.RELOIL, kYears, c.RELOIL);
-  std::copy_n(st.econ.SECOIL, kYears, c.SECOIL);
-  std::copy_n(st.econ.PATZON, kYears, c.PATZON);
-  c.er_r = st.er.r;
-  c.ecin = st.ecin;
+  c.records = carried(st);
   c.PLTNAM = st.PLTNAM;
 }
 
 void restore(const CaseStart& c, RunState& st) {
-  st.cc = c.cc;
-  st.res = c.res;
-  st.fluid = c.fluid;
-  st.HNET = c.HNET;
-  st.econ.s = c.econ_s;
-  std::copy_n(c.RELOIL, kYears, st.econ.RELOIL);
-  std::copy_n(c.SECOIL, kYears, st.econ.SECOIL);
-  std::copy_n(c.PATZON, kYears, st.econ.PATZON);
-  st.er.r = c.er_r;
-  st.ecin = c.ecin;
+  restore(st, c.records);
   st.PLTNAM = c.PLTNAM;
 }
 
