@@ -206,6 +206,24 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
   }
   // The scratch file left nothing behind in its directory.
   EXPECT_TRUE(fs::is_empty(scratch_dir.path()));
+
+  // A Monte Carlo without new threads: the calling thread runs every chunk.
+  TempDir dir;
+  write_file(dir / "deck.dat", read_file(fs::path(PYRALD_SOURCE_DIR) / "examples" / "economics_unprofitable.dat"));
+  const auto mc = run_pyrald(dir.path(), {"--monte-carlo", "mc", "--samples", "600", "--jobs", "4", "deck.dat"}, "", 0,
+                             {}, {.env = {{"ASAN_OPTIONS", "detect_leaks=0"}}, .no_new_threads = true});
+  EXPECT_EQ(mc.status, 0) << mc.err;
+  EXPECT_EQ(mc.err, "");
+  EXPECT_TRUE(mc.out.starts_with("pyrald: Monte Carlo of 1 case, 600 samples each: 600 samples written to mc"))
+      << mc.out;
+
+  // A plain run on several threads without new threads writes what one thread writes.
+  const auto many = run_pyrald(dir.path(), {"--jobs", "4", "deck.dat", "many.txt"}, "", 0, {},
+                               {.env = {{"ASAN_OPTIONS", "detect_leaks=0"}}, .no_new_threads = true});
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_EQ(many.err, kNormalStop);
+  ASSERT_EQ(run_pyrald(dir.path(), {"--jobs", "1", "deck.dat", "one.txt"}).status, 0);
+  EXPECT_EQ(read_file(dir / "many.txt"), read_file(dir / "one.txt"));
 }
 
 // A sweep ends with the status and the warnings of a plain run of its deck.

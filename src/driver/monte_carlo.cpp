@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "driver/case_replay.h"
@@ -15,6 +16,7 @@
 #include "driver/exit_status.h"
 #include "driver/monte_carlo_triples.h"
 #include "driver/progress.h"
+#include "driver/worker_pool.h"
 #include "export/case_columns.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
@@ -263,14 +265,12 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
       }
     }
   };
+  // A thread the system cannot create (a process limit) leaves its share to
+  // the others; with none, the calling thread runs every chunk.
   const std::size_t threads = std::min(jobs.size(), chunks.size());
-  if (threads <= 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (std::size_t w = 0; w < threads; ++w) pool.emplace_back(work, w);
-    for (std::thread& t : pool) t.join();
-  }
+  WorkerPool pool(threads > 1 ? static_cast<unsigned>(threads) : 0u, work);
+  if (pool.empty()) work(0);
+  pool.join();
   const auto first = std::min_element(failures.begin(), failures.end(),
                                       [](const auto& a, const auto& b) { return a.first < b.first; });
   if (first->second) std::rethrow_exception(first->second);
@@ -357,7 +357,11 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
       stop_if_signalled("during the Monte Carlo run, after " + std::to_string(done) + " of " +
                         std::to_string(total) + " samples");
       emitting = std::move(chunks);
-      emitter = std::thread(emit);
+      try {
+        emitter = std::thread(emit);
+      } catch (const std::system_error&) {
+        emit();  // no thread to be had: the rows go out before the next wave
+      }
       if (progress) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (progress->due(elapsed)) progress->draw_text(samples_progress(done, total, elapsed), elapsed);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -220,7 +221,15 @@ class ParallelRun final : public CaseCopyHook {
       // waking a thread costs more than formatting a case.
       wake = idle_workers_ > 0 && to_run_.size() >= kCasesPerWakeUp;
     }
-    if (more_workers) threads_.emplace_back([this] { work(); });
+    if (more_workers) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        // No more threads to be had (a process limit): the calling thread
+        // formats the cases the workers there are do not take.
+        max_workers_ = static_cast<unsigned>(threads_.size());
+      }
+    }
     if (wake) work_ready_.notify_one();
     write_ready();
     // Bounded memory: at most a few cases per thread between the loop and the files.

@@ -25,6 +25,7 @@
 #include "driver/run_failure.h"
 #include "driver/sweep_plan.h"
 #include "driver/sweep_shards.h"
+#include "driver/worker_pool.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
@@ -232,34 +233,17 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   };
   // A thread the system cannot create (a process limit) leaves its share to
   // the workers there are; with none, the calling thread runs every task.
-  std::vector<std::thread> threads;
-  struct JoinAll {  // also when the calling thread's share ends in an exception
-    std::vector<std::thread>& threads;
-    ~JoinAll() {
-      for (std::thread& t : threads)
-        if (t.joinable()) t.join();
-    }
-  } join_all{threads};
-  if (jobs > 1) {
-    threads.reserve(jobs);
-    for (unsigned w = 0; w < jobs; ++w) {
-      try {
-        threads.emplace_back(work, w);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-  }
-  if (threads.empty()) {
+  WorkerPool pool(jobs > 1 ? jobs : 0, work);
+  if (pool.empty()) {
     alone = true;
     work(0);
   }
   // The line is drawn here, by one thread, while the workers run.
-  while (!threads.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     show();
   }
-  for (std::thread& t : threads) t.join();
+  pool.join();
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;

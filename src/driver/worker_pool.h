@@ -1,0 +1,45 @@
+// Worker threads for runs that share out their tasks among themselves (the
+// sweep's runs, the Monte Carlo's chunks of samples): as many as asked for,
+// or as many as the system lets the process start. A thread that cannot be
+// created (a process limit) leaves its share to the others; a pool that got
+// none leaves the work to the calling thread. Every thread is joined when the
+// pool goes, also when the calling thread's own share ends in an exception,
+// so that no thread is ever destroyed joinable.
+#pragma once
+
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace pyrald {
+
+class WorkerPool {
+ public:
+  // Starts up to n threads, the w-th running work(w).
+  template <typename Work>
+  WorkerPool(unsigned n, const Work& work) {
+    threads_.reserve(n);
+    for (unsigned w = 0; w < n; ++w) {
+      try {
+        threads_.emplace_back(work, w);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+  ~WorkerPool() { join(); }
+
+  // No thread could be started.
+  bool empty() const { return threads_.empty(); }
+  void join() {
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace pyrald
