@@ -6,6 +6,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "csv_columns.h"
 #include "driver/embedded_monte_carlo.h"
 #include "driver/embedded_run.h"
+#include "driver/explain.h"
 
 namespace py = pybind11;
 using namespace pyrald;
@@ -139,6 +142,47 @@ PYBIND11_MODULE(_core, m) {
         return outcome_dict(o);
       },
       py::arg("parts"), py::arg("dir"));
+
+  m.def(
+      "explain",
+      [](const std::string& deck, const std::string& csv_dir, bool force) {
+        ExplainOutcome o;
+        std::string listing;
+        {
+          py::gil_scoped_release unlocked;
+          char* buffer = nullptr;
+          std::size_t size = 0;
+          std::FILE* out = open_memstream(&buffer, &size);
+          if (!out) {
+            o.status = 3;
+            o.error = "pyrald: internal error: no memory stream for the listing\n";
+          } else {
+            o = explain_deck_embedded(deck, csv_dir, force, out);
+            std::fclose(out);
+            listing.assign(buffer, size);
+          }
+          std::free(buffer);
+        }
+        py::dict d;
+        d["status"] = o.status;
+        d["listing"] = py::bytes(listing);
+        d["warnings"] = py::bytes("");
+        d["error"] = py::bytes(o.error);
+        d["file"] = py::bytes(o.problem.file);
+        d["record"] = o.problem.record;
+        d["problem"] = py::bytes(o.problem.problem);
+        d["text"] = py::bytes(o.problem.text);
+        py::dict stop;
+        stop["status"] = o.stopped.empty() ? 0 : 2;
+        stop["error"] = py::bytes(o.stopped);
+        stop["file"] = py::bytes(o.stop.file);
+        stop["record"] = o.stop.record;
+        stop["problem"] = py::bytes(o.stop.problem);
+        stop["text"] = py::bytes(o.stop.text);
+        d["stopped"] = stop;
+        return d;
+      },
+      py::arg("deck"), py::arg("csv_dir"), py::arg("force"));
 
   m.def(
       "read_csv",

@@ -4,6 +4,7 @@
     sweep(deck, vary={...}, jobs=...)  a sensitivity sweep (client=: on Dask)
     monte_carlo(deck, samples=..., seed=..., dist={...})
                                        a Monte Carlo run (client=: on Dask)
+    explain(deck)                      the deck's values as read and as used
     merge(out_dir, *part_dirs)         joins parts done with --shard I/N
     read_table(path)                   a CSV table the program wrote
 
@@ -14,6 +15,7 @@ from ._outcome import DeckWarning, PyraldError
 from ._run import Case, Run, run
 from ._monte_carlo import MonteCarlo, monte_carlo
 from ._sweep import Sweep, merge, sweep
+from ._explain import Explanation, explain
 from ._tables import read_table
 
-__all__ = ["run", "sweep", "monte_carlo", "merge", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]
+__all__ = ["run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]

@@ -152,6 +152,10 @@ class Explain {
         *st_, warnings, [this](const CaseIdentity& id, const RunState&) { case_done(id, nullptr); },
         [this](const FatalError& e, const CaseIdentity& id, const RunState&) {
           if (e.parts().file != deck_name_ || e.parts().record <= 0) return false;  // not the deck's fault
+          if (stopped_.empty()) {
+            stopped_ = e.what();
+            stop_ = e.parts();
+          }
           case_done(id, &e.parts());
           return true;
         });
@@ -160,6 +164,9 @@ class Explain {
     st_->units.files.finish();
     if (std::fflush(out_) != 0) fail_errno("standard output", 0, "write failed", errno);
   }
+
+  const std::string& stopped() const { return stopped_; }
+  const Problem& stop() const { return stop_; }
 
  private:
   void fresh_outputs() {
@@ -306,7 +313,19 @@ class Explain {
   std::vector<Block> blocks_;
   std::vector<long> case_starts_{1};  // the first deck record of each case, from the first
   std::unique_ptr<CsvFile> csv_;
+  std::string stopped_;  // the first case stopped by the deck: its error
+  Problem stop_;
 };
+
+// The status of the deck check: the problems it lists are what the
+// listing's rules and stops show.
+int check_status(const std::string& deck_path) {
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  if (!sink) return kExitInternal;
+  const int checked = check_deck(deck_path, sink);
+  std::fclose(sink);
+  return checked;
+}
 
 }  // namespace
 
@@ -322,13 +341,36 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
         if (explain) explain->end_after_failure();
       });
   if (status != kExitNormal) return status;
-  // The status of the deck check: the problems it lists are what the
-  // listing's rules and stops show.
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  if (!sink) return kExitInternal;
-  const int checked = check_deck(deck_path, sink);
-  std::fclose(sink);
-  return checked;
+  return check_status(deck_path);
+}
+
+ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string& csv_dir, bool force,
+                                     std::FILE* out) {
+  ExplainOutcome o;
+  std::unique_ptr<Explain> explain;
+  auto failed = [&](int status, std::string error) {
+    if (explain) explain->end_after_failure();
+    o.status = status;
+    o.error = std::move(error);
+  };
+  try {
+    explain = std::make_unique<Explain>(deck_path, csv_dir, force, out);
+    explain->run();
+  } catch (const FatalError& e) {
+    failed(kExitFatal, e.what());
+    o.problem = e.parts();
+    return o;
+  } catch (const std::logic_error& e) {
+    failed(kExitInternal, std::string("pyrald: internal error: ") + e.what() + "\n");
+    return o;
+  } catch (const std::bad_alloc&) {
+    failed(kExitFatal, "pyrald: out of memory\n");
+    return o;
+  }
+  o.stopped = explain->stopped();
+  o.stop = explain->stop();
+  o.status = check_status(deck_path);
+  return o;
 }
 
 }  // namespace pyrald

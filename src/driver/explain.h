@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "io/fatal.h"
+
 namespace pyrald {
 
 // Writes the listing on 'out' (80 columns, one block per record read) and,
@@ -13,5 +15,18 @@ namespace pyrald {
 // status of --check on the same deck.
 // With force, an inputs.csv already there is replaced (as --force replaces).
 int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out);
+
+// The same for a program that embeds PYRALD (the Python module): the listing
+// on 'out' as explain_deck writes it, a failure handed back instead of going
+// to standard error, and the first case stopped by an error of the deck.
+struct ExplainOutcome {
+  int status = 0;       // the exit status of --explain
+  std::string error;    // the error report of a failure (nothing listed after it)
+  Problem problem;      // its parts
+  std::string stopped;  // the error that stopped the first case stopped, as a run reports it
+  Problem stop;         // its parts
+};
+ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string& csv_dir, bool force,
+                                     std::FILE* out);
 
 }  // namespace pyrald

@@ -1,0 +1,72 @@
+"""pyrald.explain: the annotated listing of a deck as `pyrald --explain
+--csv DIR DECK` writes it, every value record of every case as read and as
+used, and the same as the table inputs.csv."""
+
+import os
+import tempfile
+import weakref
+
+from . import _core
+from ._monte_carlo import _deck_file
+from ._outcome import PyraldError, _text, deck_source
+from ._run import _remove_tree
+from ._tables import read_table
+
+
+class Explanation:
+    """A deck explained. text: the listing as `pyrald --explain` prints it
+    (text_bytes: as bytes); inputs: inputs.csv as a table (case, record,
+    field, unit, as_read, used, rule); status: the command line's exit
+    status (0, or 2 when the deck check finds a problem). The file is in
+    `directory`."""
+
+    def __init__(self, directory, outcome, keep):
+        self.directory, self.status, self._keep = directory, outcome["status"], keep
+        self.text_bytes = outcome["listing"]
+        self._inputs = None
+
+    text = property(lambda self: _text(self.text_bytes))
+
+    @property
+    def inputs(self):
+        if self._inputs is None:
+            self._inputs = read_table(os.path.join(self.directory, "inputs.csv"))
+        return self._inputs
+
+    def __repr__(self):
+        return f"<pyrald explanation in {self.directory}: status {self.status}>"
+
+
+def explain(deck, out_dir=None, force=False):
+    """Explains a deck as `pyrald --explain --csv DIR DECK` does and returns
+    the Explanation. deck: a path, or the deck's text (a str or bytes with
+    line ends). out_dir: where inputs.csv goes (it must not hold one yet,
+    unless force); by default a temporary directory removed with the result.
+    A failure of the listing (a deck that cannot be read, inputs.csv refused)
+    raises PyraldError. A case stopped by an error of its deck is listed up to
+    there, as on the command line, and the listing goes on with the next case;
+    then, with everything listed, the first such error raises PyraldError as
+    `run` would raise it, its `explanation` the Explanation."""
+    name, text = deck_source(deck)
+    keep = out_dir is not None
+    directory = os.fspath(out_dir) if keep else tempfile.mkdtemp(prefix="pyrald-explain-")
+    try:
+        if text is None:
+            outcome = _core.explain(name, directory, bool(force))
+        else:
+            with tempfile.TemporaryDirectory(prefix="pyrald-explain-deck-") as d:
+                outcome = _core.explain(_deck_file(d, name, text), directory, bool(force))
+        if outcome["status"] >= 2 and outcome["error"]:
+            raise PyraldError(outcome)
+    except Exception:
+        if not keep:
+            _remove_tree(directory)
+        raise
+    result = Explanation(directory, outcome, keep)
+    if not keep:
+        weakref.finalize(result, _remove_tree, directory)
+    if outcome["stopped"]["status"]:
+        error = PyraldError(outcome["stopped"])
+        error.explanation = result
+        raise error
+    return result

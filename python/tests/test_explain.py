@@ -1,0 +1,89 @@
+"""pyrald.explain against pyrald --explain --csv: the listing is the command
+line's standard output and the table its inputs.csv, for every example deck;
+a case stopped by its deck raises with its record, the listing kept."""
+
+import csv
+import threading
+import time
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import pyrald
+from conftest import EXAMPLES, cli
+
+DECKS = sorted(p.name for p in EXAMPLES.glob("*.dat"))
+
+
+@pytest.mark.parametrize("deck", DECKS)
+def test_explain_is_the_command_lines_listing_and_table(deck, examples, tmp_path):
+    expected = cli("--explain", "--csv", tmp_path, examples / deck, check=False)
+    assert expected.returncode in (0, 2) and expected.stderr == b""
+    e = pyrald.explain(examples / deck)
+    assert e.status == expected.returncode
+    assert e.text_bytes == expected.stdout and e.text == expected.stdout.decode()
+    assert (Path(e.directory) / "inputs.csv").read_bytes() == (tmp_path / "inputs.csv").read_bytes()
+    with open(tmp_path / "inputs.csv", newline="") as f:
+        header, *rows = list(csv.reader(f))
+    assert list(e.inputs.columns) == header == ["case", "record", "field", "unit", "as_read", "used", "rule"]
+    assert e.inputs["case"].dtype == np.int64
+    assert [[str(v) for v in row] for row in e.inputs.itertuples(index=False)] == rows
+    # The same from the deck's text, and as numpy record arrays.
+    assert pyrald.explain((examples / deck).read_bytes()).text_bytes == expected.stdout
+    records = pyrald.read_table(tmp_path / "inputs.csv", frame=False)
+    assert isinstance(records, np.recarray) and list(records["used"]) == [r[5] for r in rows]
+
+
+def test_a_case_stopped_by_its_deck_raises_with_its_record(examples, tmp_path):
+    lines = (examples / "economics_borrowing.dat").read_text().splitlines(keepends=True)
+    lines[8] = lines[8].replace("15 42", "15 60", 1)  # ISTATE above 53
+    deck = tmp_path / "bad.dat"
+    deck.write_text("".join(lines) * 2)
+    listing = cli("--explain", "--csv", tmp_path / "csv", deck, check=False)
+    run = cli(deck, tmp_path / "r.txt", check=False)
+    assert listing.returncode == run.returncode == 2
+    with pytest.raises(pyrald.PyraldError) as raised:
+        pyrald.explain(deck)
+    e = raised.value
+    assert (e.record, e.status, e.file) == (9, 2, str(deck))
+    assert e.report.encode() == run.stderr  # the error as the run reports it
+    # Everything was listed: both cases, each stopped there.
+    assert e.explanation.text_bytes == listing.stdout
+    assert e.explanation.text.count("The case stops here: ISTATE must be at most 53.") == 2
+    assert e.explanation.inputs.equals(pyrald.read_table(tmp_path / "csv" / "inputs.csv"))
+
+
+def test_failures_and_out_dir(examples, tmp_path):
+    with pytest.raises(pyrald.PyraldError, match="cannot open") as raised:
+        pyrald.explain(tmp_path / "missing.dat")
+    assert raised.value.record is None
+    first = pyrald.explain(examples / "plots.dat", out_dir=tmp_path)
+    assert (tmp_path / "inputs.csv").exists() and first.directory == str(tmp_path)
+    with pytest.raises(pyrald.PyraldError, match="inputs.csv"):
+        pyrald.explain(examples / "reservoir.dat", out_dir=tmp_path)
+    again = pyrald.explain(examples / "reservoir.dat", out_dir=tmp_path, force=True)
+    assert again.inputs.equals(pyrald.read_table(tmp_path / "inputs.csv"))
+    assert (again.inputs["case"] == 5).any()
+
+
+def test_the_gil_is_free_while_explain_runs(examples):
+    deck = (examples / "plots.dat").read_text() * 400
+    ticks, done = [], threading.Event()
+
+    def count():
+        while not done.is_set():
+            ticks.append(time.perf_counter())
+            time.sleep(0.001)
+
+    counter = threading.Thread(target=count)
+    counter.start()
+    try:
+        started = time.perf_counter()
+        pyrald.explain(deck)
+        ended = time.perf_counter()
+    finally:
+        done.set()
+        counter.join()
+    inside = [t for t in ticks if started < t < ended]
+    assert len(inside) > 10 and np.diff(inside).max() < 0.5 * (ended - started)
