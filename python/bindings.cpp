@@ -65,83 +65,83 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "run",
       [](const std::string& name, const std::optional<py::bytes>& text, const std::string& report,
-         const std::string& plot, const std::string& csv_dir, const std::string& svg_dir) {
+         const std::string& plot, const std::string& csv_dir, const std::string& svg_dir, bool force) {
         const DeckSource deck = deck_source(name, text);
         EmbeddedOutcome o;
         {
           py::gil_scoped_release unlocked;
-          o = run_embedded(deck, {report, plot, csv_dir, svg_dir});
+          o = run_embedded(deck, {report, plot, csv_dir, svg_dir, force});
         }
         return outcome_dict(o);
       },
       py::arg("name"), py::arg("text"), py::arg("report"), py::arg("plot"), py::arg("csv_dir"),
-      py::arg("svg_dir"));
+      py::arg("svg_dir"), py::arg("force") = false);
 
   m.def(
       "sweep",
       [](const std::string& name, const std::optional<py::bytes>& text, const std::vector<std::string>& vary,
-         int jobs, int index, int count, const std::string& dir) {
+         int jobs, int index, int count, const std::string& dir, bool force) {
         const DeckSource deck = deck_source(name, text);
         EmbeddedOutcome o;
         std::string part;
         const bool as_part = dir.empty();
         {
           py::gil_scoped_release unlocked;
-          o = sweep_embedded(deck, vary, jobs, SweepShard{index, count}, dir, as_part ? &part : nullptr);
+          o = sweep_embedded(deck, vary, jobs, SweepShard{index, count}, dir, as_part ? &part : nullptr, force);
         }
         py::dict d = outcome_dict(o);
         d["part"] = py::bytes(part);
         return d;
       },
       py::arg("name"), py::arg("text"), py::arg("vary"), py::arg("jobs"), py::arg("index"), py::arg("count"),
-      py::arg("dir"));
+      py::arg("dir"), py::arg("force") = false);
 
   m.def(
       "merge",
-      [](const std::vector<std::pair<std::string, py::bytes>>& given, const std::string& dir) {
+      [](const std::vector<std::pair<std::string, py::bytes>>& given, const std::string& dir, bool force) {
         std::vector<std::pair<std::string, std::string>> parts;
         for (const auto& [name, bytes] : given) parts.emplace_back(name, std::string(bytes));
         EmbeddedOutcome o;
         {
           py::gil_scoped_release unlocked;
-          o = merge_embedded(parts, dir);
+          o = merge_embedded(parts, dir, force);
         }
         return outcome_dict(o);
       },
-      py::arg("parts"), py::arg("dir"));
+      py::arg("parts"), py::arg("dir"), py::arg("force") = false);
 
   m.def(
       "monte_carlo",
       [](const std::string& deck, long long samples, uint64_t seed, const std::vector<std::string>& dists, int jobs,
-         int index, int count, const std::string& dir) {
+         int index, int count, const std::string& dir, bool force) {
         MonteCarloRequest request{deck, samples, seed, dists, jobs, SweepShard{index, count}};
         EmbeddedOutcome o;
         std::string part;
         const bool as_part = dir.empty();
         {
           py::gil_scoped_release unlocked;
-          o = monte_carlo_embedded(request, dir, as_part ? &part : nullptr);
+          o = monte_carlo_embedded(request, dir, as_part ? &part : nullptr, force);
         }
         py::dict d = outcome_dict(o);
         d["part"] = py::bytes(part);
         return d;
       },
       py::arg("deck"), py::arg("samples"), py::arg("seed"), py::arg("dists"), py::arg("jobs"), py::arg("index"),
-      py::arg("count"), py::arg("dir"));
+      py::arg("count"), py::arg("dir"), py::arg("force") = false);
 
   m.def(
       "merge_monte_carlo",
-      [](const std::vector<std::pair<std::string, py::bytes>>& given, const std::string& dir) {
+      [](const std::vector<std::pair<std::string, py::bytes>>& given, const std::string& dir, bool force) {
         std::vector<std::pair<std::string, std::string>> parts;
         for (const auto& [name, bytes] : given) parts.emplace_back(name, std::string(bytes));
         EmbeddedOutcome o;
         {
           py::gil_scoped_release unlocked;
-          o = merge_monte_carlo_embedded(parts, dir);
+          o = merge_monte_carlo_embedded(parts, dir, force);
         }
         return outcome_dict(o);
       },
-      py::arg("parts"), py::arg("dir"));
+      py::arg("parts"), py::arg("dir"), py::arg("force") = false);
 
   m.def(
       "explain",

@@ -55,7 +55,7 @@ def _deck_file(directory, name, text):
     return path
 
 
-def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks=None, out_dir=None):
+def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks=None, out_dir=None, force=False):
     """Runs `pyrald --monte-carlo DIR --samples N --seed S [--dist NAME=KIND(...)]
     ... DECK` and returns the MonteCarlo. dist: {NAME: "triangular(200,400,700)"
     or ("triangular", 200, 400, 700)}. client: a dask.distributed Client: every
@@ -63,7 +63,8 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
     on its workers and merged here, the files the same as on one machine with
     the same seed. jobs: samples at a time (default one per core; with a
     client, in each task, default 1). out_dir: where the files go (default: a
-    temporary directory removed with the result)."""
+    temporary directory removed with the result); force: the run's files
+    already there are replaced, as --force replaces them."""
     dists = dist_texts(dist)
     samples, seed = int(samples), int(seed)
     if client is not None:
@@ -76,13 +77,14 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
             settle(failed, stacklevel=3)
         directory, keep = _directory(out_dir, "pyrald-mc-")
         merged = _core.merge_monte_carlo([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)],
-                                         directory)
+                                         directory, bool(force))
         return _finish(MonteCarlo, directory, keep, merged, warnings_outcome=parts[0])
     name, text = deck_source(deck)
     directory, keep = _directory(out_dir, "pyrald-mc-")
     if text is None:
-        outcome = _core.monte_carlo(name, samples, seed, dists, jobs or 0, 1, 1, directory)
+        outcome = _core.monte_carlo(name, samples, seed, dists, jobs or 0, 1, 1, directory, bool(force))
     else:
         with tempfile.TemporaryDirectory(prefix="pyrald-mc-deck-") as d:
-            outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs or 0, 1, 1, directory)
+            outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs or 0, 1, 1, directory,
+                                        bool(force))
     return _finish(MonteCarlo, directory, keep, outcome)

@@ -90,11 +90,12 @@ class Run:
         return f"<pyrald run in {self.directory}: status {self.status}>"
 
 
-def run(deck, out_dir=None, svg=False):
+def run(deck, out_dir=None, svg=False, force=False):
     """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] DECK DIR/report.txt
     DIR/plot.txt` does and returns the Run. deck: a path, or the deck's text
     (a str or bytes with line ends). out_dir: where the files go (it must not
-    hold them yet); by default a temporary directory removed with the Run.
+    hold them yet, unless force: then they are replaced, as --force replaces
+    them); by default a temporary directory removed with the Run.
     Warnings are issued as DeckWarning; an error raises PyraldError after them."""
     name, text = deck_source(deck)
     keep = out_dir is not None
@@ -104,7 +105,7 @@ def run(deck, out_dir=None, svg=False):
     else:
         directory = tempfile.mkdtemp(prefix="pyrald-run-")
     outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
-                        os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "")
+                        os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "", bool(force))
     result = Run(directory, outcome["status"], [], keep)
     if not keep:
         weakref.finalize(result, _remove_tree, directory)

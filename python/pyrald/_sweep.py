@@ -98,14 +98,15 @@ def _finish(kind, directory, keep, outcome, warnings_outcome=None):
     return result
 
 
-def sweep(deck, vary, jobs=None, client=None, chunks=None, out_dir=None):
+def sweep(deck, vary, jobs=None, client=None, chunks=None, out_dir=None, force=False):
     """Runs `pyrald --sweep DIR --vary NAME=FROM:TO:N ... DECK` and returns the
     Sweep. vary: {NAME: "FROM:TO:N" or (FROM, TO, N)}. jobs: runs at a time
     (default: one per core; with a client, runs at a time in each task,
     default 1). client: a dask.distributed Client: the runs go to its workers
     in `chunks` parts (default four per worker) and the parts are merged here;
     the files are the same as on one machine. out_dir: where the files go
-    (default: a temporary directory removed with the Sweep)."""
+    (default: a temporary directory removed with the Sweep); force: the
+    sweep's files already there are replaced, as --force replaces them."""
     texts = vary_texts(vary)
     if client is not None:
         from ._distributed import sweep_parts
@@ -116,11 +117,12 @@ def sweep(deck, vary, jobs=None, client=None, chunks=None, out_dir=None):
         if failed is not None:
             settle(failed, stacklevel=3)
         directory, keep = _directory(out_dir)
-        merged = _core.merge([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)], directory)
+        merged = _core.merge([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)], directory,
+                             bool(force))
         return _finish(Sweep, directory, keep, merged, warnings_outcome=parts[0])
     name, text = deck_source(deck)
     directory, keep = _directory(out_dir)
-    outcome = _core.sweep(name, text, texts, jobs or 0, 1, 1, directory)
+    outcome = _core.sweep(name, text, texts, jobs or 0, 1, 1, directory, bool(force))
     return _finish(Sweep, directory, keep, outcome)
 
 
@@ -134,11 +136,12 @@ def _part_files(part_dirs, prefix):
     return found
 
 
-def merge(out_dir, *part_dirs):
+def merge(out_dir, *part_dirs, force=False):
     """`pyrald --merge OUT_DIR PART_DIR...`: joins the part files found in the
     PART_DIRs (sweep-part-I-of-N.csv or monte-carlo-part-I-of-N.csv) into
     out_dir, exactly the files of the study done in one go; returns the
-    Sweep or the MonteCarlo."""
+    Sweep or the MonteCarlo. force: the study's files already in out_dir are
+    replaced, as --force replaces them."""
     sweep_parts = _part_files(part_dirs, "sweep-part")
     mc_parts = _part_files(part_dirs, "monte-carlo-part")
     if sweep_parts and mc_parts:
@@ -146,10 +149,10 @@ def merge(out_dir, *part_dirs):
     if mc_parts:
         from ._monte_carlo import MonteCarlo
 
-        outcome = _core.merge_monte_carlo(mc_parts, os.fspath(out_dir))
+        outcome = _core.merge_monte_carlo(mc_parts, os.fspath(out_dir), bool(force))
         return _finish(MonteCarlo, os.fspath(out_dir), True, outcome)
     if not sweep_parts:
         raise FileNotFoundError(f"no part files (sweep-part-I-of-N.csv, monte-carlo-part-I-of-N.csv) in "
                                 f"{', '.join(map(str, part_dirs))}")
-    outcome = _core.merge(sweep_parts, os.fspath(out_dir))
+    outcome = _core.merge(sweep_parts, os.fspath(out_dir), bool(force))
     return _finish(Sweep, os.fspath(out_dir), True, outcome)

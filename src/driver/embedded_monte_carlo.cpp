@@ -46,7 +46,8 @@ void abandon_outputs(OutputFiles& files, EmbeddedOutcome& out) {
 
 }  // namespace
 
-EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std::string& dir, std::string* part) {
+EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std::string& dir, std::string* part,
+                                     bool force) {
   EmbeddedOutcome out;
   MonteCarloPlan plan;
   std::string error;
@@ -58,7 +59,9 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
   plan.jobs = request.jobs;
   DeckWarnings warnings;
   OutputFiles outputs;
+  outputs.replace(force);
   reporting(out, &warnings, request.deck, [&] {
+    outputs.protect(request.deck);
     if (part) {
       const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), request.shard);
       plan.first_sample = static_cast<long long>(range.first);
@@ -86,9 +89,10 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
 }
 
 EmbeddedOutcome merge_monte_carlo_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
-                                           const std::string& dir) {
+                                           const std::string& dir, bool force) {
   EmbeddedOutcome out;
   OutputFiles outputs;
+  outputs.replace(force);
   reporting(out, nullptr, {}, [&] {
     check_monte_carlo_parts(parts);
     check_monte_carlo_directory(outputs, dir);

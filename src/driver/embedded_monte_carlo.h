@@ -20,10 +20,12 @@ struct MonteCarloRequest {
 };
 
 // The files into dir or, when part is given, the part file's bytes into it.
-EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std::string& dir, std::string* part);
+// With force, the run's files already in dir are replaced, as --force does.
+EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std::string& dir, std::string* part,
+                                     bool force = false);
 
 // Joins Monte Carlo part files' bytes (name, bytes) into dir as --merge does.
 EmbeddedOutcome merge_monte_carlo_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
-                                           const std::string& dir);
+                                           const std::string& dir, bool force = false);
 
 }  // namespace pyrald

@@ -52,6 +52,7 @@ void reporting(EmbeddedOutcome& out, Body&& body, After&& after) {
 // checks them.
 void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles& files) {
   OutputFiles& out = st.units.files;
+  out.replace(files.force);
   st.units.console_out = OutputUnit::discarding("console output");
   st.units.console_in = InputUnit::from_string("console input", "");
   st.units.scratch = ScratchFile::create();
@@ -133,7 +134,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
 }
 
 EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::string>& vary, int jobs,
-                               SweepShard shard, const std::string& dir, std::string* part) {
+                               SweepShard shard, const std::string& dir, std::string* part, bool force) {
   EmbeddedOutcome out;
   std::vector<SweptInput> plan;
   std::string error;
@@ -144,6 +145,7 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
   }
   SweepComputation sweep;
   OutputFiles files;
+  files.replace(force);
   reporting(
       out,
       [&] {
@@ -172,9 +174,10 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
 }
 
 EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
-                               const std::string& dir) {
+                               const std::string& dir, bool force) {
   EmbeddedOutcome out;
   OutputFiles files;
+  files.replace(force);
   reporting(
       out,
       [&] {

@@ -31,6 +31,7 @@ struct EmbeddedOutcome {
 struct EmbeddedRunFiles {
   std::string report, plot;  // must not exist yet; the plot file is created by the first plotted case
   std::string csv_dir, svg_dir;  // empty: no such export
+  bool force = false;            // as --force: this run's outputs already there are replaced
 };
 
 // A plain run: the report, the plot file and the exports asked for.
@@ -38,11 +39,12 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
 
 // A sweep (sweep.csv and the charts into dir) or, with shard count > 1 and
 // dir empty, one part of it: then 'part' receives the part file's bytes.
+// With force, the sweep's files already in dir are replaced, as --force does.
 EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::string>& vary, int jobs,
-                               SweepShard shard, const std::string& dir, std::string* part);
+                               SweepShard shard, const std::string& dir, std::string* part, bool force = false);
 
 // Joins part files' bytes (name, bytes) into dir as --merge does.
 EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
-                               const std::string& dir);
+                               const std::string& dir, bool force = false);
 
 }  // namespace pyrald
