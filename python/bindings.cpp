@@ -145,7 +145,8 @@ PYBIND11_MODULE(_core, m) {
 
   m.def(
       "explain",
-      [](const std::string& deck, const std::string& csv_dir, bool force) {
+      [](const std::string& name, const std::optional<py::bytes>& text, const std::string& csv_dir, bool force) {
+        const DeckSource deck = deck_source(name, text);
         ExplainOutcome o;
         std::string listing;
         {
@@ -157,7 +158,7 @@ PYBIND11_MODULE(_core, m) {
             o.status = 3;
             o.error = "pyrald: internal error: no memory stream for the listing\n";
           } else {
-            o = explain_deck_embedded(deck, csv_dir, force, out);
+            o = explain_deck_embedded(deck.name, deck.text ? &*deck.text : nullptr, csv_dir, force, out);
             std::fclose(out);
             listing.assign(buffer, size);
           }
@@ -182,7 +183,7 @@ PYBIND11_MODULE(_core, m) {
         d["stopped"] = stop;
         return d;
       },
-      py::arg("deck"), py::arg("csv_dir"), py::arg("force"));
+      py::arg("name"), py::arg("text"), py::arg("csv_dir"), py::arg("force"));
 
   m.def(
       "read_csv",

@@ -7,7 +7,6 @@ import tempfile
 import weakref
 
 from . import _core
-from ._monte_carlo import _deck_file
 from ._outcome import PyraldError, _text, deck_source
 from ._run import _remove_tree
 from ._tables import read_table
@@ -51,11 +50,7 @@ def explain(deck, out_dir=None, force=False):
     keep = out_dir is not None
     directory = os.fspath(out_dir) if keep else tempfile.mkdtemp(prefix="pyrald-explain-")
     try:
-        if text is None:
-            outcome = _core.explain(name, directory, bool(force))
-        else:
-            with tempfile.TemporaryDirectory(prefix="pyrald-explain-deck-") as d:
-                outcome = _core.explain(_deck_file(d, name, text), directory, bool(force))
+        outcome = _core.explain(name, text, directory, bool(force))
         if outcome["status"] >= 2 and outcome["error"]:
             raise PyraldError(outcome)
     except Exception:

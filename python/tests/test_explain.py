@@ -52,6 +52,9 @@ def test_a_case_stopped_by_its_deck_raises_with_its_record(examples, tmp_path):
     assert e.explanation.text_bytes == listing.stdout
     assert e.explanation.text.count("The case stops here: ISTATE must be at most 53.") == 2
     assert e.explanation.inputs.equals(pyrald.read_table(tmp_path / "csv" / "inputs.csv"))
+    with pytest.raises(pyrald.PyraldError, match="<deck text> record 9: ISTATE") as from_text:
+        pyrald.explain(deck.read_text())
+    assert from_text.value.explanation.text_bytes == listing.stdout
 
 
 def test_failures_and_out_dir(examples, tmp_path):

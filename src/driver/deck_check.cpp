@@ -27,13 +27,13 @@ std::string trimmed(const std::string& s) { return std::string(without_trailing_
 
 class DeckCheck {
  public:
-  DeckCheck(const std::string& path, std::FILE* out) : out_(out) {
+  DeckCheck(const std::string& path, const std::string* text, std::FILE* out) : out_(out) {
     st_ = std::make_unique<RunState>();
     Units& u = st_->units;
     u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
     u.console_in = InputUnit::from_string("console input", "");
     u.scratch = ScratchFile::create();
-    u.deck = InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(deck check: no plot file)";  // never asks for one
@@ -188,10 +188,10 @@ class DeckCheck {
 
 }  // namespace
 
-int check_deck(const std::string& deck_path, std::FILE* out) {
+int check_deck(const std::string& deck_path, std::FILE* out, const std::string* text) {
   return run_reporting_failure(
       [&] {
-        DeckCheck check(deck_path, out);
+        DeckCheck check(deck_path, text, out);
         return check.run();
       },
       [](bool) {});

@@ -16,6 +16,7 @@ namespace pyrald {
 // there and the next case is checked. Returns the exit status: 0 when nothing
 // is wrong, 2 otherwise (an error that stops the check, such as a deck that
 // cannot be opened, goes to stderr).
-int check_deck(const std::string& deck_path, std::FILE* out);
+// text, when given, is the deck itself, named deck_path in messages.
+int check_deck(const std::string& deck_path, std::FILE* out, const std::string* text = nullptr);
 
 }  // namespace pyrald

@@ -107,16 +107,17 @@ void put_wrapped(std::string& out, const std::string& first, const std::string& 
 
 class Explain {
  public:
-  Explain(const std::string& path, const std::string& csv_dir, bool force, std::FILE* out) : out_(out) {
+  Explain(const std::string& path, const std::string* text, const std::string& csv_dir, bool force, std::FILE* out)
+      : out_(out) {
     st_ = std::make_unique<RunState>();
     Units& u = st_->units;
     u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
     u.console_in = InputUnit::from_string("console input", "");
     u.files.replace(force);
-    u.files.protect(path);
+    if (!text) u.files.protect(path);
     if (!csv_dir.empty()) u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
     u.scratch = ScratchFile::create();
-    u.deck = InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(explain: no plot file)";
@@ -319,10 +320,10 @@ class Explain {
 
 // The status of the deck check: the problems it lists are what the
 // listing's rules and stops show.
-int check_status(const std::string& deck_path) {
+int check_status(const std::string& deck_path, const std::string* text) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   if (!sink) return kExitInternal;
-  const int checked = check_deck(deck_path, sink);
+  const int checked = check_deck(deck_path, sink, text);
   std::fclose(sink);
   return checked;
 }
@@ -333,7 +334,7 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
   std::unique_ptr<Explain> explain;
   const int status = run_reporting_failure(
       [&] {
-        explain = std::make_unique<Explain>(deck_path, csv_dir, force, out);
+        explain = std::make_unique<Explain>(deck_path, nullptr, csv_dir, force, out);
         explain->run();
         return kExitNormal;
       },
@@ -341,11 +342,11 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
         if (explain) explain->end_after_failure();
       });
   if (status != kExitNormal) return status;
-  return check_status(deck_path);
+  return check_status(deck_path, nullptr);
 }
 
-ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string& csv_dir, bool force,
-                                     std::FILE* out) {
+ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
+                                     const std::string& csv_dir, bool force, std::FILE* out) {
   ExplainOutcome o;
   std::unique_ptr<Explain> explain;
   auto failed = [&](int status, std::string error) {
@@ -354,7 +355,7 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
     o.error = std::move(error);
   };
   try {
-    explain = std::make_unique<Explain>(deck_path, csv_dir, force, out);
+    explain = std::make_unique<Explain>(deck_path, text, csv_dir, force, out);
     explain->run();
   } catch (const FatalError& e) {
     failed(kExitFatal, e.what());
@@ -369,7 +370,7 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   }
   o.stopped = explain->stopped();
   o.stop = explain->stop();
-  o.status = check_status(deck_path);
+  o.status = check_status(deck_path, text);
   return o;
 }
 

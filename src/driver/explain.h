@@ -19,6 +19,7 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
 // The same for a program that embeds PYRALD (the Python module): the listing
 // on 'out' as explain_deck writes it, a failure handed back instead of going
 // to standard error, and the first case stopped by an error of the deck.
+// text, when given, is the deck itself, named deck_path in messages.
 struct ExplainOutcome {
   int status = 0;       // the exit status of --explain
   std::string error;    // the error report of a failure (nothing listed after it)
@@ -26,7 +27,7 @@ struct ExplainOutcome {
   std::string stopped;  // the error that stopped the first case stopped, as a run reports it
   Problem stop;         // its parts
 };
-ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string& csv_dir, bool force,
-                                     std::FILE* out);
+ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
+                                     const std::string& csv_dir, bool force, std::FILE* out);
 
 }  // namespace pyrald
