@@ -134,8 +134,9 @@ class Explain {
     u.files.begin_run();
   }
 
-  // A failure: what was written is kept (a replacement renamed over its old file).
-  void end_after_failure() {
+  // A failure: what was written is kept (a replacement renamed over its old
+  // file). Returns the error of a file that could not get its name, if any.
+  std::string end_after_failure() {
     try {
       if (csv_) csv_->close();
     } catch (const FatalError&) {
@@ -143,8 +144,9 @@ class Explain {
     try {
       st_->units.files.finish_or_abandon();
     } catch (const FatalError& e) {
-      std::fputs(e.what(), stderr);
+      return e.what();
     }
+    return {};
   }
 
   void run() {
@@ -339,7 +341,7 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
         return kExitNormal;
       },
       [&](bool) {
-        if (explain) explain->end_after_failure();
+        if (explain) std::fputs(explain->end_after_failure().c_str(), stderr);
       });
   if (status != kExitNormal) return status;
   return check_status(deck_path, nullptr);
@@ -350,9 +352,9 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   ExplainOutcome o;
   std::unique_ptr<Explain> explain;
   auto failed = [&](int status, std::string error) {
-    if (explain) explain->end_after_failure();
     o.status = status;
     o.error = std::move(error);
+    if (explain) o.error += explain->end_after_failure();
   };
   try {
     explain = std::make_unique<Explain>(deck_path, text, csv_dir, force, out);
