@@ -34,7 +34,8 @@ TEST_P(ExampleDeck, ListingIsTheGoldenTextAndTheStatusThatOfTheCheck) {
   const auto explain = run_pyrald(dir_.path(), {"--explain", "deck.dat"});
   const auto check = run_pyrald(dir_.path(), {"--check", "deck.dat"});
   EXPECT_EQ(explain.status, check.status);
-  EXPECT_EQ(explain.err, "");
+  // The problems behind a status of 2 are those the check lists.
+  EXPECT_EQ(explain.err, check.status == 0 ? "" : check.out);
   const std::string golden = "tests/golden/explain/" + std::string(GetParam()) + ".txt";
   testing::expect_same_bytes(explain.out, read_file(kSource + "/" + golden), golden);
   std::size_t start = 0;

@@ -19,7 +19,8 @@ DECKS = sorted(p.name for p in EXAMPLES.glob("*.dat"))
 @pytest.mark.parametrize("deck", DECKS)
 def test_explain_is_the_command_lines_listing_and_table(deck, examples, tmp_path):
     expected = cli("--explain", "--csv", tmp_path, examples / deck, check=False)
-    assert expected.returncode in (0, 2) and expected.stderr == b""
+    # A status of 2 comes with the deck check's listing of its problems on the error stream.
+    assert expected.returncode in (0, 2) and (expected.stderr == b"") == (expected.returncode == 0)
     e = pyrald.explain(examples / deck)
     assert e.status == expected.returncode
     assert e.text_bytes == expected.stdout and e.text == expected.stdout.decode()

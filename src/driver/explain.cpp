@@ -321,11 +321,18 @@ class Explain {
 };
 
 // The status of the deck check: the problems it lists are what the
-// listing's rules and stops show.
-int check_status(const std::string& deck_path, const std::string* text) {
-  std::FILE* sink = std::fopen("/dev/null", "w");
+// listing's rules and stops show. When there are any, their listing goes to
+// problems (when given), so that a status of 2 never comes without its
+// reasons (a deck whose only case lacks its END record lists no record).
+int check_status(const std::string& deck_path, const std::string* text, std::FILE* problems = nullptr) {
+  std::FILE* sink = std::tmpfile();
   if (!sink) return kExitInternal;
   const int checked = check_deck(deck_path, sink, text);
+  if (checked != kExitNormal && problems) {
+    std::rewind(sink);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, sink)) > 0;) std::fwrite(buffer, 1, n, problems);
+  }
   std::fclose(sink);
   return checked;
 }
@@ -344,7 +351,7 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
         if (explain) std::fputs(explain->end_after_failure().c_str(), stderr);
       });
   if (status != kExitNormal) return status;
-  return check_status(deck_path, nullptr);
+  return check_status(deck_path, nullptr, stderr);
 }
 
 ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
