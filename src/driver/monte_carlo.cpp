@@ -16,6 +16,7 @@
 #include "driver/exit_status.h"
 #include "driver/monte_carlo_triples.h"
 #include "driver/progress.h"
+#include "driver/run_failure.h"
 #include "driver/worker_pool.h"
 #include "export/case_columns.h"
 #include "io/fatal.h"
@@ -248,18 +249,13 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
       const std::size_t n = static_cast<std::size_t>(k.end - k.begin);
       k.inputs.assign(n * columns, 0.0f);
       k.outcomes.assign(n, {});
-      try {
-        if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
-        for (std::size_t i = 0; i < n; ++i)
-          k.outcomes[i] = jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
-      } catch (const FatalError&) {
-        failures[w] = {c, std::current_exception()};
-      } catch (const std::logic_error&) {
-        failures[w] = {c, std::current_exception()};
-      } catch (const std::bad_alloc&) {
-        failures[w] = {c, std::current_exception()};
-      }
-      if (failures[w].second) {
+      if (std::exception_ptr error = worker_failure([&] {
+            if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
+            for (std::size_t i = 0; i < n; ++i)
+              k.outcomes[i] =
+                  jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
+          })) {
+        failures[w] = {c, error};
         stop = true;
         return;
       }

@@ -213,19 +213,13 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
-      try {
-        if (!job) job = std::make_unique<SweepJob>();
-        out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
-        ++done;
-        if (alone) show();
-      } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
-        failures[w] = {t, std::current_exception()};
-      } catch (const std::logic_error&) {
-        failures[w] = {t, std::current_exception()};
-      } catch (const std::bad_alloc&) {
-        failures[w] = {t, std::current_exception()};
-      }
-      if (failures[w].error) {
+      if (std::exception_ptr error = worker_failure([&] {
+            if (!job) job = std::make_unique<SweepJob>();
+            out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+            ++done;
+            if (alone) show();
+          })) {
+        failures[w] = {t, error};
         stop = true;
         return;
       }
