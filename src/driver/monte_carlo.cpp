@@ -28,11 +28,7 @@ namespace {
 constexpr float kNotDrawn = std::numeric_limits<float>::quiet_NaN();
 
 // One case with economics as the base run met it.
-struct CaseSetup {
-  std::string records;  // the case's scratch copy, one record a line
-  std::string deck_name;
-  long first_record = 0;  // deck record number before the case's title
-  CarriedRecords before;
+struct CaseSetup : CaseStart {
   MonteCarloCase info;
 };
 
@@ -50,13 +46,7 @@ void run_base(const std::string& deck, std::vector<CaseSetup>& setups, DeckWarni
   run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState&) {
     if (id.economics) {
       CaseSetup setup;
-      ScratchFile& scratch = st->units.scratch;
-      scratch.rewind_for_reading();
-      setup.deck_name = scratch.in->name();
-      setup.first_record = scratch.in->reported_record();
-      std::string rec;
-      while (scratch.in->next_record(rec)) setup.records += rec + "\n";
-      setup.before = before;
+      keep_case_start(setup, st->units.scratch, before);
       setup.info.number = id.number;
       setup.info.title = std::string(case_title(id));
       setup.info.base = outcome_of(id, *st);

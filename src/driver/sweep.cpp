@@ -36,12 +36,7 @@ namespace pyrald {
 namespace {
 
 // One case of the deck as the base run met it.
-struct CaseSetup {
-  std::string records;  // the case's scratch copy, one record a line
-  std::string deck_name;
-  long first_record = 0;  // deck record number before the case's title
-  CarriedRecords before;
-};
+using CaseSetup = CaseStart;
 
 // Whether the case's deck held the record, rather than the record being
 // passed at its place (a loan record without borrowing, price records when
@@ -110,13 +105,7 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
   std::fill(used.begin(), used.end(), unread);
   run_cases(*st, base.warnings, [&](const CaseIdentity& id, const RunState&) {
     CaseSetup setup;
-    ScratchFile& scratch = st->units.scratch;
-    scratch.rewind_for_reading();
-    setup.deck_name = scratch.in->name();
-    setup.first_record = scratch.in->reported_record();
-    std::string rec;
-    while (scratch.in->next_record(rec)) setup.records += rec + "\n";
-    setup.before = before;
+    keep_case_start(setup, st->units.scratch, before);
     base.setups.push_back(std::move(setup));
 
     SweepCase c;
