@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/monte_carlo.h"
+#include "ten_case_deck.h"
 #include "driver/options.h"
 
 namespace {
@@ -25,32 +26,12 @@ fs::path bench_dir() {
   return fs::temp_directory_path() / ("pyrald-monte-carlo-bench-" + std::to_string(::getpid()));
 }
 
-std::string write_deck() {
-  fs::create_directories(bench_dir());
-  const std::string path = (bench_dir() / "deck.dat").string();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  for (int k = 0; k < 10; ++k) {
-    std::fprintf(f, "SAMPLED CASE %d\n0 0 0 1\n", k + 1);
-    std::fprintf(f, "%d 500 0\n%d %d 0.3\n0.7 0 0.3\n25 100 1.05 1.0\n160 8 0 -1 0 0\n", 900 + 50 * k, 15 + k,
-                 300 + 40 * k);
-    std::fprintf(f, "ECONOMICS OF CASE %d\n", k + 1);
-    std::fputs("25 42 8 1 1 1 1 1 0 0 1\n25. 12. 3 8\n0 0 0 0 0 0\n0 0 0 0 0\n3. 100. 0.1\n1 0 1 0\n", f);
-    std::fputs("0.1 0.04 0.125 0.046 0.46 0.1 5. 0.06\n0.3 0 0 1985 0\n0 0 0\n0.03 0.04 0.02 0 0 0\n", f);
-    std::fputs("10*1. 15*0.\n24 30 36\n15000 18000 21000\n2.5 3 3.5\n0.05 0.06 0.07\n", f);
-    std::fputs("1 100000 120000 140000\n1 40000 50000 60000\nEND\n", f);
-  }
-  std::fclose(f);
-  return path;
-}
-
 struct NullSink : pyrald::MonteCarloSink {
   void start(const std::vector<std::string>&) override {}
   void start_case(const pyrald::MonteCarloCase&) override {}
   void sample(const pyrald::MonteCarloCase&, long long, std::span<const float>, const pyrald::SweepOutcome&) override {}
   void end_case(const pyrald::MonteCarloCase&) override {}
 };
-
-int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -103,10 +84,10 @@ void line(const char* what, int jobs, double samples, double s) {
 }  // namespace
 
 int main() {
-  const std::string deck = write_deck();
+  const std::string deck = pyrald_bench::write_ten_case_deck(bench_dir(), "SAMPLED");
   const long long econ = 20000, whole = 2000;  // samples per case
   std::printf("Monte Carlo of the 10-case economic deck, best of 3:\n");
-  for (int jobs : {1, cores()}) {
+  for (int jobs : {1, pyrald_bench::cores()}) {
     line("economic draws, no files", jobs, 10.0 * econ, best_of_3([&] { return sampling_seconds(deck, jobs, econ); }));
     line("economic draws, samples.csv and summary", jobs, 10.0 * econ,
          best_of_3([&] { return command_seconds(deck, jobs, econ, {}); }));

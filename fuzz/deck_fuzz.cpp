@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "driver/case_loop.h"
+#include "file_contents.h"
 #include "records/run_state.h"
 #include "io/fatal.h"
 #include "io/units.h"
@@ -88,16 +89,6 @@ struct Outcome {
   std::vector<std::pair<long, long>> read, named;
   bool operator==(const Outcome&) const = default;
 };
-
-std::string file_contents(const std::string& path) {
-  std::string out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
 
 Outcome run_deck() {
   auto st = std::make_unique<pyrald::RunState>();

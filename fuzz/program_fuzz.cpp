@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "file_contents.h"
 
 namespace {
 
@@ -62,16 +63,6 @@ struct Work {
 const Work& work() {
   static const Work w;
   return w;
-}
-
-std::string file_contents(const std::string& path) {
-  std::string out;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
 }
 
 void write_file(const std::string& path, std::string_view bytes) {

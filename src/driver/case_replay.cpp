@@ -29,4 +29,13 @@ SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
   return o;
 }
 
+void keep_case_start(CaseStart& out, ScratchFile& scratch, const CarriedRecords& before) {
+  scratch.rewind_for_reading();
+  out.deck_name = scratch.in->name();
+  out.first_record = scratch.in->reported_record();
+  std::string rec;
+  while (scratch.in->next_record(rec)) out.records += rec + "\n";
+  out.before = before;
+}
+
 }  // namespace pyrald

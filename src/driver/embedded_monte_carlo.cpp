@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "driver/case_loop.h"
+#include "driver/embedded_failure.h"
 #include "driver/exit_status.h"
 #include "driver/monte_carlo.h"
 #include "driver/monte_carlo_shards.h"
@@ -12,39 +13,6 @@
 #include "io/output_files.h"
 
 namespace pyrald {
-namespace {
-
-// As the command line reports a failure; warnings before a fatal error only.
-template <typename Body>
-void reporting(EmbeddedOutcome& out, const DeckWarnings* warnings, const std::string& deck, Body&& body) {
-  try {
-    body();
-    return;
-  } catch (const FatalError& e) {
-    out.status = kExitFatal;
-    out.error = e.what();
-    out.problem = e.parts();
-    if (warnings) out.warnings = warnings->text(deck);
-  } catch (const std::logic_error& e) {
-    out.status = kExitInternal;
-    out.error = std::string("pyrald: internal error: ") + e.what() + "\n";
-  } catch (const std::bad_alloc&) {
-    out.status = kExitFatal;
-    out.error = "pyrald: out of memory\n";
-  }
-}
-
-// After a failure: what was written is kept once the run had begun, a
-// refusal leaves nothing.
-void abandon_outputs(OutputFiles& files, EmbeddedOutcome& out) {
-  try {
-    files.finish_or_abandon();
-  } catch (const FatalError& e) {
-    out.error += e.what();
-  }
-}
-
-}  // namespace
 
 EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std::string& dir, std::string* part,
                                      bool force) {
@@ -60,27 +28,33 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
   DeckWarnings warnings;
   OutputFiles outputs;
   outputs.replace(force);
-  reporting(out, &warnings, request.deck, [&] {
-    outputs.protect(request.deck);
-    if (part) {
-      const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), request.shard);
-      plan.first_sample = static_cast<long long>(range.first);
-      plan.end_sample = static_cast<long long>(range.end);
-      MonteCarloPartSink sink(request.shard, range, plan.samples);
-      run_monte_carlo(request.deck, plan, sink, warnings);
-      *part = sink.text();
-      return;
-    }
-    check_monte_carlo_directory(outputs, dir);
-    MonteCarloFiles files(outputs, dir);
-    outputs.begin_run();
-    const long cases = run_monte_carlo(request.deck, plan, files, warnings);
-    files.close();
-    outputs.finish();
-    out.message = monte_carlo_done_line(cases, plan.samples, files.samples_written(), files.negative_dcf(), dir);
-  });
+  // The warnings stand before a fatal error only.
+  embedded_reporting(
+      out,
+      [&] {
+        outputs.protect(request.deck);
+        if (part) {
+          const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), request.shard);
+          plan.first_sample = static_cast<long long>(range.first);
+          plan.end_sample = static_cast<long long>(range.end);
+          MonteCarloPartSink sink(request.shard, range, plan.samples);
+          run_monte_carlo(request.deck, plan, sink, warnings);
+          *part = sink.text();
+          return;
+        }
+        check_monte_carlo_directory(outputs, dir);
+        MonteCarloFiles files(outputs, dir);
+        outputs.begin_run();
+        const long cases = run_monte_carlo(request.deck, plan, files, warnings);
+        files.close();
+        outputs.finish();
+        out.message = monte_carlo_done_line(cases, plan.samples, files.samples_written(), files.negative_dcf(), dir);
+      },
+      [&](bool fatal) {
+        if (fatal) out.warnings = warnings.text(request.deck);
+      });
   if (out.status != kExitNormal) {
-    abandon_outputs(outputs, out);
+    end_outputs_after_failure(outputs, out);
     return out;
   }
   out.warnings = warnings.text(request.deck);
@@ -93,18 +67,21 @@ EmbeddedOutcome merge_monte_carlo_embedded(const std::vector<std::pair<std::stri
   EmbeddedOutcome out;
   OutputFiles outputs;
   outputs.replace(force);
-  reporting(out, nullptr, {}, [&] {
-    check_monte_carlo_parts(parts);
-    check_monte_carlo_directory(outputs, dir);
-    MonteCarloFiles files(outputs, dir);
-    outputs.begin_run();
-    const MergedMonteCarlo merged = replay_monte_carlo_parts(parts, files);
-    files.close();
-    outputs.finish();
-    out.message = monte_carlo_done_line(merged.cases, merged.samples, files.samples_written(), files.negative_dcf(),
-                                        dir);
-  });
-  if (out.status != kExitNormal) abandon_outputs(outputs, out);
+  embedded_reporting(
+      out,
+      [&] {
+        check_monte_carlo_parts(parts);
+        check_monte_carlo_directory(outputs, dir);
+        MonteCarloFiles files(outputs, dir);
+        outputs.begin_run();
+        const MergedMonteCarlo merged = replay_monte_carlo_parts(parts, files);
+        files.close();
+        outputs.finish();
+        out.message =
+            monte_carlo_done_line(merged.cases, merged.samples, files.samples_written(), files.negative_dcf(), dir);
+      },
+      [](bool) {});
+  if (out.status != kExitNormal) end_outputs_after_failure(outputs, out);
   return out;
 }
 

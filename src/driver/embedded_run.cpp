@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "driver/deck_warnings.h"
+#include "driver/embedded_failure.h"
 #include "driver/case_loop.h"
 #include "driver/exit_status.h"
 #include "driver/sweep_plan.h"
@@ -21,30 +22,6 @@ namespace {
 std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
   if (deck.text) return InputUnit::from_string(deck.name, *deck.text);
   return InputUnit::open_old(deck.name, "input deck");
-}
-
-// Runs body; an exception that stops it becomes the outcome's error, as the
-// command line reports it. after(fatal) runs first, to close files and to
-// say whether the warnings stand before the error.
-template <typename Body, typename After>
-void reporting(EmbeddedOutcome& out, Body&& body, After&& after) {
-  try {
-    body();
-    return;
-  } catch (const FatalError& e) {
-    after(true);
-    out.status = kExitFatal;
-    out.error = e.what();
-    out.problem = e.parts();
-  } catch (const std::logic_error& e) {
-    after(false);
-    out.status = kExitInternal;
-    out.error = std::string("pyrald: internal error: ") + e.what() + "\n";
-  } catch (const std::bad_alloc&) {
-    after(false);
-    out.status = kExitFatal;
-    out.error = "pyrald: out of memory\n";
-  }
 }
 
 // The files of a run whose names are all given: the console is never asked.
@@ -87,16 +64,6 @@ void close_run_files(RunState& st, CsvExport* csv, bool quietly) {
   st.units.scratch.close();
 }
 
-// After a failure: what the run wrote is kept once it had begun, a refusal
-// leaves nothing; a file that cannot get its name is told after the error.
-void end_outputs_after_failure(OutputFiles& files, EmbeddedOutcome& out) {
-  try {
-    files.finish_or_abandon();
-  } catch (const FatalError& e) {
-    out.error += e.what();
-  }
-}
-
 }  // namespace
 
 EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& files) {
@@ -105,7 +72,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
   OutputFiles& outputs = st->units.files;
   DeckWarnings warnings;
   std::unique_ptr<CsvExport> csv;
-  reporting(
+  embedded_reporting(
       out,
       [&] {
         open_run_files(*st, deck, files);
@@ -146,7 +113,7 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
   SweepComputation sweep;
   OutputFiles files;
   files.replace(force);
-  reporting(
+  embedded_reporting(
       out,
       [&] {
         if (!deck.text) files.protect(deck.name);
@@ -178,7 +145,7 @@ EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::str
   EmbeddedOutcome out;
   OutputFiles files;
   files.replace(force);
-  reporting(
+  embedded_reporting(
       out,
       [&] {
         const MergedSweep merged = merge_sweep_parts(parts);

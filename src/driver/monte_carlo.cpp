@@ -16,6 +16,7 @@
 #include "driver/exit_status.h"
 #include "driver/monte_carlo_triples.h"
 #include "driver/progress.h"
+#include "driver/run_failure.h"
 #include "driver/worker_pool.h"
 #include "export/case_columns.h"
 #include "io/fatal.h"
@@ -27,11 +28,7 @@ namespace {
 constexpr float kNotDrawn = std::numeric_limits<float>::quiet_NaN();
 
 // One case with economics as the base run met it.
-struct CaseSetup {
-  std::string records;  // the case's scratch copy, one record a line
-  std::string deck_name;
-  long first_record = 0;  // deck record number before the case's title
-  CarriedRecords before;
+struct CaseSetup : CaseStart {
   MonteCarloCase info;
 };
 
@@ -49,13 +46,7 @@ void run_base(const std::string& deck, std::vector<CaseSetup>& setups, DeckWarni
   run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState&) {
     if (id.economics) {
       CaseSetup setup;
-      ScratchFile& scratch = st->units.scratch;
-      scratch.rewind_for_reading();
-      setup.deck_name = scratch.in->name();
-      setup.first_record = scratch.in->reported_record();
-      std::string rec;
-      while (scratch.in->next_record(rec)) setup.records += rec + "\n";
-      setup.before = before;
+      keep_case_start(setup, st->units.scratch, before);
       setup.info.number = id.number;
       setup.info.title = std::string(case_title(id));
       setup.info.base = outcome_of(id, *st);
@@ -248,18 +239,13 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
       const std::size_t n = static_cast<std::size_t>(k.end - k.begin);
       k.inputs.assign(n * columns, 0.0f);
       k.outcomes.assign(n, {});
-      try {
-        if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
-        for (std::size_t i = 0; i < n; ++i)
-          k.outcomes[i] = jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
-      } catch (const FatalError&) {
-        failures[w] = {c, std::current_exception()};
-      } catch (const std::logic_error&) {
-        failures[w] = {c, std::current_exception()};
-      } catch (const std::bad_alloc&) {
-        failures[w] = {c, std::current_exception()};
-      }
-      if (failures[w].second) {
+      if (std::exception_ptr error = worker_failure([&] {
+            if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
+            for (std::size_t i = 0; i < n; ++i)
+              k.outcomes[i] =
+                  jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
+          })) {
+        failures[w] = {c, error};
         stop = true;
         return;
       }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "driver/part_file_rows.h"
 #include "driver/part_files.h"
 #include "io/fatal.h"
 
@@ -20,57 +21,7 @@ constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_
                                          "rate_of_return_pct", "payout_yr", "investment_efficiency",
                                          "base_dcf_sd"};
 constexpr std::size_t kFixed = std::size(kColumns);
-
-void write_outcome(CsvFile& f, const SweepOutcome& o) {
-  f.real(o.recovery);
-  f.text(o.economics ? "yes" : "no");
-  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout, o.investment_efficiency})
-    f.real(v);
-}
-
-struct Part {
-  std::string name;
-  PartLine line;
-  std::vector<CsvRecord> records;  // header first
-  std::string text;
-};
-
-[[noreturn]] void bad_part(const Part& p, long record, std::string_view problem) {
-  fail(p.name, record, problem, {}, kPartRole);
-}
-
-Part read_part(const std::string& name, const std::string& text) {
-  Part p;
-  p.name = name;
-  p.text = text;
-  const std::size_t eol = p.text.find("\r\n");
-  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kKind, kUnit, p.line))
-    bad_part(p, 1, "not a Monte Carlo part file (its first line is not 'pyrald monte carlo part I of N: ...')");
-  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty() ||
-      p.records.front().fields.size() < kFixed)
-    bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
-  const std::size_t width = p.records.front().fields.size();
-  for (std::size_t r = 0; r < p.records.size(); ++r)
-    if (p.records[r].fields.size() != width)
-      bad_part(p, static_cast<long>(r) + 2, "row with another number of fields than the header");
-  return p;
-}
-
-float real_at(const Part& p, long record, const std::string& s) {
-  float v = 0;
-  if (!read_csv_real(s, v)) bad_part(p, record, "malformed number '" + s + "'");
-  return v;
-}
-
-SweepOutcome outcome_at(const Part& p, long record, const std::vector<std::string>& f) {
-  SweepOutcome o;
-  o.recovery = real_at(p, record, f[4]);
-  o.economics = f[5] == "yes";
-  float* figures[] = {&o.economic_life, &o.cum_atcf, &o.mean_dcf, &o.rate_of_return, &o.payout,
-                      &o.investment_efficiency};
-  for (int k = 0; k < 6; ++k) *figures[k] = real_at(p, record, f[6 + static_cast<std::size_t>(k)]);
-  return o;
-}
+constexpr std::size_t kOutcome = 4;  // where the outcome's fields begin
 
 }  // namespace
 
@@ -112,7 +63,7 @@ void MonteCarloPartSink::start_case(const MonteCarloCase& c) {
   rows_->integer(c.number);
   rows_->text(c.title);
   rows_->empty();
-  write_outcome(*rows_, c.base);
+  write_part_outcome(*rows_, c.base);
   rows_->real(c.base_dcf_sd);
   for (std::size_t i = 0; i < inputs_; ++i) rows_->empty();
   rows_->end_row();
@@ -124,7 +75,7 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
   rows_->integer(c.number);
   rows_->empty();
   rows_->integer(sample);
-  write_outcome(*rows_, o);
+  write_part_outcome(*rows_, o);
   rows_->empty();
   for (float v : inputs) rows_->real(v);
   rows_->end_row();
@@ -138,14 +89,15 @@ std::string MonteCarloPartSink::text() {
 MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::string, std::string>>& given,
                                           MonteCarloSink& sink) {
   if (given.empty()) fail("--merge", 0, "no Monte Carlo part files to merge", {}, kPartRole);
-  std::vector<Part> parts;
-  for (const auto& [name, text] : given) parts.push_back(read_part(name, text));
+  std::vector<PartFile> parts;
+  for (const auto& [name, text] : given)
+    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, kFixed, false));
   std::stable_sort(parts.begin(), parts.end(),
-                   [](const Part& a, const Part& b) { return a.line.index < b.line.index; });
+                   [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
 
-  const Part& first = parts.front();
+  const PartFile& first = parts.front();
   long long expected = 1, next = 0;
-  for (const Part& p : parts) {
+  for (const PartFile& p : parts) {
     if (p.line.count != first.line.count)
       bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " +
                          std::to_string(first.line.count));
@@ -163,9 +115,9 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
   if (next != first.line.total) bad_part(parts.back(), 1, "the parts do not hold every sample");
 
   // The cases, from the parts that ran samples: all of them have the same.
-  const Part* with_cases = nullptr;
+  const PartFile* with_cases = nullptr;
   std::vector<std::string_view> case_rows;
-  for (const Part& p : parts) {
+  for (const PartFile& p : parts) {
     std::vector<std::string_view> rows;
     for (std::size_t r = 1; r < p.records.size(); ++r)
       if (p.records[r].fields[0] == "case") rows.push_back(p.records[r].raw);
@@ -181,7 +133,7 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
   // Each part's sample rows by case, in order.
   struct CaseRun {
     MonteCarloCase info;
-    std::vector<std::vector<std::pair<const Part*, std::size_t>>> rows;  // per part: its sample rows
+    std::vector<std::vector<std::pair<const PartFile*, std::size_t>>> rows;  // per part: its sample rows
   };
   std::vector<CaseRun> cases;
   std::map<long long, std::size_t> case_at;
@@ -194,15 +146,15 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
       CaseRun c;
       c.info.number = static_cast<long>(number);
       c.info.title = f[2];
-      c.info.base = outcome_at(*with_cases, static_cast<long>(r) + 2, f);
-      c.info.base_dcf_sd = real_at(*with_cases, static_cast<long>(r) + 2, f[12]);
+      c.info.base = part_outcome(*with_cases, static_cast<long>(r) + 2, f, kOutcome);
+      c.info.base_dcf_sd = part_real(*with_cases, static_cast<long>(r) + 2, f[12]);
       c.rows.resize(parts.size());
       case_at[number] = cases.size();
       cases.push_back(std::move(c));
     }
   }
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    const Part& p = parts[k];
+    const PartFile& p = parts[k];
     for (std::size_t r = 1; r < p.records.size(); ++r) {
       const std::vector<std::string>& f = p.records[r].fields;
       if (f[0] == "case") continue;
@@ -229,8 +181,8 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
         const std::vector<std::string>& f = p->records[r].fields;
         long long sample = 0;
         if (!whole_number(f[3], sample)) bad_part(*p, record, "malformed sample number");
-        for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = real_at(*p, record, f[kFixed + i]);
-        sink.sample(c.info, sample, inputs, outcome_at(*p, record, f));
+        for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = part_real(*p, record, f[kFixed + i]);
+        sink.sample(c.info, sample, inputs, part_outcome(*p, record, f, kOutcome));
       }
     }
     sink.end_case(c.info);

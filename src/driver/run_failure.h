@@ -1,6 +1,8 @@
-// How a run, a deck check and a sweep report the exceptions that stop them.
+// How a run, a deck check and a sweep report the exceptions that stop them,
+// and how the worker threads of a sweep or a Monte Carlo run hand them over.
 #pragma once
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <stdexcept>
 
@@ -37,6 +39,25 @@ int run_reporting_failure(Body&& body, BeforeReport&& before_report) {
     std::fputs("pyrald: out of memory\n", stderr);
     return kExitFatal;
   }
+}
+
+// Runs body on a worker thread and gives back the exception that stopped it
+// when it is one run_reporting_failure reports but a stop signal (a fatal
+// error, an internal error, running out of memory), for the calling thread to
+// rethrow; null when body ran to its end. Other exceptions end the program,
+// as they would on the calling thread.
+template <typename Body>
+std::exception_ptr worker_failure(Body&& body) {
+  try {
+    body();
+  } catch (const FatalError&) {
+    return std::current_exception();
+  } catch (const std::logic_error&) {
+    return std::current_exception();
+  } catch (const std::bad_alloc&) {
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 }  // namespace pyrald

@@ -36,12 +36,7 @@ namespace pyrald {
 namespace {
 
 // One case of the deck as the base run met it.
-struct CaseSetup {
-  std::string records;  // the case's scratch copy, one record a line
-  std::string deck_name;
-  long first_record = 0;  // deck record number before the case's title
-  CarriedRecords before;
-};
+using CaseSetup = CaseStart;
 
 // Whether the case's deck held the record, rather than the record being
 // passed at its place (a loan record without borrowing, price records when
@@ -110,13 +105,7 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
   std::fill(used.begin(), used.end(), unread);
   run_cases(*st, base.warnings, [&](const CaseIdentity& id, const RunState&) {
     CaseSetup setup;
-    ScratchFile& scratch = st->units.scratch;
-    scratch.rewind_for_reading();
-    setup.deck_name = scratch.in->name();
-    setup.first_record = scratch.in->reported_record();
-    std::string rec;
-    while (scratch.in->next_record(rec)) setup.records += rec + "\n";
-    setup.before = before;
+    keep_case_start(setup, st->units.scratch, before);
     base.setups.push_back(std::move(setup));
 
     SweepCase c;
@@ -213,19 +202,13 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
       const Task& k = tasks[t];
-      try {
-        if (!job) job = std::make_unique<SweepJob>();
-        out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
-        ++done;
-        if (alone) show();
-      } catch (const FatalError&) {  // the exceptions a plain run reports; others end the program
-        failures[w] = {t, std::current_exception()};
-      } catch (const std::logic_error&) {
-        failures[w] = {t, std::current_exception()};
-      } catch (const std::bad_alloc&) {
-        failures[w] = {t, std::current_exception()};
-      }
-      if (failures[w].error) {
+      if (std::exception_ptr error = worker_failure([&] {
+            if (!job) job = std::make_unique<SweepJob>();
+            out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+            ++done;
+            if (alone) show();
+          })) {
+        failures[w] = {t, error};
         stop = true;
         return;
       }

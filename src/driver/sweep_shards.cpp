@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "driver/part_file_rows.h"
 #include "driver/part_files.h"
 #include "export/csv_writer.h"
 #include "export/export_files.h"
@@ -30,58 +31,8 @@ constexpr std::string_view kColumns[] = {
     "investment_efficiency"};
 constexpr std::size_t kOutcome = 8;  // where the outcome's fields begin
 
-void put_outcome(CsvFile& f, const SweepOutcome& o) {
-  f.real(o.recovery);
-  f.text(o.economics ? "yes" : "no");
-  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout, o.investment_efficiency})
-    f.real(v);
-}
-
 void no_outcome(CsvFile& f) {
   for (int i = 0; i < 8; ++i) f.empty();
-}
-
-struct Part {
-  std::string name;
-  PartLine line;
-  std::vector<CsvRecord> records;  // header first
-  std::string text;                // owns what records point into
-};
-
-[[noreturn]] void bad_part(const Part& p, long record, std::string_view problem) {
-  fail(p.name, record, problem, {}, kPartRole);
-}
-
-float real_field(const Part& p, long record, const std::string& s) {
-  float v = 0;
-  if (!read_csv_real(s, v)) bad_part(p, record, "malformed number '" + s + "'");
-  return v;
-}
-
-SweepOutcome outcome_from(const Part& p, long record, const std::vector<std::string>& f) {
-  SweepOutcome o;
-  o.recovery = real_field(p, record, f[kOutcome]);
-  o.economics = f[kOutcome + 1] == "yes";
-  float* figures[] = {&o.economic_life, &o.cum_atcf, &o.mean_dcf, &o.rate_of_return, &o.payout,
-                      &o.investment_efficiency};
-  for (std::size_t k = 0; k < 6; ++k) *figures[k] = real_field(p, record, f[kOutcome + 2 + k]);
-  return o;
-}
-
-Part read_part(const std::string& name, std::string text) {
-  Part p;
-  p.name = name;
-  p.text = std::move(text);
-  const std::size_t eol = p.text.find("\r\n");
-  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kKind, kUnit, p.line))
-    bad_part(p, 1, "not a sweep part file (its first line is not 'pyrald sweep part I of N: ...')");
-  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty() ||
-      p.records.front().fields.size() != std::size(kColumns))
-    bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
-  for (std::size_t r = 0; r < p.records.size(); ++r)
-    if (p.records[r].fields.size() != std::size(kColumns))
-      bad_part(p, static_cast<long>(r) + 2, "row with another number of fields than the header");
-  return p;
 }
 
 }  // namespace
@@ -118,7 +69,7 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
     f->integer(c.number);
     f->text(c.title);
     for (int i = 0; i < 5; ++i) f->empty();
-    put_outcome(*f, c.base);
+    write_part_outcome(*f, c.base);
     f->end_row();
     for (const SweepSeries& s : c.inputs) {
       f->text("input");
@@ -140,7 +91,7 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
         f->empty();
         f->real(r.value_used);
         f->text(r.has_used ? "yes" : "no");
-        put_outcome(*f, r.outcome);
+        write_part_outcome(*f, r.outcome);
         f->end_row();
       }
     }
@@ -159,17 +110,18 @@ std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepSh
 
 MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::string>>& given) {
   if (given.empty()) fail("--merge", 0, "no sweep part files to merge", {}, kPartRole);
-  std::vector<Part> parts;
-  for (const auto& [name, text] : given) parts.push_back(read_part(name, text));
+  std::vector<PartFile> parts;
+  for (const auto& [name, text] : given)
+    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, std::size(kColumns), true));
   std::stable_sort(parts.begin(), parts.end(),
-                   [](const Part& a, const Part& b) { return a.line.index < b.line.index; });
+                   [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
 
   // Every part once, of one study: the same count and total, the runs joining up.
-  const Part& first = parts.front();
+  const PartFile& first = parts.front();
   const long long count = first.line.count;
   long long expected = 1;
   std::size_t next_run = 0;
-  for (const Part& p : parts) {
+  for (const PartFile& p : parts) {
     if (p.line.count != count)
       bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " + std::to_string(count));
     if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
@@ -192,7 +144,7 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
     if (first.records[r].fields[0] != "run") base_rows.push_back(first.records[r].raw);
   MergedSweep merged;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    const Part& p = parts[k];
+    const PartFile& p = parts[k];
     std::size_t base_seen = 0, runs = 0;
     SweepCase* c = nullptr;
     SweepSeries* s = nullptr;
@@ -212,7 +164,7 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
           SweepCase fresh;
           fresh.number = static_cast<long>(number);
           fresh.title = f[2];
-          fresh.base = outcome_from(p, record, f);
+          fresh.base = part_outcome(p, record, f, kOutcome);
           merged.results.cases.push_back(std::move(fresh));
         }
         c = &merged.results.cases.at(case_at++);
@@ -224,9 +176,9 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
         if (k == 0) {
           SweepSeries fresh;
           fresh.label = f[3];
-          fresh.as_read = real_field(p, record, f[4]);
+          fresh.as_read = part_real(p, record, f[4]);
           fresh.was_read = f[5] == "yes";
-          fresh.used = real_field(p, record, f[6]);
+          fresh.used = part_real(p, record, f[6]);
           fresh.was_used = f[7] == "yes";
           c->inputs.push_back(std::move(fresh));
           at = c->inputs.end() - 1;
@@ -235,10 +187,10 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
       } else if (f[0] == "run") {
         if (!s || !c || c->number != number || s->label != f[3]) bad_part(p, record, "run row outside its input");
         SweepRun run;
-        run.value = real_field(p, record, f[4]);
-        run.value_used = real_field(p, record, f[6]);
+        run.value = part_real(p, record, f[4]);
+        run.value_used = part_real(p, record, f[6]);
         run.has_used = f[7] == "yes";
-        run.outcome = outcome_from(p, record, f);
+        run.outcome = part_outcome(p, record, f, kOutcome);
         s->runs.push_back(run);
         ++runs;
       } else {

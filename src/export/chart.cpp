@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "export/svg_shapes.h"
+
 namespace pyrald {
 
 namespace {
@@ -26,21 +28,6 @@ constexpr double kTitleSize = 13, kLabelSize = 11, kLegendSize = 11, kNoteSize =
 constexpr double kNoteWrapSize = kNoteSize * 0.92;
 constexpr double kTitleBand = 22, kLegendRow = 16, kLegendGap = 8, kXBand = 44, kNoteRow = 14, kBottomPad = 6;
 constexpr double kLegendSample = 30;  // line and marker in front of a legend text
-
-SvgAttributes text_at(double x, double y, std::string_view anchor, double size) {
-  return {{"x", svg_number(x)},
-          {"y", svg_number(y)},
-          {"text-anchor", std::string(anchor)},
-          {"font-size", svg_number(size)}};
-}
-
-void line(SvgWriter& svg, double x1, double y1, double x2, double y2, std::string_view stroke, double width = 1,
-          std::string_view dash = {}) {
-  SvgAttributes a = {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)},
-                     {"y2", svg_number(y2)}, {"stroke", std::string(stroke)}, {"stroke-width", svg_number(width)}};
-  if (!dash.empty()) a.push_back({"stroke-dasharray", std::string(dash)});
-  svg.empty("line", a);
-}
 
 // Decimals that show about four significant digits of v.
 int significant_decimals(double v) {
@@ -157,7 +144,7 @@ void legend_sample(SvgWriter& svg, const ChartSeries& s, double x, double y) {
                        {"fill", s.style.colour}});
     return;
   }
-  line(svg, x, y, x + kLegendSample - 4, y, s.style.colour, 1.8, s.style.dash);
+  svg_line(svg, x, y, x + kLegendSample - 4, y, s.style.colour, 1.8, s.style.dash);
   marker(svg, s.style, x + (kLegendSample - 4) / 2, y);
 }
 
@@ -312,8 +299,8 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
   svg.open("g", {{"class", "y-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "end"}});
   for (double t : ay.ticks()) {
     const double y = Y(t);
-    if (t != ay.lo && t != ay.hi) line(svg, plot_left, y, plot_right, y, "#e3e3e3", 0.8);
-    line(svg, plot_left - 5, y, plot_left, y, "#333333");
+    if (t != ay.lo && t != ay.hi) svg_line(svg, plot_left, y, plot_right, y, "#e3e3e3", 0.8);
+    svg_line(svg, plot_left - 5, y, plot_left, y, "#333333");
     svg.text_element("text", {{"x", svg_number(plot_left - 8)}, {"y", svg_number(y + 4)}},
                      grouped_number(t, ay.decimals));
   }
@@ -321,20 +308,20 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
   svg.open("g", {{"class", "x-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "middle"}});
   for (double t : ax.ticks()) {
     const double x = X(t);
-    if (t != ax.lo && t != ax.hi) line(svg, x, plot_top, x, plot_bottom, "#e3e3e3", 0.8);
-    line(svg, x, plot_bottom, x, plot_bottom + 5, "#333333");
+    if (t != ax.lo && t != ax.hi) svg_line(svg, x, plot_top, x, plot_bottom, "#e3e3e3", 0.8);
+    svg_line(svg, x, plot_bottom, x, plot_bottom + 5, "#333333");
     svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(plot_bottom + 18)}},
                      grouped_number(t, ax.decimals));
   }
   svg.close();
-  if (ay.lo < 0 && ay.hi > 0) line(svg, plot_left, Y(0), plot_right, Y(0), "#555555", 1);
+  if (ay.lo < 0 && ay.hi > 0) svg_line(svg, plot_left, Y(0), plot_right, Y(0), "#555555", 1);
   svg.empty("rect", {{"x", svg_number(plot_left)}, {"y", svg_number(plot_top)},
                      {"width", svg_number(plot_right - plot_left)}, {"height", svg_number(plot_bottom - plot_top)},
                      {"fill", "none"}, {"stroke", "#333333"}, {"stroke-width", "1.1"}});
-  svg.text_element("text", text_at((plot_left + plot_right) / 2, plot_bottom + 36, "middle", 12), c.x_title);
+  svg.text_element("text", svg_text_at((plot_left + plot_right) / 2, plot_bottom + 36, "middle", 12), c.x_title);
   {
     const double x = left + 12, y = (plot_top + plot_bottom) / 2;
-    SvgAttributes a = text_at(x, y, "middle", 12);
+    SvgAttributes a = svg_text_at(x, y, "middle", 12);
     a.push_back({"transform", "rotate(-90 " + svg_number(x) + " " + svg_number(y) + ")"});
     svg.text_element("text", a, c.y_title);
   }
@@ -429,8 +416,8 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
     const double x = X(f.x), y = plot_top + 6;
     svg.open("g", {{"class", "flag"}});
     svg.text_element("title", {}, f.tip);
-    line(svg, x - 4, y - 4, x + 4, y + 4, f.colour, 1.8);
-    line(svg, x - 4, y + 4, x + 4, y - 4, f.colour, 1.8);
+    svg_line(svg, x - 4, y - 4, x + 4, y + 4, f.colour, 1.8);
+    svg_line(svg, x - 4, y + 4, x + 4, y - 4, f.colour, 1.8);
     svg.close();
   }
 
@@ -442,7 +429,7 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
     if (!std::isfinite(m.x) || m.x < ax.lo || m.x > ax.hi) continue;
     shown.push_back(i);
     const double x = X(m.x);
-    line(svg, x, plot_top, x, plot_bottom, m.colour, 1.3, "5,3");
+    svg_line(svg, x, plot_top, x, plot_bottom, m.colour, 1.3, "5,3");
     if (m.y && std::isfinite(*m.y)) {
       svg.open("circle", {{"cx", svg_number(x)}, {"cy", svg_number(Y(*m.y))}, {"r", "5"}, {"fill", "none"},
                           {"stroke", m.colour}, {"stroke-width", "1.8"}});
@@ -458,7 +445,7 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
     const double y = plot_top + 13 + 14 * static_cast<double>(row);
     svg.empty("rect", {{"x", svg_number(right_side ? x + 2 : x - 4 - w)}, {"y", svg_number(y - 10)},
                        {"width", svg_number(w + 2)}, {"height", "13"}, {"fill", "white"}, {"fill-opacity", "0.9"}});
-    svg.text_element("text", text_at(right_side ? x + 3 : x - 3, y, right_side ? "start" : "end", 10), m.label);
+    svg.text_element("text", svg_text_at(right_side ? x + 3 : x - 3, y, right_side ? "start" : "end", 10), m.label);
   }
   svg.close();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "export/svg_shapes.h"
 #include "export/svg_writer.h"
 
 namespace pyrald {
@@ -53,19 +54,6 @@ Axis round_axis(double lo, double hi) {
   return a;
 }
 
-SvgAttributes text_at(double x, double y, std::string_view anchor, double size = 12) {
-  return {{"x", svg_number(x)}, {"y", svg_number(y)}, {"text-anchor", std::string(anchor)},
-          {"font-size", svg_number(size)}};
-}
-
-void line(SvgWriter& svg, double x1, double y1, double x2, double y2, std::string_view stroke, double width = 1,
-          std::string_view dash = {}) {
-  SvgAttributes a = {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)},
-                     {"y2", svg_number(y2)}, {"stroke", std::string(stroke)}, {"stroke-width", svg_number(width)}};
-  if (!dash.empty()) a.push_back({"stroke-dasharray", std::string(dash)});
-  svg.empty("line", a);
-}
-
 struct Report {
   double mean, p90, p10;
 };
@@ -78,18 +66,19 @@ Report report_of(const MonteCarloCase& c) {
 void frame(SvgWriter& svg, const MonteCarloCase& c, const Axis& x, std::string_view what, long long n) {
   svg.empty("rect", {{"x", "0"}, {"y", "0"}, {"width", svg_number(kWidth)}, {"height", svg_number(kHeight)},
                      {"fill", "white"}});
-  svg.text_element("text", text_at(kWidth / 2, 24, "middle", 15),
+  svg.text_element("text", svg_text_at(kWidth / 2, 24, "middle", 15),
                    "Case " + std::to_string(c.number) + ": " + c.title);
-  svg.text_element("text", text_at(kWidth / 2, 44, "middle", 12),
+  svg.text_element("text", svg_text_at(kWidth / 2, 44, "middle", 12),
                    std::string(what) + " of the mean discounted cash flow, " + std::to_string(n) + " samples");
   svg.empty("rect", {{"x", svg_number(kLeft)}, {"y", svg_number(kTop)}, {"width", svg_number(kRight - kLeft)},
                      {"height", svg_number(kBottom - kTop)}, {"fill", "none"}, {"stroke", "#333"}});
   for (double v = x.lo; v <= x.hi + x.step * 1e-9; v += x.step) {
     const double px = x.at(v, kLeft, kRight);
-    line(svg, px, kBottom, px, kBottom + 5, "#333");
-    svg.text_element("text", text_at(px, kBottom + 19, "middle"), fixed(v, x.decimals));
+    svg_line(svg, px, kBottom, px, kBottom + 5, "#333");
+    svg.text_element("text", svg_text_at(px, kBottom + 19, "middle", 12), fixed(v, x.decimals));
   }
-  svg.text_element("text", text_at((kLeft + kRight) / 2, kBottom + 38, "middle"), "Mean discounted cash flow, MM$");
+  svg.text_element("text", svg_text_at((kLeft + kRight) / 2, kBottom + 38, "middle", 12),
+                   "Mean discounted cash flow, MM$");
 }
 
 // The report's band (shaded) and mean (dashed), and the samples' P90, P50,
@@ -104,27 +93,27 @@ void marks(SvgWriter& svg, const Axis& x, const Report& r, const OutcomeSummary&
     int k = 0;
     for (float v : {s.p90, s.p50, s.p10}) {
       const double px = x.at(v, kLeft, kRight);
-      line(svg, px, kTop, px, kBottom, kSampleColour, 1, "2 3");
-      svg.text_element("text", text_at(px, kTop + 12 + 12 * (k % 2), "middle", 10), names[k]);
+      svg_line(svg, px, kTop, px, kBottom, kSampleColour, 1, "2 3");
+      svg.text_element("text", svg_text_at(px, kTop + 12 + 12 * (k % 2), "middle", 10), names[k]);
       ++k;
     }
     const double mx = x.at(s.mean, kLeft, kRight);
-    line(svg, mx, kTop, mx, kBottom, kSampleColour, 2);
+    svg_line(svg, mx, kTop, mx, kBottom, kSampleColour, 2);
   }
   // The report's mean over the samples' mean: its dashes show where both meet.
   const double m = x.at(r.mean, kLeft, kRight);
-  line(svg, m, kTop, m, kBottom, kReportColour, 2, "6 4");
-  svg.text_element("text", text_at(m, kTop - 6, "middle", 10), "report mean");
+  svg_line(svg, m, kTop, m, kBottom, kReportColour, 2, "6 4");
+  svg.text_element("text", svg_text_at(m, kTop - 6, "middle", 10), "report mean");
   const double y = kBottom + 60;
   svg.empty("rect", {{"x", svg_number(kLeft)}, {"y", svg_number(y - 9)}, {"width", "18"}, {"height", "10"},
                      {"fill", std::string(kReportColour)}, {"fill-opacity", "0.25"}});
-  line(svg, kLeft + 24, y - 4, kLeft + 44, y - 4, kReportColour, 2, "6 4");
-  svg.text_element("text", text_at(kLeft + 50, y, "start", 11),
+  svg_line(svg, kLeft + 24, y - 4, kLeft + 44, y - 4, kReportColour, 2, "6 4");
+  svg.text_element("text", svg_text_at(kLeft + 50, y, "start", 11),
                    "report: mean " + fixed(r.mean, 3) + " MM$, 90 % band (90 and 10 percent confidence DCF) " +
                        fixed(r.p90, 3) + " to " + fixed(r.p10, 3));
   const double y2 = y + 20;
-  line(svg, kLeft + 4, y2 - 4, kLeft + 44, y2 - 4, kSampleColour, 2);
-  svg.text_element("text", text_at(kLeft + 50, y2, "start", 11),
+  svg_line(svg, kLeft + 4, y2 - 4, kLeft + 44, y2 - 4, kSampleColour, 2);
+  svg.text_element("text", svg_text_at(kLeft + 50, y2, "start", 11),
                    any ? "samples: mean " + fixed(s.mean, 3) + " MM$ (solid), P90 " + fixed(s.p90, 3) + ", P50 " +
                              fixed(s.p50, 3) + ", P10 " + fixed(s.p10, 3) + " (dotted)"
                        : std::string("samples: none with a figure"));
@@ -133,11 +122,11 @@ void marks(SvgWriter& svg, const Axis& x, const Report& r, const OutcomeSummary&
 void y_ticks(SvgWriter& svg, const Axis& y, std::string_view label) {
   for (double v = y.lo; v <= y.hi + y.step * 1e-9; v += y.step) {
     const double py = y.at(v, kBottom, kTop);
-    line(svg, kLeft - 5, py, kLeft, py, "#333");
-    line(svg, kLeft, py, kRight, py, "#ddd");
-    svg.text_element("text", text_at(kLeft - 8, py + 4, "end"), fixed(v, y.decimals));
+    svg_line(svg, kLeft - 5, py, kLeft, py, "#333");
+    svg_line(svg, kLeft, py, kRight, py, "#ddd");
+    svg.text_element("text", svg_text_at(kLeft - 8, py + 4, "end", 12), fixed(v, y.decimals));
   }
-  SvgAttributes a = text_at(22, (kTop + kBottom) / 2, "middle");
+  SvgAttributes a = svg_text_at(22, (kTop + kBottom) / 2, "middle", 12);
   a.push_back({"transform", "rotate(-90 22 " + svg_number((kTop + kBottom) / 2) + ")"});
   svg.text_element("text", a, label);
 }

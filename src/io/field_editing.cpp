@@ -52,6 +52,7 @@ char* digits_before(char* end, u128 v) {
   return digits_before(end, static_cast<uint64_t>(v));
 }
 
+// 10^0 to 10^19, every power of ten a uint64_t holds.
 constexpr uint64_t kPow10[] = {1ull,
                                10ull,
                                100ull,
@@ -63,28 +64,15 @@ constexpr uint64_t kPow10[] = {1ull,
                                100000000ull,
                                1000000000ull,
                                10000000000ull,
-                               100000000000ull};
-
-constexpr uint64_t kPow10Wide[] = {1ull,
-                                   10ull,
-                                   100ull,
-                                   1000ull,
-                                   10000ull,
-                                   100000ull,
-                                   1000000ull,
-                                   10000000ull,
-                                   100000000ull,
-                                   1000000000ull,
-                                   10000000000ull,
-                                   100000000000ull,
-                                   1000000000000ull,
-                                   10000000000000ull,
-                                   100000000000000ull,
-                                   1000000000000000ull,
-                                   10000000000000000ull,
-                                   100000000000000000ull,
-                                   1000000000000000000ull,
-                                   10000000000000000000ull};
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
 
 // The digits of magnitude * 10^d rounded to a whole number (an exact half is
 // dropped, so ties round toward zero), without leading zeros ("0" for zero),
@@ -188,7 +176,7 @@ void edit_integer_into(char* out, int32_t value, int w) {
 // The number of decimal digits of v (1 for 0).
 static int digit_count(uint64_t v) {
   int n = 1;
-  while (n < 20 && v >= kPow10Wide[n]) ++n;
+  while (n < 20 && v >= kPow10[n]) ++n;
   return n;
 }
 
