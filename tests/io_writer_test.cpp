@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -220,6 +221,31 @@ TEST(WriterUnits, WritesThroughOneWriterKeepTheirRecords) {
   w.write(kConsoleOut, "(A)", "PROMPT");
   EXPECT_EQ(units.report->contents(), "\f\rTITLE\r\n           \r\n  42    0.12");
   EXPECT_EQ(units.console_out->contents(), "PROMPT\r\n");
+}
+
+TEST(WriterUnits, AnArrayPutInOneCallWritesWhatItsElementsWrite) {
+  const float v[7] = {1.5f, -2.25f, NAN, 1e9f, 0.004f, INFINITY, 7.0f};
+  Units units;
+  units.report = OutputUnit::in_memory("report", false);
+  Writer w(units);
+  // Runs of F fields broken by text, X, /, an integer field and a new pass.
+  w.write(kReportUnit, "(1X,3F8.2,2HAB,F6.1/2(F9.3,1X))", std::span<const float>(v, 7));
+  w.write(kReportUnit, "(1X,F8.2,I3,F8.2)", std::span<const float>(v, 1), int32_t{5}, std::span<const float>(v + 1, 1));
+  w.write(kReportUnit, "(F6.1)", std::span<const float>(v, 0));
+  w.write(kReportUnit, "(F7.2)", std::span<const float>(v, 3));
+  EXPECT_THROW(w.write(kReportUnit, "(1X,F8.2,I3)", std::span<const float>(v, 2)), std::logic_error);
+  const std::string whole = units.report->contents();
+  const long non_finite = units.report->non_finite();
+
+  units.report = OutputUnit::in_memory("report", false);
+  w.write(kReportUnit, "(1X,3F8.2,2HAB,F6.1/2(F9.3,1X))", v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  w.write(kReportUnit, "(1X,F8.2,I3,F8.2)", v[0], int32_t{5}, v[1]);
+  w.write(kReportUnit, "(F6.1)");
+  w.write(kReportUnit, "(F7.2)", v[0], v[1], v[2]);
+  EXPECT_THROW(w.write(kReportUnit, "(1X,F8.2,I3)", v[0], v[1]), std::logic_error);
+  EXPECT_EQ(whole, units.report->contents());
+  EXPECT_EQ(non_finite, units.report->non_finite());
+  EXPECT_EQ(non_finite, 3);
 }
 
 TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {

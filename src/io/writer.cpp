@@ -164,8 +164,28 @@ void Statement::put(float value) {
   ++pc_;
 }
 
+// A compiled layout takes a run of values in one go: the F fields that follow
+// one another without text, X or / between them.
 void Statement::put(std::span<const float> values) {
-  for (float v : values) put(v);
+  if (!compiled_) {
+    for (float v : values) put(v);
+    return;
+  }
+  std::size_t i = 0;
+  while (i < values.size()) {
+    const Slot* s = &slot_for_item();
+    if (s->code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+    do {
+      const float value = values[i];
+      if (out_ && !std::isfinite(value)) out_->count_non_finite();
+      edit_real_into(buf_.col + s->col, value, s->w, s->d);
+      hwm_ = static_cast<std::size_t>(s->col + s->w);
+      ++pc_;
+      ++i;
+      ++s;  // the pass ends in a slot without a field, so s stays in the slots
+    } while (i < values.size() && s->code == LayoutOp::Code::Real && s->actions_begin == s->actions_end &&
+             !s->end_of_pass);
+  }
 }
 
 void Statement::put(int32_t value) {
