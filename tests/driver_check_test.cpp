@@ -26,12 +26,13 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
   change("25. 12. 2 8", "25. -12. 2 8");
   change("0.12 0.05 0.125 0.046 0.46 0.1 0. 0.06", "0.12 -0.05 0.125 2*-0.1 0.1 0. 0.06");
   change("1 100000. 120000. 140000.", "1 100000. -120000. 140000.");
-  // Every record of a case with text beyond column 80: each one is listed, however many, with the text lost.
+  // Every record of a case with text beyond column 80: each one is listed, however many, with the text lost
+  // (also when it starts far out, beyond a run of tabs).
   std::string wide, wide_listing;
   for (std::size_t at = 0, n = 1; at < good.size(); ++n) {
     const std::size_t end = good.find('\n', at);
     const std::string record = good.substr(at, end - at);
-    wide += record + std::string(80 - record.size(), ' ') + "!\n";
+    wide += record + std::string(80 - record.size(), ' ') + std::string(n % 2 ? 50 : 0, '\t') + "!\n";
     wide_listing += "deck.dat record " + std::to_string(n) + ": characters beyond column 80 are not read, '!'\n";
     at = end + 1;
   }

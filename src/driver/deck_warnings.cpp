@@ -38,9 +38,7 @@ void DeckWarnings::deck_record(const InputUnit& deck, std::string_view record) {
     else ++wide_more_;
     if (keep_notes_) {
       // The text that is lost, from its first character that is not a blank.
-      const std::string& lost = deck.dropped();
-      const std::size_t from = lost.find_first_not_of(" \t");
-      wide_notes_.push_back({deck.record_number(), trimmed(std::string_view(lost).substr(from))});
+      wide_notes_.push_back({deck.record_number(), trimmed(deck.dropped())});
     }
   }
   if (wide || has_text(record))

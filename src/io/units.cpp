@@ -234,8 +234,8 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   while (c != EOF && c != '\n' && c != '\r') {
     if (rec.size() < keep) rec.push_back(static_cast<char>(c));
     else {
-      if (dropped_.size() < kDroppedKept) dropped_.push_back(static_cast<char>(c));
       if (c != ' ' && c != '\t') dropped_text_ = true;
+      if (dropped_text_ && dropped_.size() < kDroppedKept) dropped_.push_back(static_cast<char>(c));
     }
     c = get();
   }

@@ -117,8 +117,9 @@ class InputUnit {
   // Whether the last record had a character other than blank or tab beyond
   // the 'keep' characters stored.
   bool dropped_text() const { return dropped_text_; }
-  // The first kDroppedKept characters beyond 'keep' of the last record (what
-  // a message about the lost text quotes).
+  // Up to kDroppedKept characters of the last record beyond 'keep', from the
+  // first of them that is not a blank or a tab (what a message about the lost
+  // text quotes: however far out it starts).
   static constexpr std::size_t kDroppedKept = 40;
   const std::string& dropped() const { return dropped_; }
   // After an end of file met at a Ctrl-Z mark, reads on past it (the next
