@@ -9,7 +9,9 @@
 // refused with std::logic_error naming the layout; nothing else may escape.
 // Every Iw, Fw.d and Aw field the layout holds is also edited for every item of
 // its kind and compared with a plainly written editor, so that a wrong figure
-// is a finding too, not only a crash.
+// is a finding too, not only a crash. A compiled layout must build the same
+// records, and refuse at the same point, as the same layout walked operation
+// by operation.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -137,6 +139,27 @@ void check_refusal(const std::logic_error& e, std::string_view layout) {
   if (msg.find(shown) == std::string::npos) finding("refusal does not name the layout", msg);
 }
 
+// The records of one write, and the refusal that ended it.
+struct Outcome {
+  std::vector<std::string> records;
+  std::string refusal;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome write_all(std::shared_ptr<const pyrald::Layout> layout, const std::vector<Item>& items,
+                  std::string_view layout_text) {
+  Outcome out;
+  pyrald::Statement st(std::move(layout), [&out](std::string_view rec) { out.records.emplace_back(rec); });
+  try {
+    for (const Item& it : items) st.put(it);
+    st.finish();
+  } catch (const std::logic_error& e) {
+    check_refusal(e, layout_text);
+    out.refusal = e.what();
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -157,16 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check_fields(*layout, items);
 
-  std::size_t records = 0;
-  pyrald::Statement st(layout, [&records](std::string_view rec) {
-    ++records;
-    (void)rec;
-  });
-  try {
-    for (const Item& it : items) st.put(it);
-    st.finish();
-  } catch (const std::logic_error& e) {
-    check_refusal(e, layout_text);
-  }
+  const Outcome compiled = write_all(layout, items, layout_text);
+  auto walked_layout = std::make_shared<pyrald::Layout>(*layout);
+  walked_layout->compiled = nullptr;
+  const Outcome walked = write_all(walked_layout, items, layout_text);
+  if (layout->compiled && !(compiled == walked))
+    finding("the compiled layout writes other records than the walked one", std::string(layout_text));
   return 0;
 }

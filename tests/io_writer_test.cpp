@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -160,6 +161,53 @@ TEST(WriterLayout, CodingErrorsFailLoudly) {
   EXPECT_THROW(recs("(I2,3(1H-))", {I(1), I(2)}), std::logic_error);  // reverted part has no data
 }
 
+// The records of a write and the refusal that ended it, with the layout
+// compiled into slots or walked operation by operation.
+std::pair<std::vector<std::string>, std::string> write_with(std::shared_ptr<const Layout> layout,
+                                                            const std::vector<Item>& items) {
+  std::vector<std::string> out;
+  std::string refusal;
+  Statement st(std::move(layout), [&out](std::string_view r) { out.emplace_back(r); });
+  try {
+    for (const Item& it : items) st.put(it);
+    st.finish();
+  } catch (const std::logic_error& e) {
+    refusal = e.what();
+  }
+  return {out, refusal};
+}
+
+TEST(WriterLayout, CompiledSlotsWriteWhatTheWalkWrites) {
+  struct Case {
+    const char* layout;
+    std::vector<Item> items;
+    bool compiles;
+  };
+  const std::vector<Case> cases{
+      {"(1X,F8.2,F10.4,2X,'AB',I3/3X,2HCD,F10.1,6H  PSIA)", {F(1.5f), F(-2.25f), I(7), F(1e3f), F(4.0f)}, true},
+      {"(1HA,2(I2,1H;),1HB,I2,3X)", {I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8)}, true},
+      {"(1H0,24HUNDISCOUNTED MEAN VALUES/1X,24(1H-),15X,10I8)", {I(1), I(2), I(3)}, true},
+      {"(1X,I2,I2)", {I(1), I(2), I(3), I(4), I(5)}, true},
+      {"(//2X,2HAB/,2X)", {}, true},
+      {"(A,/1X,A2)", {A("ABCD"), A("EF"), A("GHIJ")}, true},  // plain A ends its record
+      {"(1X,A,1HZ)", {A("ABCD"), A("E")}, false},              // a column after a plain A
+      {"(1HA)", {I(1)}, true},                                 // no data descriptor
+      {"(I2,3(1H-))", {I(1), I(2)}, true},                     // the part taken again has no data
+      {"(I4)", {F(1.0f)}, true},                               // kind mismatch
+      {"(1X,I4,F6.1)", {I(1), I(2)}, true},
+      {"(1X,1000(1H-),F30.2)", {F(1.0f)}, false},              // wider than the widest record
+      {"(1X,A2000)", {A("X")}, false},
+      {"(1X,9000(I1))", {I(1), I(2)}, false},                  // too large to unroll
+  };
+  for (const Case& c : cases) {
+    auto compiled = parse_layout(c.layout);
+    EXPECT_EQ(compiled->compiled != nullptr, c.compiles) << c.layout;
+    auto walked = std::make_shared<Layout>(*compiled);
+    walked->compiled = nullptr;
+    EXPECT_EQ(write_with(compiled, c.items), write_with(walked, c.items)) << c.layout;
+  }
+}
+
 TEST(WriterUnits, WritesThroughOneWriterKeepTheirRecords) {
   Units units;
   units.report = OutputUnit::in_memory("report", true);
@@ -173,6 +221,31 @@ TEST(WriterUnits, WritesThroughOneWriterKeepTheirRecords) {
   w.write(kConsoleOut, "(A)", "PROMPT");
   EXPECT_EQ(units.report->contents(), "\f\rTITLE\r\n           \r\n  42    0.12");
   EXPECT_EQ(units.console_out->contents(), "PROMPT\r\n");
+}
+
+TEST(WriterUnits, AnArrayPutInOneCallWritesWhatItsElementsWrite) {
+  const float v[7] = {1.5f, -2.25f, NAN, 1e9f, 0.004f, INFINITY, 7.0f};
+  Units units;
+  units.report = OutputUnit::in_memory("report", false);
+  Writer w(units);
+  // Runs of F fields broken by text, X, /, an integer field and a new pass.
+  w.write(kReportUnit, "(1X,3F8.2,2HAB,F6.1/2(F9.3,1X))", std::span<const float>(v, 7));
+  w.write(kReportUnit, "(1X,F8.2,I3,F8.2)", std::span<const float>(v, 1), int32_t{5}, std::span<const float>(v + 1, 1));
+  w.write(kReportUnit, "(F6.1)", std::span<const float>(v, 0));
+  w.write(kReportUnit, "(F7.2)", std::span<const float>(v, 3));
+  EXPECT_THROW(w.write(kReportUnit, "(1X,F8.2,I3)", std::span<const float>(v, 2)), std::logic_error);
+  const std::string whole = units.report->contents();
+  const long non_finite = units.report->non_finite();
+
+  units.report = OutputUnit::in_memory("report", false);
+  w.write(kReportUnit, "(1X,3F8.2,2HAB,F6.1/2(F9.3,1X))", v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  w.write(kReportUnit, "(1X,F8.2,I3,F8.2)", v[0], int32_t{5}, v[1]);
+  w.write(kReportUnit, "(F6.1)");
+  w.write(kReportUnit, "(F7.2)", v[0], v[1], v[2]);
+  EXPECT_THROW(w.write(kReportUnit, "(1X,F8.2,I3)", v[0], v[1]), std::logic_error);
+  EXPECT_EQ(whole, units.report->contents());
+  EXPECT_EQ(non_finite, units.report->non_finite());
+  EXPECT_EQ(non_finite, 3);
 }
 
 TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {

@@ -173,17 +173,15 @@ void edit_integer_into(char* out, int32_t value, int w) {
   if (w > 0) right_justify_into(out, std::string_view(first, static_cast<std::size_t>(end - first)), static_cast<std::size_t>(w));
 }
 
-// The number of decimal digits of v (1 for 0).
-static int digit_count(uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= kPow10[n]) ++n;
-  return n;
-}
-
 // The usual case, values below 2^24 with at most 11 decimals: the rounded
-// value times 10^d fits 64 bits, and its length is known before a character
-// is written, so the digits go straight into the field, right to left.
+// value times 10^d fits 64 bits. Its digits go straight into the field, right
+// to left, the decimals first; what is left of them is the whole part, which
+// either fits the columns left of the point or turns the field into asterisks.
 void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, int d) {
+  if (d >= w) {  // not even the point and the decimals fit
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
   const uint64_t num = M * kPow10[d];  // < 2^24 * 10^11 < 2^64
   const int k = -E;                    // value = num / 2^k / 10^d, k >= 1
   uint64_t q = 0;
@@ -192,25 +190,29 @@ void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, in
     const uint64_t rem = num & ((uint64_t{1} << k) - 1);
     if (rem > (uint64_t{1} << (k - 1))) ++q;  // an exact half is dropped
   }  // else num < 2^(k-1): less than half, q stays 0
-  const uint64_t whole = q / kPow10[d];
   const bool sign = negative && q > 0;
-  // A leading 0 only where it fits beside a column kept for the sign.
-  const bool leading_zero = whole == 0 && w >= d + 2 + (negative ? 1 : 0);
-  const int int_digits = whole > 0 ? digit_count(whole) : 0;
-  const int len = sign + leading_zero + int_digits + 1 + d;
-  if (len > w) {
-    std::memset(out, '*', static_cast<std::size_t>(w));
-    return;
-  }
+  const int room = w - d - 1 - sign;  // columns for the whole part
   char* p = out + w;
   uint64_t v = q;
-  for (int j = 0; j < d; ++j) {
+  int j = d;
+  for (; j >= 2; j -= 2) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * pair, 2);
+  }
+  if (j) {
     *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   }
   *--p = '.';
+  const uint64_t whole = v;
+  if (room < 0 || (whole > 0 && room < 20 && whole >= kPow10[room])) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
   if (whole > 0) p = digits_before(p, whole);
-  else if (leading_zero) *--p = '0';
+  else if (w >= d + 2 + (negative ? 1 : 0)) *--p = '0';  // a leading 0 only beside a column for the sign
   if (sign) *--p = '-';
 }
 

@@ -25,6 +25,7 @@ class Parser {
     if (i_ != s_.size()) error("text after the closing parenthesis");
     if (last_top_group != std::string::npos) layout->reversion = last_top_group;
     for (const LayoutOp& op : layout->ops) layout->has_data |= op.is_data();
+    layout->compiled = compile_layout(*layout);
     return layout;
   }
 
@@ -191,7 +192,97 @@ class Parser {
   std::size_t i_ = 0;
 };
 
+// Slots and actions beyond which a layout is walked item by item instead.
+constexpr std::size_t kMaxCompiledSteps = 4096;
+
+// Walks the operations from start to the end as a write does, group repeats
+// unrolled, noting the column of every field and text. False when the layout
+// cannot be compiled (see Layout::compiled).
+bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
+  using Action = CompiledLayout::Action;
+  using Code = LayoutOp::Code;
+  const auto& ops = layout.ops;
+  std::size_t pos = 0;
+  bool open_width = false;  // after a plain A: the columns are the item's
+  bool in_group = false;
+  int group_reps = 0;
+  CompiledLayout::Slot slot;
+  slot.actions_begin = static_cast<uint32_t>(c.actions.size());
+  auto placed = [&](std::size_t width) {
+    if (open_width || pos + width > kMaxRecordColumns) return false;
+    pos += width;
+    return true;
+  };
+  for (std::size_t pc = start; pc < ops.size();) {
+    if (c.slots.size() + c.actions.size() > kMaxCompiledSteps) return false;
+    const LayoutOp& op = ops[pc];
+    const auto col = static_cast<uint16_t>(pos);
+    switch (op.code) {
+      case Code::Integer:
+      case Code::Real:
+      case Code::Chars: {
+        const bool plain_a = op.code == Code::Chars && op.w < 0;
+        if (!placed(plain_a ? 0 : static_cast<std::size_t>(op.w))) return false;
+        open_width = plain_a;
+        slot.code = op.code;
+        slot.w = static_cast<int16_t>(op.w);
+        slot.d = static_cast<int16_t>(op.d);
+        slot.col = col;
+        slot.actions_end = static_cast<uint32_t>(c.actions.size());
+        c.slots.push_back(slot);
+        slot = CompiledLayout::Slot{};
+        slot.actions_begin = static_cast<uint32_t>(c.actions.size());
+        ++pc;
+        break;
+      }
+      case Code::Text:
+        if (!placed(op.text.size())) return false;
+        c.actions.push_back({Action::Step::Text, col, static_cast<uint16_t>(op.text.size()),
+                             static_cast<uint32_t>(c.texts.size())});
+        c.texts += op.text;
+        ++pc;
+        break;
+      case Code::Skip:
+        if (!placed(static_cast<std::size_t>(op.w))) return false;
+        c.actions.push_back({Action::Step::Skip, col, static_cast<uint16_t>(op.w), 0});
+        ++pc;
+        break;
+      case Code::Slash:
+        c.actions.push_back({Action::Step::EndRecord, 0, 0, 0});
+        pos = 0;
+        open_width = false;
+        ++pc;
+        break;
+      case Code::GroupBegin:
+        in_group = true;
+        group_reps = op.repeat;
+        ++pc;
+        break;
+      case Code::GroupEnd:
+        if (in_group && --group_reps > 0) {
+          pc = op.match + 1;
+        } else {
+          in_group = false;
+          ++pc;
+        }
+        break;
+    }
+  }
+  slot.end_of_pass = true;
+  slot.actions_end = static_cast<uint32_t>(c.actions.size());
+  c.slots.push_back(slot);
+  return true;
+}
+
 }  // namespace
+
+std::shared_ptr<const CompiledLayout> compile_layout(const Layout& layout) {
+  auto c = std::make_shared<CompiledLayout>();
+  if (!compile_pass(layout, 0, *c)) return nullptr;
+  c->again = c->slots.size();
+  if (!compile_pass(layout, layout.reversion, *c)) return nullptr;
+  return c;
+}
 
 std::shared_ptr<const Layout> parse_layout(std::string_view text) { return Parser(text).parse(); }
 

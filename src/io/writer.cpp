@@ -17,10 +17,11 @@ Statement::Statement(std::shared_ptr<const Layout> layout, Emit emit)
       owned_buffer_(std::make_unique<RecordBuffer>()),
       emit_(std::move(emit)),
       layout_(*owned_layout_),
+      compiled_(layout_.compiled.get()),
       buf_(*owned_buffer_) {}
 
 Statement::Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer)
-    : layout_(layout), out_(&out), buf_(buffer) {}
+    : layout_(layout), compiled_(layout.compiled.get()), out_(&out), buf_(buffer) {}
 
 // A write that stopped half-way (a coding error or a failed write) leaves the
 // buffer blank for the next one.
@@ -107,9 +108,55 @@ const LayoutOp& Statement::next_data_descriptor() {
   return ops[pc_];
 }
 
+// A compiled layout: the text, X and / before a slot are copied at the
+// columns found when it was compiled.
+void Statement::run_actions(const Slot& s) {
+  using Step = CompiledLayout::Action::Step;
+  for (uint32_t a = s.actions_begin; a < s.actions_end; ++a) {
+    const CompiledLayout::Action& act = compiled_->actions[a];
+    switch (act.step) {
+      case Step::Text:
+        std::memcpy(buf_.col + act.col, compiled_->texts.data() + act.text, act.len);
+        hwm_ = act.col + act.len;
+        break;
+      case Step::Skip: hwm_ = act.col + act.len; break;
+      case Step::EndRecord: end_record(); break;
+    }
+  }
+}
+
+const Statement::Slot& Statement::enter_slot(const Slot& s) {
+  run_actions(s);
+  if (!s.end_of_pass) return s;
+  // Items remain at the final parenthesis: new record, text taken again.
+  if (!layout_.has_data) refuse("has no data descriptor for its items");
+  end_record();
+  pc_ = compiled_->again;
+  const Slot& again = compiled_->slots[pc_];
+  run_actions(again);
+  if (again.end_of_pass) refuse("repeats a part without data descriptors");
+  return again;
+}
+
+inline const Statement::Slot& Statement::slot_for_item() {
+  if (finished_) throw std::logic_error("item after the end of a write");
+  const Slot& s = compiled_->slots[pc_];
+  if (s.actions_begin == s.actions_end && !s.end_of_pass) return s;
+  return enter_slot(s);
+}
+
 // Each field is edited into blank columns of the record.
 
 void Statement::put(float value) {
+  if (compiled_) {
+    const Slot& s = slot_for_item();
+    if (s.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+    if (out_ && !std::isfinite(value)) out_->count_non_finite();
+    edit_real_into(buf_.col + s.col, value, s.w, s.d);
+    hwm_ = static_cast<std::size_t>(s.col + s.w);
+    ++pc_;
+    return;
+  }
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
   if (out_ && !std::isfinite(value)) out_->count_non_finite();
@@ -117,7 +164,39 @@ void Statement::put(float value) {
   ++pc_;
 }
 
+// A compiled layout takes a run of values in one go: the F fields that follow
+// one another without text, X or / between them.
+void Statement::put(std::span<const float> values) {
+  if (!compiled_) {
+    for (float v : values) put(v);
+    return;
+  }
+  std::size_t i = 0;
+  while (i < values.size()) {
+    const Slot* s = &slot_for_item();
+    if (s->code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+    do {
+      const float value = values[i];
+      if (out_ && !std::isfinite(value)) out_->count_non_finite();
+      edit_real_into(buf_.col + s->col, value, s->w, s->d);
+      hwm_ = static_cast<std::size_t>(s->col + s->w);
+      ++pc_;
+      ++i;
+      ++s;  // the pass ends in a slot without a field, so s stays in the slots
+    } while (i < values.size() && s->code == LayoutOp::Code::Real && s->actions_begin == s->actions_end &&
+             !s->end_of_pass);
+  }
+}
+
 void Statement::put(int32_t value) {
+  if (compiled_) {
+    const Slot& s = slot_for_item();
+    if (s.code != LayoutOp::Code::Integer) refuse("meets an integer item it cannot edit");
+    edit_integer_into(buf_.col + s.col, value, s.w);
+    hwm_ = static_cast<std::size_t>(s.col + s.w);
+    ++pc_;
+    return;
+  }
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Integer) refuse("meets an integer item it cannot edit");
   edit_integer_into(field(static_cast<std::size_t>(op.w)), value, op.w);
@@ -125,6 +204,16 @@ void Statement::put(int32_t value) {
 }
 
 void Statement::put(std::string_view text) {
+  if (compiled_) {
+    const Slot& s = slot_for_item();
+    if (s.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
+    const std::size_t w = s.w < 0 ? text.size() : static_cast<std::size_t>(s.w);
+    check_width(s.col + w);
+    edit_text_into(buf_.col + s.col, text, static_cast<int>(w));
+    hwm_ = s.col + w;
+    ++pc_;
+    return;
+  }
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
   // Plain A is as wide as the item.
@@ -145,7 +234,8 @@ void Statement::finish() {
   if (finished_) return;
   finished_ = true;
   // Text after the last used data descriptor is still written.
-  run_until_data_or_end();
+  if (compiled_) run_actions(compiled_->slots[pc_]);
+  else run_until_data_or_end();
   end_record();
 }
 

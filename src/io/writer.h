@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/field_editing.h"
+#include "io/layout.h"
 #include "io/units.h"
 
 namespace pyrald {
@@ -32,10 +33,8 @@ struct Item {
   std::string_view s;
 };
 
-// A parsed layout text. Malformed or unsupported layouts throw std::logic_error:
+// Parses a layout text (see io/layout.h). Malformed or unsupported layouts throw std::logic_error:
 // they can only come from a coding error.
-struct Layout;
-struct LayoutOp;
 std::shared_ptr<const Layout> parse_layout(std::string_view text);
 
 // A layout text fixed when the program is compiled: a string literal (or a
@@ -72,7 +71,8 @@ struct RecordBuffer {
 
 // Builds the records of one write statement: the one interpreter of parsed
 // layouts. Items may be handed over one at a time; finish() emits the record
-// in progress.
+// in progress. A compiled layout puts each item straight into its slot; the
+// rest are walked operation by operation, to the same records.
 class Statement {
  public:
   using Emit = std::function<void(std::string_view record)>;
@@ -88,9 +88,15 @@ class Statement {
   void put(int32_t value);
   void put(float value);
   void put(std::string_view text);
+  // The elements in order, as put one by one.
+  void put(std::span<const float> values);
   void finish();
 
  private:
+  using Slot = CompiledLayout::Slot;
+  const Slot& slot_for_item();  // the next slot, after the actions before it
+  const Slot& enter_slot(const Slot& s);  // the actions before s, a new pass at the end of one
+  void run_actions(const Slot& s);
   const LayoutOp& next_data_descriptor();  // a new record when the layout is used up
   void run_until_data_or_end();  // acts on text, X and / up to the next data descriptor
   void end_record();
@@ -102,11 +108,12 @@ class Statement {
   std::unique_ptr<RecordBuffer> owned_buffer_;
   Emit emit_;
   const Layout& layout_;
+  const CompiledLayout* compiled_;
   OutputUnit* out_ = nullptr;
   RecordBuffer& buf_;
   std::size_t pos_ = 0;  // 0-based column of the next character
   std::size_t hwm_ = 0;  // columns in the record so far
-  std::size_t pc_ = 0;   // next operation of the layout
+  std::size_t pc_ = 0;   // next operation of the layout, or next slot of a compiled one
   int group_reps_ = 0;   // repeats left of the group being walked (groups do not nest)
   bool in_group_ = false;
   bool finished_ = false;
@@ -141,7 +148,7 @@ class Writer {
   static void add(Statement& st, const std::string& v) { add(st, std::string_view(v)); }
   static void add(Statement& st, const char* v) { add(st, std::string_view(v)); }
   // Arrays stand for their elements in order.
-  static void add(Statement& st, std::span<const float> v) { for (float x : v) add(st, x); }
+  static void add(Statement& st, std::span<const float> v) { st.put(v); }
   static void add(Statement& st, std::span<const int32_t> v) { for (int32_t x : v) add(st, x); }
   static void add(Statement& st, const Words& w) {
     for (std::size_t k = 0; k < w.s.size(); k += 4) add(st, w.s.substr(k, 4));
