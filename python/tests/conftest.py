@@ -4,6 +4,8 @@ every result of the module is compared with the command line's files."""
 
 import os
 import subprocess
+import threading
+import time
 from pathlib import Path
 
 import pytest
@@ -29,3 +31,26 @@ def files_of(directory):
 @pytest.fixture
 def examples():
     return EXAMPLES
+
+
+def counter_ticks_during(call):
+    """Runs call() while a second Python thread counts; the counter's times
+    within the call. With the interpreter lock held through the call the
+    counter would stand still for all of it."""
+    ticks, done = [], threading.Event()
+
+    def count():
+        while not done.is_set():
+            ticks.append(time.perf_counter())
+            time.sleep(0.001)
+
+    counter = threading.Thread(target=count)
+    counter.start()
+    try:
+        started = time.perf_counter()
+        call()
+        ended = time.perf_counter()
+    finally:
+        done.set()
+        counter.join()
+    return [t for t in ticks if started < t < ended], ended - started

@@ -3,15 +3,13 @@ line's standard output and the table its inputs.csv, for every example deck;
 a case stopped by its deck raises with its record, the listing kept."""
 
 import csv
-import threading
-import time
 from pathlib import Path
 
 import numpy as np
 import pytest
 
 import pyrald
-from conftest import EXAMPLES, cli
+from conftest import EXAMPLES, cli, counter_ticks_during
 
 DECKS = sorted(p.name for p in EXAMPLES.glob("*.dat"))
 
@@ -73,21 +71,5 @@ def test_failures_and_out_dir(examples, tmp_path):
 
 def test_the_gil_is_free_while_explain_runs(examples):
     deck = (examples / "plots.dat").read_text() * 400
-    ticks, done = [], threading.Event()
-
-    def count():
-        while not done.is_set():
-            ticks.append(time.perf_counter())
-            time.sleep(0.001)
-
-    counter = threading.Thread(target=count)
-    counter.start()
-    try:
-        started = time.perf_counter()
-        pyrald.explain(deck)
-        ended = time.perf_counter()
-    finally:
-        done.set()
-        counter.join()
-    inside = [t for t in ticks if started < t < ended]
-    assert len(inside) > 10 and np.diff(inside).max() < 0.5 * (ended - started)
+    inside, length = counter_ticks_during(lambda: pyrald.explain(deck))
+    assert len(inside) > 10 and np.diff(inside).max() < 0.5 * length

@@ -4,15 +4,13 @@ errors with their deck records, and the GIL free while the core runs."""
 
 import csv
 import re
-import threading
-import time
 import warnings
 
 import numpy as np
 import pytest
 
 import pyrald
-from conftest import cli, files_of
+from conftest import cli, counter_ticks_during, files_of
 
 ECON_DECKS = ["plots.dat", "economics_borrowing.dat", "economics_two_cases.dat", "reservoir.dat"]
 
@@ -109,23 +107,6 @@ def test_warnings_name_their_records(examples, tmp_path):
 def test_the_gil_is_free_while_the_core_runs(examples):
     # One call long enough to see: 3,000 reservoir cases.
     first_case = (examples / "reservoir.dat").read_text().split("END\n")[0] + "END\n"
-    ticks = []
-    done = threading.Event()
-
-    def count():
-        while not done.is_set():
-            ticks.append(time.perf_counter())
-            time.sleep(0.001)
-
-    counter = threading.Thread(target=count)
-    counter.start()
-    try:
-        started = time.perf_counter()
-        pyrald.run(first_case * 3000)
-        ended = time.perf_counter()
-    finally:
-        done.set()
-        counter.join()
-    inside = [t for t in ticks if started < t < ended]
+    inside, length = counter_ticks_during(lambda: pyrald.run(first_case * 3000))
     # With the GIL held the counter would stand still for the whole call.
-    assert len(inside) > 10 and np.diff(inside).max() < 0.5 * (ended - started)
+    assert len(inside) > 10 and np.diff(inside).max() < 0.5 * length
