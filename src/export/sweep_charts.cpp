@@ -238,9 +238,21 @@ void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, dou
       svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + grouped_number(v, 3) + " " +
                                         std::string(o.unit));
       svg.close();
+      // The value beside the bar's end, outside it; inside the bar (in white)
+      // where the outside would run into the input's name or past the panel.
+      const std::string value = grouped_number(v, 3);
+      const double value_w = 5.5 * static_cast<double>(value.size());
       const bool left_of_base = v < base;
-      text(left_of_base ? x0 - 3 : x1 + 3, hy + kBarH / 2 - 3, left_of_base ? "end" : "start", 9,
-           grouped_number(v, 3));
+      const bool inside = left_of_base ? x0 - 3 - value_w < plot_left - 4 : x1 + 3 + value_w > left + width;
+      const double tx = left_of_base ? (inside ? x0 + 3 : x0 - 3) : (inside ? x1 - 3 : x1 + 3);
+      const std::string_view anchor = left_of_base != inside ? "end" : "start";
+      if (inside) {
+        svg.text_element("text", {{"x", svg_number(tx)}, {"y", svg_number(hy + kBarH / 2 - 3)},
+                                  {"text-anchor", std::string(anchor)}, {"font-size", "9"}, {"fill", "#ffffff"}},
+                         value);
+      } else {
+        text(tx, hy + kBarH / 2 - 3, anchor, 9, value);
+      }
     };
     half(b.at_from, b.from_code, y, "#0072b2", "FROM", s.runs.front().outcome);
     half(b.at_to, b.to_code, y + kBarH / 2, "#e69f00", "TO", s.runs.back().outcome);
