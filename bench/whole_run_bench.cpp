@@ -3,8 +3,10 @@
 // cp does), and the peak memory of a short and a very long deck: a run
 // streams its deck and report, so the two stay the same.
 //
-//   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory]
+//   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--writer-only]
 //
+// --writer-only prints the writer's own figure and nothing else (a quick look
+// while the writer is worked on, and a short run to profile).
 // Each deck runs with --jobs 1 and with one job per core.
 //
 // Every run is a whole program run (the same entry as the command line) in a
@@ -232,20 +234,26 @@ void print_writer_figure() {
 
 int main(int argc, char** argv) {
   int cases = 2000, repeat = 3, memory_cases = 100000;
-  bool memory = true;
+  bool memory = true, writer_only = false;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     if (a == "--cases" && k + 1 < argc) cases = std::atoi(argv[++k]);
     else if (a == "--repeat" && k + 1 < argc) repeat = std::atoi(argv[++k]);
     else if (a == "--memory-cases" && k + 1 < argc) memory_cases = std::atoi(argv[++k]);
     else if (a == "--no-memory") memory = false;
+    else if (a == "--writer-only") writer_only = true;
     else {
-      std::fprintf(stderr, "usage: pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory]\n");
+      std::fprintf(stderr,
+                   "usage: pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--writer-only]\n");
       return 2;
     }
   }
   cases = std::max(cases, 1);
   repeat = std::max(repeat, 1);
+  if (writer_only) {
+    print_writer_figure();
+    return 0;
+  }
 
   std::printf("whole runs, best of %d; copy = the same report read and written again in 128 KiB blocks\n\n",
               repeat);

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdexcept>
+
+#include "io/powers_of_ten.h"
+#include "io/real_field_in_record.h"
+
 namespace pyrald {
 namespace {
 
@@ -51,28 +56,6 @@ char* digits_before(char* end, u128 v) {
   }
   return digits_before(end, static_cast<uint64_t>(v));
 }
-
-// 10^0 to 10^19, every power of ten a uint64_t holds.
-constexpr uint64_t kPow10[] = {1ull,
-                               10ull,
-                               100ull,
-                               1000ull,
-                               10000ull,
-                               100000ull,
-                               1000000ull,
-                               10000000ull,
-                               100000000ull,
-                               1000000000ull,
-                               10000000000ull,
-                               100000000000ull,
-                               1000000000000ull,
-                               10000000000000ull,
-                               100000000000000ull,
-                               1000000000000000ull,
-                               10000000000000000ull,
-                               100000000000000000ull,
-                               1000000000000000000ull,
-                               10000000000000000000ull};
 
 // The digits of magnitude * 10^d rounded to a whole number (an exact half is
 // dropped, so ties round toward zero), without leading zeros ("0" for zero),
@@ -256,9 +239,15 @@ std::string edit_integer(int32_t value, int w) {
   return out;
 }
 
+// As the writer edits a field of a record: the fast path of the usual values
+// included, so that the tests and the sweep see what the reports get.
 std::string edit_real(float value, int w, int d) {
-  std::string out(static_cast<std::size_t>(std::max(w, 0)), ' ');
-  edit_real_into(out.data(), value, w, d);
+  const std::size_t width = static_cast<std::size_t>(std::max(w, 0));
+  std::string out(width + kRecordSlack, ' ');
+  edit_real_into_record(out.data(), value, w, d);
+  if (out.find_first_not_of(' ', width) != std::string::npos)
+    throw std::logic_error("Fw.d editing wrote past its field");
+  out.resize(width);
   return out;
 }
 

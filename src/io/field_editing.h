@@ -1,6 +1,9 @@
 // Iw, Fw.d and Aw editing of single values. The *_into forms edit into w
 // columns at out that are blank already (the record buffer's), writing only
 // the characters that are not blanks; the string forms are for tests and tools.
+// A field of a record being built is edited by edit_real_into_record
+// (io/real_field_in_record.h), which hands every value it does not edit itself
+// to edit_real_into; edit_real goes the same way.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -152,7 +152,7 @@ void Statement::put(float value) {
     const Slot& s = slot_for_item();
     if (s.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
     if (out_ && !std::isfinite(value)) out_->count_non_finite();
-    edit_real_into(buf_.col + s.col, value, s.w, s.d);
+    edit_real_into_record(buf_.col + s.col, value, s.w, s.d);
     hwm_ = static_cast<std::size_t>(s.col + s.w);
     ++pc_;
     return;
@@ -160,7 +160,7 @@ void Statement::put(float value) {
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
   if (out_ && !std::isfinite(value)) out_->count_non_finite();
-  edit_real_into(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
+  edit_real_into_record(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
   ++pc_;
 }
 
@@ -178,7 +178,7 @@ void Statement::put(std::span<const float> values) {
     do {
       const float value = values[i];
       if (out_ && !std::isfinite(value)) out_->count_non_finite();
-      edit_real_into(buf_.col + s->col, value, s->w, s->d);
+      edit_real_into_record(buf_.col + s->col, value, s->w, s->d);
       hwm_ = static_cast<std::size_t>(s->col + s->w);
       ++pc_;
       ++i;

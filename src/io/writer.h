@@ -14,6 +14,7 @@
 
 #include "io/field_editing.h"
 #include "io/layout.h"
+#include "io/real_field_in_record.h"
 #include "io/units.h"
 
 namespace pyrald {
@@ -63,10 +64,11 @@ inline constexpr std::size_t kMaxRecordColumns = 1024;
 
 // The characters of the record being built. Every column not yet written in
 // the current record is blank, so a record starts out blank without clearing
-// the whole buffer.
+// the whole buffer; so are the columns of slack after the widest record,
+// into which a real field at its end may write blanks.
 struct RecordBuffer {
   RecordBuffer();
-  char col[kMaxRecordColumns];
+  char col[kMaxRecordColumns + kRecordSlack];
 };
 
 // Builds the records of one write statement: the one interpreter of parsed
