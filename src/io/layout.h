@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "io/real_field_in_record.h"
+
 namespace pyrald {
 
 struct LayoutOp {
@@ -37,7 +39,11 @@ struct CompiledLayout {
     int16_t w = 0;       // Chars: -1 = the item's length (the last field of its record)
     int16_t d = 0;
     uint16_t col = 0;    // first column of the field
+    // Real: this field and the ones right after it that no action comes
+    // before, all real (what one array put fills in one go).
+    uint16_t real_run = 0;
     uint32_t actions_begin = 0, actions_end = 0;  // actions before the field
+    RealFieldShape real;  // Real
   };
   std::string texts;
   std::vector<Action> actions;

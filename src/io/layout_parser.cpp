@@ -206,6 +206,7 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
   bool open_width = false;  // after a plain A: the columns are the item's
   bool in_group = false;
   int group_reps = 0;
+  const std::size_t first_slot = c.slots.size();
   CompiledLayout::Slot slot;
   slot.actions_begin = static_cast<uint32_t>(c.actions.size());
   auto placed = [&](std::size_t width) {
@@ -228,6 +229,7 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
         slot.w = static_cast<int16_t>(op.w);
         slot.d = static_cast<int16_t>(op.d);
         slot.col = col;
+        if (op.code == Code::Real) slot.real = real_field_shape(op.w, op.d);
         slot.actions_end = static_cast<uint32_t>(c.actions.size());
         c.slots.push_back(slot);
         slot = CompiledLayout::Slot{};
@@ -271,6 +273,14 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
   slot.end_of_pass = true;
   slot.actions_end = static_cast<uint32_t>(c.actions.size());
   c.slots.push_back(slot);
+  // The pass ends in a slot without a field: every run of reals ends before it.
+  for (std::size_t i = c.slots.size() - 1; i-- > first_slot;) {
+    CompiledLayout::Slot& s = c.slots[i];
+    if (s.code != Code::Real) continue;
+    const CompiledLayout::Slot& next = c.slots[i + 1];
+    const bool joined = next.code == Code::Real && next.actions_begin == next.actions_end;
+    s.real_run = static_cast<uint16_t>(joined ? next.real_run + 1 : 1);
+  }
   return true;
 }
 

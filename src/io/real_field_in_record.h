@@ -15,13 +15,70 @@ namespace pyrald {
 // Columns after a field into which edit_real_into_record may write blanks.
 inline constexpr int kRecordSlack = 8;
 
+// What editing a value into an Fw.d field needs to know of the field, worked
+// out once for the field rather than for each value. q is the value times
+// 10^d rounded.
+struct RealFieldShape {
+  int w = 0, d = 0;
+  // Biased exponents from this one up are edited by edit_real_into: 150 (2^23
+  // and up, infinities, NaNs) for a field with 0 to 7 decimals and room for
+  // the point, else 0 (every value).
+  uint32_t word_exponents = 0;
+  int room = 0;               // columns left of the point
+  int left_at = 0;            // where the word that ends with the whole part is stored
+  unsigned left_shift = 0;    // first shifted right by so many bits, to start at the field
+  unsigned whole_shift = 0;   // 8 * d: the digits of q moved past the decimals
+  unsigned decimal_turn = 0;  // the digits of q rotated right by so many bits start with the decimals
+  uint64_t scale = 0;         // 10^d
+  // q up to 8 digits (7 without decimals, so that a sign still fits the
+  // word) is edited here ...
+  uint64_t limit = 0;
+  // ... and fits the field below these, which the rest turn into asterisks.
+  uint64_t fits = 0, fits_negative = 0;
+  // A lone 0 before the point (a value below 1) takes the word's last
+  // column: where it fits beside a column kept for the sign, a mark there
+  // keeps the column from being blanked.
+  uint64_t zero_mark = 0, zero_mark_negative = 0;
+  uint64_t decimal_part = 0;    // the bytes of the decimals in their word ...
+  uint64_t decimal_blanks = 0;  // ... and the blanks after them
+};
+
+constexpr RealFieldShape real_field_shape(int w, int d) {
+  RealFieldShape f;
+  f.w = w;
+  f.d = d;
+  if (d < 0 || d > 7 || w <= d) return f;
+  f.word_exponents = 150;
+  f.room = w - d - 1;
+  f.left_at = f.room >= 8 ? f.room - 8 : 0;
+  // With no room the word is blank and every column of it is written again.
+  f.left_shift = f.room >= 8 ? 0 : f.room == 0 ? 56 : static_cast<unsigned>(8 * (8 - f.room));
+  f.whole_shift = static_cast<unsigned>(8 * d);
+  f.decimal_turn = static_cast<unsigned>((64 - 8 * d) % 64);
+  f.scale = kPow10[d];
+  f.limit = d ? kPow10[8] : kPow10[7];
+  f.fits = f.room + d < 8 ? kPow10[f.room + d] : f.limit;
+  f.fits_negative = f.room == 0 ? 1 : f.room - 1 + d < 8 ? kPow10[f.room - 1 + d] : f.limit;  // q = 0 has no sign
+  if (f.fits > f.limit) f.fits = f.limit;
+  if (f.fits_negative > f.limit) f.fits_negative = f.limit;
+  f.zero_mark = f.room >= 1 ? uint64_t{1} << 56 : 0;
+  f.zero_mark_negative = f.room >= 2 ? uint64_t{1} << 56 : 0;
+  f.decimal_part = (uint64_t{1} << (8 * d)) - 1;
+  f.decimal_blanks = 0x2020202020202020ull & ~f.decimal_part;
+  return f;
+}
+
 namespace real_field_detail {
 
 inline constexpr uint64_t kBlanks = 0x2020202020202020ull;
 inline constexpr uint64_t kZeros = 0x3030303030303030ull;
+inline constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+inline constexpr uint64_t kBlankToMinus = 0x0D0D0D0D0D0D0D0Dull;  // ' ' ^ '-' in every byte
 
-[[gnu::noinline, gnu::cold]] inline void asterisks(char* out, int w) {
-  std::memset(out, '*', static_cast<std::size_t>(w));
+// A q that does not fit the field, or that is too long for a word.
+[[gnu::noinline, gnu::cold]] inline void edit_long_real(char* out, float value, uint64_t q, const RealFieldShape& f) {
+  if (q < f.limit) return static_cast<void>(std::memset(out, '*', static_cast<std::size_t>(f.w)));
+  edit_real_into(out, value, f.w, f.d);
 }
 
 inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
@@ -32,53 +89,48 @@ inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof 
 // The kRecordSlack columns after the field must exist and be blank: the field
 // is written in whole words, which may run into them with blanks.
 //
-// The usual case is edited here: a finite value M * 2^E (M < 2^24, E < 16)
-// with at most 7 decimals whose rounded value times 10^d, q, has at most 8
-// digits (7 without decimals, so that a sign still fits the word). q is
-// M * 10^d (< 2^48) shifted, the bits shifted out rounded (an exact half is
-// dropped, so ties go toward zero); its eight digits, computed side by side,
-// are split at the point into two words.
-inline void edit_real_into_record(char* out, float value, int w, int d) {
+// The usual case is edited here: a finite value M * 2^-k below 2^23 (k >= 1;
+// a zero or a subnormal taken with k = 150 and the leading bit set is still
+// far below the last decimal) whose q has at most 8 digits (7 without
+// decimals). q is M * 10^d (< 2^48) shifted right by k, rounded by what is
+// shifted out (an exact half is dropped, so ties go toward zero): adding
+// 2^(k-1) - 1 first carries into the kept bits just when more than half is
+// dropped. Its eight digits, computed side by side, are split at the point
+// into two words: the whole part with blanks up to its first digit, which is
+// the lowest set bit of the word, and the decimals.
+inline void edit_real_into_record(char* out, float value, const RealFieldShape& f) {
   using namespace real_field_detail;
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t biased = (bits >> 23) & 0xff;
-  // Exponents from 166 up are values from 2^40 up, infinities and NaNs; d >= w
-  // leaves no room for the point and the decimals.
-  if (biased >= 166 || static_cast<unsigned>(d) > 7 || w <= d) return edit_real_into(out, value, w, d);
-  const uint32_t M = biased ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
-  const int E = biased ? static_cast<int>(biased) - 150 : -149;
-  const uint64_t scaled = uint64_t{M} * kPow10[d] << (E > 0 ? E : 0);  // < 2^48 * 2^15
-  // From a shift of 49 up, scaled is below half of 2^shift: q is 0, as it is
-  // with the shift taken as 63.
-  const int shift = E >= 0 ? 0 : E > -63 ? -E : 63;
-  const uint64_t dropped = scaled & ((uint64_t{1} << shift) - 1), half = (uint64_t{1} << shift) >> 1;
-  const uint64_t q = (scaled >> shift) + (dropped > half);
-  if (q >= kPow10[d ? 8 : 7]) return edit_real_into(out, value, w, d);
+  if (biased >= f.word_exponents) return edit_real_into(out, value, f.w, f.d);
+  const uint64_t M = (bits | 0x800000) & 0xffffff;
+  const uint32_t k = 150 - biased;
+  // From k = 49 up, M * 10^d is at most half of 2^k and q is 0, as it is with k taken as 63.
+  const uint32_t shift = k < 63 ? k : 63;
+  const uint64_t q = (M * f.scale + ((uint64_t{1} << (shift - 1)) - 1)) >> shift;
+  const bool negative = value < 0;  // -0.0 edits as zero
+  if (q >= (negative ? f.fits_negative : f.fits)) return edit_long_real(out, value, q, f);
   const uint64_t digits = eight_digits(static_cast<uint32_t>(q));
   const uint64_t chars = digits | kZeros;
-  const int room = w - d - 1;  // columns left of the point
-  const bool negative = value < 0;  // -0.0 edits as zero
-  const bool sign = negative && q != 0;
-  // The whole part's digits, or a lone 0 where it fits beside a column kept for the sign.
-  const int significant = 8 - leading_zero_digits(digits);
-  const int whole_digits = significant > d ? significant - d : room >= 1 + negative;  // <= 7
-  const int used = whole_digits + sign;
-  if (used > room) return asterisks(out, w);
-  if (used > 0) {
-    // The whole part ends the word, blanks before it and the sign.
-    const uint64_t blank_part = ~uint64_t{0} >> (8 * whole_digits);
-    uint64_t left = ((chars << (8 * d)) & ~blank_part) | (kBlanks & blank_part);
-    left ^= (uint64_t{sign} * ('-' ^ ' ')) << (8 * (7 - whole_digits));
-    if (room >= 8) {
-      store_word(out + room - 8, left);
-    } else {  // shifted to start at the field: the columns from the point on are written next
-      store_word(out, left >> (8 * (8 - room)));
-    }
+  // The word that ends with the whole part: blanks up to its first digit (or
+  // the mark of a lone 0), and the sign.
+  const uint64_t whole = (digits << f.whole_shift) | (negative ? f.zero_mark_negative : f.zero_mark);
+  const uint64_t blank_part = (whole & (0 - whole)) - 1;  // all of it for no digit and no mark
+  uint64_t left = ((chars << f.whole_shift) & ~blank_part) | (kBlanks & blank_part);
+  if (negative && q != 0) {
+    // The last blank: the high nibbles of the blank part's bytes, with the
+    // lower bytes' taken away, moved down.
+    const uint64_t nibbles = blank_part & kHighNibbles;
+    left ^= ((nibbles ^ (nibbles >> 8)) >> 4) & kBlankToMinus;
   }
-  out[room] = '.';
+  store_word(out + f.left_at, left >> f.left_shift);
+  out[f.room] = '.';
   // The decimals, then blanks up to eight columns after the point.
-  const uint64_t decimal_part = (uint64_t{1} << (8 * d)) - 1;  // d <= 7
-  store_word(out + room + 1, (std::rotr(chars, 64 - 8 * d) & decimal_part) | (kBlanks & ~decimal_part));
+  store_word(out + f.room + 1, (std::rotr(chars, static_cast<int>(f.decimal_turn)) & f.decimal_part) | f.decimal_blanks);
+}
+
+inline void edit_real_into_record(char* out, float value, int w, int d) {
+  edit_real_into_record(out, value, real_field_shape(w, d));
 }
 
 }  // namespace pyrald

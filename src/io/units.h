@@ -44,7 +44,7 @@ class OutputUnit {
   bool discards() const { return discards_; }
   // Reals edited into this unit's records that were NaN or infinite: results
   // that a run warns about.
-  void count_non_finite() { ++non_finite_; }
+  void count_non_finite(long n = 1) { non_finite_ += n; }
   long non_finite() const { return non_finite_; }
 
   // A unit that keeps its records as they come, to be put to another unit

@@ -152,7 +152,7 @@ void Statement::put(float value) {
     const Slot& s = slot_for_item();
     if (s.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
     if (out_ && !std::isfinite(value)) out_->count_non_finite();
-    edit_real_into_record(buf_.col + s.col, value, s.w, s.d);
+    edit_real_into_record(buf_.col + s.col, value, s.real);
     hwm_ = static_cast<std::size_t>(s.col + s.w);
     ++pc_;
     return;
@@ -171,20 +171,24 @@ void Statement::put(std::span<const float> values) {
     for (float v : values) put(v);
     return;
   }
-  std::size_t i = 0;
-  while (i < values.size()) {
-    const Slot* s = &slot_for_item();
-    if (s->code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
-    do {
-      const float value = values[i];
-      if (out_ && !std::isfinite(value)) out_->count_non_finite();
-      edit_real_into_record(buf_.col + s->col, value, s->w, s->d);
-      hwm_ = static_cast<std::size_t>(s->col + s->w);
-      ++pc_;
-      ++i;
-      ++s;  // the pass ends in a slot without a field, so s stays in the slots
-    } while (i < values.size() && s->code == LayoutOp::Code::Real && s->actions_begin == s->actions_end &&
-             !s->end_of_pass);
+  for (std::size_t i = 0; i < values.size();) {
+    const Slot& first = slot_for_item();
+    if (first.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
+    const std::size_t n = std::min<std::size_t>(first.real_run, values.size() - i);
+    // Kept apart from the members, which the stores into the record could
+    // otherwise change as far as the compiler knows.
+    char* const col = buf_.col;
+    const Slot* const slots = &first;
+    const float* const v = values.data() + i;
+    long non_finite = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      non_finite += !std::isfinite(v[j]);
+      edit_real_into_record(col + slots[j].col, v[j], slots[j].real);
+    }
+    if (out_ && non_finite > 0) out_->count_non_finite(non_finite);
+    hwm_ = static_cast<std::size_t>(slots[n - 1].col + slots[n - 1].w);
+    pc_ += n;
+    i += n;
   }
 }
 

@@ -139,11 +139,39 @@ class Writer {
       return;
     }
     Statement st(layout(layout_text), out, buffer_);
-    (add(st, args), ...);
+    Items items(st);
+    (items.add(args), ...);
+    items.flush();
     st.finish();
   }
 
  private:
+  // The items of a write as they are handed over, with runs of reals gathered
+  // to be put in one call, as an array.
+  class Items {
+   public:
+    explicit Items(Statement& st) : st_(st) {}
+    void add(float v) {
+      if (n_ == kRun) flush();
+      run_[n_++] = v;
+    }
+    template <typename T>
+    void add(const T& v) {
+      flush();
+      Writer::add(st_, v);
+    }
+    void flush() {
+      if (n_ > 0) st_.put(std::span<const float>(run_, n_));
+      n_ = 0;
+    }
+
+   private:
+    static constexpr std::size_t kRun = 32;
+    Statement& st_;
+    float run_[kRun];
+    std::size_t n_ = 0;
+  };
+
   static void add(Statement& st, int32_t v) { st.put(v); }
   static void add(Statement& st, float v) { st.put(v); }
   static void add(Statement& st, std::string_view v) { st.put(v); }
