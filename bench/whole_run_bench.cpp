@@ -210,24 +210,28 @@ long peak_memory(const Deck& deck, int cases, unsigned jobs) {
 }
 
 // The writer alone: records of the pattern report's widest real layout put
-// to a unit that keeps its records, per real field.
+// to a unit that keeps its records, per real field; the best of a few passes,
+// so that a moment's load on the machine does not count.
 void print_writer_figure() {
-  pyrald::Units units;
-  units.report = pyrald::OutputUnit::recording("report");
-  pyrald::Writer w(units);
-  const int records = 200000, per_record = 10;
-  float v[per_record];
-  for (int k = 0; k < per_record; ++k) v[k] = 1234.5678f / (k + 1);
-  const auto start = Clock::now();
-  for (int r = 0; r < records; ++r) {
-    v[r % per_record] += 0.25f;
-    w.write(pyrald::kReportUnit, "(1X,F8.2,F10.4,F10.1,F9.3,F10.2,F10.1,F8.4,F10.2,F9.1,F10.3)", v[0], v[1], v[2],
-            v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-    if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report");  // bounded memory
+  const int records = 200000, per_record = 10, passes = 5;
+  double best_ns = 1e30;
+  for (int pass = 0; pass < passes; ++pass) {
+    pyrald::Units units;
+    units.report = pyrald::OutputUnit::recording("report");
+    pyrald::Writer w(units);
+    float v[per_record];
+    for (int k = 0; k < per_record; ++k) v[k] = 1234.5678f / (k + 1);
+    const auto start = Clock::now();
+    for (int r = 0; r < records; ++r) {
+      v[r % per_record] += 0.25f;
+      w.write(pyrald::kReportUnit, "(1X,F8.2,F10.4,F10.1,F9.3,F10.2,F10.1,F8.4,F10.2,F9.1,F10.3)", v[0], v[1],
+              v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
+      if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report");  // bounded memory
+    }
+    best_ns = std::min(best_ns, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
   }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  std::printf("writer: %.1f ns per real field (%d records of %d F fields, kept in memory)\n\n",
-              ns / (records * per_record), records, per_record);
+  std::printf("writer: %.1f ns per real field (%d records of %d F fields, kept in memory; best of %d)\n\n",
+              best_ns / (records * per_record), records, per_record, passes);
 }
 
 }  // namespace

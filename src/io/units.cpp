@@ -68,14 +68,7 @@ std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name) {
 }
 
 void OutputUnit::replay_records_of(OutputUnit& recorded) {
-  const std::string& r = recorded.recorded_;
-  for (std::size_t at = 0; at < r.size();) {
-    uint32_t n;
-    std::memcpy(&n, r.data() + at, sizeof n);
-    at += sizeof n;
-    put_record(std::string_view(r.data() + at, n));
-    at += n;
-  }
+  recorded.recorded_.for_each([this](std::string_view record) { put_record(record); });
   recorded.recorded_.clear();
 }
 
@@ -120,12 +113,7 @@ void OutputUnit::put_bytes(std::string_view bytes) {
 void OutputUnit::put_record(std::string_view record) {
   ++records_;
   if (discards_) return;
-  if (recording_) {
-    const auto n = static_cast<uint32_t>(record.size());
-    recorded_.append(reinterpret_cast<const char*>(&n), sizeof n);
-    recorded_.append(record);
-    return;
-  }
+  if (recording_) return recorded_.add(record);
   if (!carriage_control_) {
     put_bytes(record);
     put_bytes("\r\n");

@@ -8,6 +8,7 @@
 
 #include "io/check_log.h"
 #include "io/output_files.h"
+#include "io/recorded_records.h"
 
 namespace pyrald {
 
@@ -92,7 +93,7 @@ class OutputUnit {
   char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
   bool recording_ = false;
-  std::string recorded_;  // each record as its length (4 bytes) and its characters
+  RecordedRecords recorded_;
   long long statements_ = 0;
   long long statement_limit_ = INT64_MAX;
 };
