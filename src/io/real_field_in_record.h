@@ -2,7 +2,10 @@
 // writer's inner loop. Only the usual case is edited here; the rest goes to
 // edit_real_into, which gives the same characters for every value.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -28,7 +31,7 @@ struct RealFieldShape {
   int left_at = 0;            // where the word that ends with the whole part is stored
   unsigned left_shift = 0;    // first shifted right by so many bits, to start at the field
   unsigned whole_shift = 0;   // 8 * d: the digits of q moved past the decimals
-  unsigned decimal_turn = 0;  // the digits of q rotated right by so many bits start with the decimals
+  unsigned decimal_turn = 0;  // the digits of q rotated right by so many bits have the decimals from byte 1 on
   uint64_t scale = 0;         // 10^d
   // q up to 8 digits (7 without decimals, so that a sign still fits the
   // word) is edited here ...
@@ -39,8 +42,9 @@ struct RealFieldShape {
   // column: where it fits beside a column kept for the sign, a mark there
   // keeps the column from being blanked.
   uint64_t zero_mark = 0, zero_mark_negative = 0;
-  uint64_t decimal_part = 0;    // the bytes of the decimals in their word ...
-  uint64_t decimal_blanks = 0;  // ... and the blanks after them
+  // The word from the point on: the bytes of the decimals, and the rest (the
+  // point, the blanks after the decimals).
+  uint64_t decimal_part = 0, decimal_rest = 0;
 };
 
 constexpr RealFieldShape real_field_shape(int w, int d) {
@@ -54,7 +58,7 @@ constexpr RealFieldShape real_field_shape(int w, int d) {
   // With no room the word is blank and every column of it is written again.
   f.left_shift = f.room >= 8 ? 0 : f.room == 0 ? 56 : static_cast<unsigned>(8 * (8 - f.room));
   f.whole_shift = static_cast<unsigned>(8 * d);
-  f.decimal_turn = static_cast<unsigned>((64 - 8 * d) % 64);
+  f.decimal_turn = static_cast<unsigned>(8 * (7 - d));
   f.scale = kPow10[d];
   f.limit = d ? kPow10[8] : kPow10[7];
   f.fits = f.room + d < 8 ? kPow10[f.room + d] : f.limit;
@@ -63,31 +67,56 @@ constexpr RealFieldShape real_field_shape(int w, int d) {
   if (f.fits_negative > f.limit) f.fits_negative = f.limit;
   f.zero_mark = f.room >= 1 ? uint64_t{1} << 56 : 0;
   f.zero_mark_negative = f.room >= 2 ? uint64_t{1} << 56 : 0;
-  f.decimal_part = (uint64_t{1} << (8 * d)) - 1;
-  f.decimal_blanks = 0x2020202020202020ull & ~f.decimal_part;
+  f.decimal_part = ((uint64_t{1} << (8 * d)) - 1) << 8;
+  f.decimal_rest = (0x2020202020202020ull & ~f.decimal_part & ~uint64_t{0xff}) | '.';
   return f;
 }
 
 namespace real_field_detail {
 
-inline constexpr uint64_t kBlanks = 0x2020202020202020ull;
 inline constexpr uint64_t kZeros = 0x3030303030303030ull;
-inline constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
-inline constexpr uint64_t kBlankToMinus = 0x0D0D0D0D0D0D0D0Dull;  // ' ' ^ '-' in every byte
+inline constexpr uint64_t kZeroToBlank = 0x1010101010101010ull;  // '0' ^ ' ' in every byte
+
+// How a value M * 2^-k (k = 150 - biased exponent) is rounded after its
+// multiplication by 10^d, for every biased exponent below 150: shifted right
+// by k, after 2^(k-1) - 1 is added. From k = 49 up, M * 10^d (< 2^48) is at
+// most half of 2^k and q is 0, as it is with k taken as 63.
+struct Rounding {
+  uint64_t below_half = 0;  // 2^(k-1) - 1
+  uint32_t shift = 0;       // k
+};
+constexpr std::array<Rounding, 150> roundings() {
+  std::array<Rounding, 150> t{};
+  for (uint32_t biased = 0; biased < 150; ++biased) {
+    const uint32_t k = std::min(150 - biased, uint32_t{63});
+    t[biased] = {(uint64_t{1} << (k - 1)) - 1, k};
+  }
+  return t;
+}
+inline constexpr std::array<Rounding, 150> kRoundings = roundings();
+
+// Values outside the usual case: returns whether the value is a NaN or an infinity.
+[[gnu::noinline]] inline bool edit_other_real(char* out, float value, const RealFieldShape& f) {
+  edit_real_into(out, value, f.w, f.d);
+  return !std::isfinite(value);
+}
 
 // A q that does not fit the field, or that is too long for a word.
-[[gnu::noinline, gnu::cold]] inline void edit_long_real(char* out, float value, uint64_t q, const RealFieldShape& f) {
-  if (q < f.limit) return static_cast<void>(std::memset(out, '*', static_cast<std::size_t>(f.w)));
-  edit_real_into(out, value, f.w, f.d);
+[[gnu::noinline, gnu::cold]] inline bool edit_long_real(char* out, float value, uint64_t q,
+                                                        const RealFieldShape& f) {
+  if (q >= f.limit) return edit_other_real(out, value, f);
+  std::memset(out, '*', static_cast<std::size_t>(f.w));
+  return false;
 }
 
 inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
 }  // namespace real_field_detail
 
-// Fw.d of value into the w blank columns at out, as edit_real_into edits it.
-// The kRecordSlack columns after the field must exist and be blank: the field
-// is written in whole words, which may run into them with blanks.
+// Fw.d of value into the w blank columns at out, as edit_real_into edits it;
+// returns whether the value is a NaN or an infinity (a result a run warns
+// about). The kRecordSlack columns after the field must exist and be blank:
+// the field is written in whole words, which may run into them with blanks.
 //
 // The usual case is edited here: a finite value M * 2^-k below 2^23 (k >= 1;
 // a zero or a subnormal taken with k = 150 and the leading bit set is still
@@ -95,42 +124,37 @@ inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof 
 // decimals). q is M * 10^d (< 2^48) shifted right by k, rounded by what is
 // shifted out (an exact half is dropped, so ties go toward zero): adding
 // 2^(k-1) - 1 first carries into the kept bits just when more than half is
-// dropped. Its eight digits, computed side by side, are split at the point
-// into two words: the whole part with blanks up to its first digit, which is
-// the lowest set bit of the word, and the decimals.
-inline void edit_real_into_record(char* out, float value, const RealFieldShape& f) {
+// dropped. Its eight digits are split at the point into two words: the
+// whole part with blanks up to its first digit, which is the lowest set bit
+// of the word, and the point and the decimals.
+inline bool edit_real_into_record(char* out, float value, const RealFieldShape& f) {
   using namespace real_field_detail;
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t biased = (bits >> 23) & 0xff;
-  if (biased >= f.word_exponents) return edit_real_into(out, value, f.w, f.d);
+  if (biased >= f.word_exponents) return edit_other_real(out, value, f);
   const uint64_t M = (bits | 0x800000) & 0xffffff;
-  const uint32_t k = 150 - biased;
-  // From k = 49 up, M * 10^d is at most half of 2^k and q is 0, as it is with k taken as 63.
-  const uint32_t shift = k < 63 ? k : 63;
-  const uint64_t q = (M * f.scale + ((uint64_t{1} << (shift - 1)) - 1)) >> shift;
+  const Rounding& r = kRoundings[biased];
+  const uint64_t q = (M * f.scale + r.below_half) >> r.shift;
   const bool negative = value < 0;  // -0.0 edits as zero
   if (q >= (negative ? f.fits_negative : f.fits)) return edit_long_real(out, value, q, f);
-  const uint64_t digits = eight_digits(static_cast<uint32_t>(q));
-  const uint64_t chars = digits | kZeros;
-  // The word that ends with the whole part: blanks up to its first digit (or
-  // the mark of a lone 0), and the sign.
-  const uint64_t whole = (digits << f.whole_shift) | (negative ? f.zero_mark_negative : f.zero_mark);
-  const uint64_t blank_part = (whole & (0 - whole)) - 1;  // all of it for no digit and no mark
-  uint64_t left = ((chars << f.whole_shift) & ~blank_part) | (kBlanks & blank_part);
-  if (negative && q != 0) {
-    // The last blank: the high nibbles of the blank part's bytes, with the
-    // lower bytes' taken away, moved down.
-    const uint64_t nibbles = blank_part & kHighNibbles;
-    left ^= ((nibbles ^ (nibbles >> 8)) >> 4) & kBlankToMinus;
-  }
+  // The word that ends with the whole part: its digits moved past the
+  // decimals, the zeros before the first of them (or before the mark of a
+  // lone 0) turned into blanks, and the sign in the last of those.
+  const uint64_t all_digits = eight_digits(static_cast<uint32_t>(q));
+  const uint64_t digits = all_digits << f.whole_shift;
+  const uint64_t marked = digits | (negative ? f.zero_mark_negative : f.zero_mark);
+  const uint64_t blank_part = ((marked & (0 - marked)) - 1) & kZeroToBlank;  // all of it for no digit and no mark
+  uint64_t left = (digits | kZeros) & ~blank_part;
+  if (negative && q != 0) left ^= ((blank_part ^ (blank_part >> 8)) >> 4) * ('-' ^ ' ');
   store_word(out + f.left_at, left >> f.left_shift);
-  out[f.room] = '.';
-  // The decimals, then blanks up to eight columns after the point.
-  store_word(out + f.room + 1, (std::rotr(chars, static_cast<int>(f.decimal_turn)) & f.decimal_part) | f.decimal_blanks);
+  // The point, the decimals, then blanks up to eight columns after the point.
+  const uint64_t chars = all_digits | kZeros;
+  store_word(out + f.room, (std::rotr(chars, static_cast<int>(f.decimal_turn)) & f.decimal_part) | f.decimal_rest);
+  return false;
 }
 
-inline void edit_real_into_record(char* out, float value, int w, int d) {
-  edit_real_into_record(out, value, real_field_shape(w, d));
+inline bool edit_real_into_record(char* out, float value, int w, int d) {
+  return edit_real_into_record(out, value, real_field_shape(w, d));
 }
 
 }  // namespace pyrald

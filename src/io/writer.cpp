@@ -151,16 +151,15 @@ void Statement::put(float value) {
   if (compiled_) {
     const Slot& s = slot_for_item();
     if (s.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
-    if (out_ && !std::isfinite(value)) out_->count_non_finite();
-    edit_real_into_record(buf_.col + s.col, value, s.real);
+    if (edit_real_into_record(buf_.col + s.col, value, s.real) && out_) out_->count_non_finite();
     hwm_ = static_cast<std::size_t>(s.col + s.w);
     ++pc_;
     return;
   }
   const LayoutOp& op = next_data_descriptor();
   if (op.code != LayoutOp::Code::Real) refuse("meets a real item it cannot edit");
-  if (out_ && !std::isfinite(value)) out_->count_non_finite();
-  edit_real_into_record(field(static_cast<std::size_t>(op.w)), value, op.w, op.d);
+  if (edit_real_into_record(field(static_cast<std::size_t>(op.w)), value, op.w, op.d) && out_)
+    out_->count_non_finite();
   ++pc_;
 }
 
@@ -181,10 +180,7 @@ void Statement::put(std::span<const float> values) {
     const Slot* const slots = &first;
     const float* const v = values.data() + i;
     long non_finite = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      non_finite += !std::isfinite(v[j]);
-      edit_real_into_record(col + slots[j].col, v[j], slots[j].real);
-    }
+    for (std::size_t j = 0; j < n; ++j) non_finite += edit_real_into_record(col + slots[j].col, v[j], slots[j].real);
     if (out_ && non_finite > 0) out_->count_non_finite(non_finite);
     hwm_ = static_cast<std::size_t>(slots[n - 1].col + slots[n - 1].w);
     pc_ += n;
