@@ -135,7 +135,7 @@ inline bool edit_real_into_record(char* out, float value, const RealFieldShape& 
   const uint64_t M = (bits | 0x800000) & 0xffffff;
   const Rounding& r = kRoundings[biased];
   const uint64_t q = (M * f.scale + r.below_half) >> r.shift;
-  const bool negative = value < 0;  // -0.0 edits as zero
+  const bool negative = bits > 0x80000000u;  // the sign and a magnitude: -0.0 edits as zero
   if (q >= (negative ? f.fits_negative : f.fits)) return edit_long_real(out, value, q, f);
   // The word that ends with the whole part: its digits moved past the
   // decimals, the zeros before the first of them (or before the mark of a

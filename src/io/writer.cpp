@@ -20,15 +20,6 @@ Statement::Statement(std::shared_ptr<const Layout> layout, Emit emit)
       compiled_(layout_.compiled.get()),
       buf_(*owned_buffer_) {}
 
-Statement::Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer)
-    : layout_(layout), compiled_(layout.compiled.get()), out_(&out), buf_(buffer) {}
-
-// A write that stopped half-way (a coding error or a failed write) leaves the
-// buffer blank for the next one.
-Statement::~Statement() {
-  if (hwm_ > 0) std::memset(buf_.col, ' ', hwm_);
-}
-
 void Statement::refuse(const char* why) const {
   throw std::logic_error("layout text \"" + layout_.source + "\" " + why);
 }
@@ -234,8 +225,12 @@ void Statement::finish() {
   if (finished_) return;
   finished_ = true;
   // Text after the last used data descriptor is still written.
-  if (compiled_) run_actions(compiled_->slots[pc_]);
-  else run_until_data_or_end();
+  if (compiled_) {
+    const Slot& s = compiled_->slots[pc_];
+    if (s.actions_begin != s.actions_end) run_actions(s);
+  } else {
+    run_until_data_or_end();
+  }
   end_record();
 }
 

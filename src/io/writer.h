@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -81,8 +82,13 @@ class Statement {
   // Records go to emit (tests, tools).
   Statement(std::shared_ptr<const Layout> layout, Emit emit);
   // Records go to an output unit, built in a buffer the caller keeps.
-  Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer);
-  ~Statement();
+  Statement(const Layout& layout, OutputUnit& out, RecordBuffer& buffer)
+      : layout_(layout), compiled_(layout.compiled.get()), out_(&out), buf_(buffer) {}
+  // A write that stopped half-way (a coding error or a failed write) leaves
+  // the buffer blank for the next one.
+  ~Statement() {
+    if (hwm_ > 0) std::memset(buf_.col, ' ', hwm_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
