@@ -103,6 +103,79 @@ TEST(WriterRealEditing, AgreesWithExactDecimalExpansion) {
   }
 }
 
+// The general editor into a blank field: what every value edited a word at a
+// time must match.
+std::string general_edit_real(float value, int w, int d) {
+  std::string out(static_cast<std::size_t>(w), ' ');
+  edit_real_into(out.data(), value, w, d);
+  return out;
+}
+
+// Values at the edges of the word-at-a-time editing (edit_real goes through
+// it, as a record's fields do): q = value * 10^d at its 8-digit limit, the
+// exponent where values stop being edited there (2^23), up to 7 decimals and
+// 8, ties, carries into a new digit, zeros and subnormals, signs, and fields
+// too narrow for the value, for its sign or for a leading 0.
+TEST(WriterRealEditing, WordEditingMatchesTheGeneralEditorAtItsEdges) {
+  const float sub = std::numeric_limits<float>::denorm_min();
+  const RealCase cases[] = {
+      {999999.9375f, 12, 2, "   999999.94"},   // q = 99999994: 8 digits
+      {1000000.0f, 12, 2, "  1000000.00"},    // q = 10^8: the general editor
+      {-999999.9375f, 10, 2, "-999999.94"},
+      {9.99999905f, 12, 7, "   9.9999990"},    // 8 digits with 7 decimals
+      {10.0f, 12, 7, "  10.0000000"},
+      {0.5f, 12, 8, "  0.50000000"},          // 8 decimals: the general editor
+      {8388607.5f, 12, 1, "   8388607.5"},   // the largest float below 2^23
+      {8388608.0f, 12, 1, "   8388608.0"},   // 2^23: the general editor
+      {8388607.0f, 10, 0, "  8388607."},
+      {-8388607.5f, 10, 1, "-8388607.5"},
+      {-8388607.5f, 9, 1, "*********"},
+      {0.5f, 8, 0, "      0."},               // exact halves: toward zero
+      {1.5f, 8, 0, "      1."},
+      {-2.5f, 8, 0, "     -2."},
+      {1.25f, 5, 1, "  1.2"},
+      {-1.25f, 5, 1, " -1.2"},
+      {0.0625f, 6, 3, " 0.062"},
+      {0.50000006f, 8, 0, "      1."},       // just above a half
+      {0.99999994f, 4, 2, "1.00"},            // rounds up into a new digit
+      {0.99999994f, 3, 2, "***"},
+      {9.9999f, 4, 1, "10.0"},
+      {99.99f, 4, 1, "****"},
+      {-9.94f, 4, 1, "-9.9"},
+      {-9.96f, 4, 1, "****"},
+      {-99.5f, 4, 1, "****"},
+      {0.0f, 1, 0, "."},
+      {0.4f, 2, 0, "0."},
+      {-0.4f, 2, 0, " ."},                    // no leading 0 beside the sign's column
+      {-0.0f, 4, 2, "0.00"},
+      {-0.0f, 3, 2, ".00"},
+      {7.0f, 2, 0, "7."},
+      {-7.0f, 2, 0, "**"},
+      {-7.0f, 3, 0, "-7."},
+      {sub, 10, 4, "    0.0000"},
+      {-sub, 10, 4, "    0.0000"},
+      {1.0e-15f, 10, 7, " 0.0000000"},
+      {3.5e-13f, 10, 7, " 0.0000000"},
+      {1234.5f, 15, 2, "        1234.50"},  // more than 8 columns before the point
+      {-0.5f, 20, 5, "            -0.50000"},
+      {-1234567.0f, 20, 2, "         -1234567.00"},
+  };
+  for (const RealCase& c : cases) {
+    EXPECT_EQ(edit_real(c.value, c.w, c.d), c.field) << c.value << " F" << c.w << "." << c.d;
+    EXPECT_EQ(general_edit_real(c.value, c.w, c.d), c.field) << c.value << " F" << c.w << "." << c.d;
+    EXPECT_EQ(testing::reference_edit_real(c.value, c.w, c.d), c.field) << c.value << " F" << c.w << "." << c.d;
+  }
+  // Every field of up to 10 columns over the exponents around the limits.
+  std::mt19937 rng(2024);
+  for (int n = 0; n < 100000; ++n) {
+    const uint32_t bits = (rng() & 0x807fffffu) | ((120u + rng() % 40u) << 23);  // 2^-7 to 2^32
+    float v;
+    std::memcpy(&v, &bits, 4);
+    const int w = 1 + static_cast<int>(rng() % 10), d = static_cast<int>(rng() % static_cast<unsigned>(w));
+    ASSERT_EQ(edit_real(v, w, d), general_edit_real(v, w, d)) << v << " F" << w << "." << d;
+  }
+}
+
 TEST(WriterIntegerEditing, WidthSignAndOverflow) {
   EXPECT_EQ(edit_integer(7, 4), "   7");
   EXPECT_EQ(edit_integer(0, 3), "  0");
@@ -246,6 +319,24 @@ TEST(WriterUnits, AnArrayPutInOneCallWritesWhatItsElementsWrite) {
   EXPECT_EQ(whole, units.report->contents());
   EXPECT_EQ(non_finite, units.report->non_finite());
   EXPECT_EQ(non_finite, 3);
+}
+
+// A real field is written in whole words that may reach past it with
+// blanks: fields side by side, text after them, a narrow field between wide
+// ones and a field at the end of the widest record keep every column as
+// each field alone edits it.
+TEST(WriterUnits, RealFieldsWrittenInWordsLeaveTheirNeighboursAlone) {
+  Units units;
+  units.report = OutputUnit::in_memory("report", false);
+  Writer w(units);
+  const float v[] = {-0.5f, 7.25f, 0.4f, 1e9f, -123456.78f, 0.125f, 99.999f};
+  w.write(kReportUnit, "(F4.2,F3.2,F1.0,F2.0,F12.2,F4.2,F5.1,'|',F2.0,'|')", v[0], v[1], v[2], v[3], v[4], v[5],
+          v[6], v[2]);
+  w.write(kReportUnit, "(1014X,F10.1)", v[4]);
+  w.write(kReportUnit, "(A3)", "END");
+  EXPECT_EQ(units.report->contents(),
+            "-.50***." + general_edit_real(1e9f, 2, 0) + general_edit_real(-123456.78f, 12, 2) + "0.12" +
+                "100.0|0.|\r\n" + std::string(1014, ' ') + " -123456.8\r\nEND\r\n");
 }
 
 TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {
