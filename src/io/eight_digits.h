@@ -31,10 +31,4 @@ inline uint64_t eight_digits(uint32_t n) {
   return kFourDigitGroups[n / 10000] | uint64_t{kFourDigitGroups[n % 10000]} << 32;
 }
 
-// How many digits of the eight_digits word come before its first one that is
-// not 0 (8 for 0).
-inline int leading_zero_digits(uint64_t digits) {
-  return std::countr_zero(digits) / 8;  // 64 bits for 0
-}
-
 }  // namespace pyrald

@@ -156,8 +156,9 @@ void edit_integer_into(char* out, int32_t value, int w) {
   if (w > 0) right_justify_into(out, std::string_view(first, static_cast<std::size_t>(end - first)), static_cast<std::size_t>(w));
 }
 
-// The usual case, values below 2^24 with at most 11 decimals: the rounded
-// value times 10^d fits 64 bits. Its digits go straight into the field, right
+// Values below 2^24 with at most 11 decimals (of a record's fields, those
+// that the word-at-a-time editing leaves): the rounded value times 10^d fits
+// 64 bits. Its digits go straight into the field, right
 // to left, the decimals first; what is left of them is the whole part, which
 // either fits the columns left of the point or turns the field into asterisks.
 void edit_small_real_into(char* out, uint32_t M, int E, bool negative, int w, int d) {

@@ -43,6 +43,10 @@ struct CompiledLayout {
     // before, all real (what one array put fills in one go).
     uint16_t real_run = 0;
     uint32_t actions_begin = 0, actions_end = 0;  // actions before the field
+    // Those to run when the field is used: without the X's just before it,
+    // which only move the end of the record that the field moves on again
+    // (all of them at the end of a pass).
+    uint32_t field_actions_end = 0;
     RealFieldShape real;  // Real
   };
   std::string texts;

@@ -214,6 +214,12 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
     pos += width;
     return true;
   };
+  // An X only moves the end of the record, which a text after it moves on
+  // again.
+  auto drop_skips_before_text = [&] {
+    while (c.actions.size() > slot.actions_begin && c.actions.back().step == Action::Step::Skip)
+      c.actions.pop_back();
+  };
   for (std::size_t pc = start; pc < ops.size();) {
     if (c.slots.size() + c.actions.size() > kMaxCompiledSteps) return false;
     const LayoutOp& op = ops[pc];
@@ -230,7 +236,10 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
         slot.d = static_cast<int16_t>(op.d);
         slot.col = col;
         if (op.code == Code::Real) slot.real = real_field_shape(op.w, op.d);
-        slot.actions_end = static_cast<uint32_t>(c.actions.size());
+        slot.actions_end = slot.field_actions_end = static_cast<uint32_t>(c.actions.size());
+        while (slot.field_actions_end > slot.actions_begin &&
+               c.actions[slot.field_actions_end - 1].step == Action::Step::Skip)
+          --slot.field_actions_end;
         c.slots.push_back(slot);
         slot = CompiledLayout::Slot{};
         slot.actions_begin = static_cast<uint32_t>(c.actions.size());
@@ -239,6 +248,7 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
       }
       case Code::Text:
         if (!placed(op.text.size())) return false;
+        drop_skips_before_text();
         c.actions.push_back({Action::Step::Text, col, static_cast<uint16_t>(op.text.size()),
                              static_cast<uint32_t>(c.texts.size())});
         c.texts += op.text;
@@ -271,14 +281,14 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
     }
   }
   slot.end_of_pass = true;
-  slot.actions_end = static_cast<uint32_t>(c.actions.size());
+  slot.actions_end = slot.field_actions_end = static_cast<uint32_t>(c.actions.size());
   c.slots.push_back(slot);
   // The pass ends in a slot without a field: every run of reals ends before it.
   for (std::size_t i = c.slots.size() - 1; i-- > first_slot;) {
     CompiledLayout::Slot& s = c.slots[i];
     if (s.code != Code::Real) continue;
     const CompiledLayout::Slot& next = c.slots[i + 1];
-    const bool joined = next.code == Code::Real && next.actions_begin == next.actions_end;
+    const bool joined = next.code == Code::Real && next.actions_begin == next.field_actions_end;
     s.real_run = static_cast<uint16_t>(joined ? next.real_run + 1 : 1);
   }
   return true;

@@ -145,6 +145,8 @@ inline bool edit_real_into_record(char* out, float value, const RealFieldShape& 
   const uint64_t marked = digits | (negative ? f.zero_mark_negative : f.zero_mark);
   const uint64_t blank_part = ((marked & (0 - marked)) - 1) & kZeroToBlank;  // all of it for no digit and no mark
   uint64_t left = (digits | kZeros) & ~blank_part;
+  // The last byte of the blank part alone, its 0x10 moved down to 0x01, times
+  // what turns its blank into a minus.
   if (negative && q != 0) left ^= ((blank_part ^ (blank_part >> 8)) >> 4) * ('-' ^ ' ');
   store_word(out + f.left_at, left >> f.left_shift);
   // The point, the decimals, then blanks up to eight columns after the point.

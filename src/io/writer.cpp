@@ -101,9 +101,9 @@ const LayoutOp& Statement::next_data_descriptor() {
 
 // A compiled layout: the text, X and / before a slot are copied at the
 // columns found when it was compiled.
-void Statement::run_actions(const Slot& s) {
+void Statement::run_actions(uint32_t begin, uint32_t end) {
   using Step = CompiledLayout::Action::Step;
-  for (uint32_t a = s.actions_begin; a < s.actions_end; ++a) {
+  for (uint32_t a = begin; a < end; ++a) {
     const CompiledLayout::Action& act = compiled_->actions[a];
     switch (act.step) {
       case Step::Text:
@@ -117,14 +117,14 @@ void Statement::run_actions(const Slot& s) {
 }
 
 const Statement::Slot& Statement::enter_slot(const Slot& s) {
-  run_actions(s);
+  run_actions_of_field(s);
   if (!s.end_of_pass) return s;
   // Items remain at the final parenthesis: new record, text taken again.
   if (!layout_.has_data) refuse("has no data descriptor for its items");
   end_record();
   pc_ = compiled_->again;
   const Slot& again = compiled_->slots[pc_];
-  run_actions(again);
+  run_actions_of_field(again);
   if (again.end_of_pass) refuse("repeats a part without data descriptors");
   return again;
 }
@@ -132,7 +132,7 @@ const Statement::Slot& Statement::enter_slot(const Slot& s) {
 inline const Statement::Slot& Statement::slot_for_item() {
   if (finished_) throw std::logic_error("item after the end of a write");
   const Slot& s = compiled_->slots[pc_];
-  if (s.actions_begin == s.actions_end && !s.end_of_pass) return s;
+  if (s.actions_begin == s.field_actions_end && !s.end_of_pass) return s;
   return enter_slot(s);
 }
 
@@ -227,7 +227,7 @@ void Statement::finish() {
   // Text after the last used data descriptor is still written.
   if (compiled_) {
     const Slot& s = compiled_->slots[pc_];
-    if (s.actions_begin != s.actions_end) run_actions(s);
+    if (s.actions_begin != s.actions_end) run_actions(s.actions_begin, s.actions_end);
   } else {
     run_until_data_or_end();
   }
@@ -242,20 +242,11 @@ std::vector<std::string> format_records(std::string_view layout, std::span<const
   return out;
 }
 
-namespace {
-std::size_t slot_of(const char* key, std::size_t slots) {
-  // Fibonacci hashing of the address; slots is a power of two.
-  const auto a = reinterpret_cast<std::uintptr_t>(key);
-  return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
-}
-}  // namespace
-
-const Layout& Writer::layout(LayoutText text) {
-  const char* key = text.text().data();
+const Layout& Writer::find_or_parse(const char* key, std::string_view text) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = slot_of(key, slots_.size());; i = (i + 1) & mask) {
     if (slots_[i].key == key) return *slots_[i].layout;
-    if (!slots_[i].key) return parse_and_keep(key, text.text());
+    if (!slots_[i].key) return parse_and_keep(key, text);
   }
 }
 

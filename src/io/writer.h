@@ -104,7 +104,8 @@ class Statement {
   using Slot = CompiledLayout::Slot;
   const Slot& slot_for_item();  // the next slot, after the actions before it
   const Slot& enter_slot(const Slot& s);  // the actions before s, a new pass at the end of one
-  void run_actions(const Slot& s);
+  void run_actions(uint32_t begin, uint32_t end);
+  void run_actions_of_field(const Slot& s) { run_actions(s.actions_begin, s.field_actions_end); }
   const LayoutOp& next_data_descriptor();  // a new record when the layout is used up
   void run_until_data_or_end();  // acts on text, X and / up to the next data descriptor
   void end_record();
@@ -134,7 +135,12 @@ class Writer {
  public:
   explicit Writer(Units& units) : units_(units) {}
   // The parsed form of a layout text, parsed on its first use.
-  const Layout& layout(LayoutText text);
+  const Layout& layout(LayoutText text) {
+    const char* key = text.text().data();
+    const Slot& first = slots_[slot_of(key, slots_.size())];
+    if (first.key == key) return *first.layout;  // the usual case, seen at once
+    return find_or_parse(key, text.text());
+  }
 
   template <typename... Args>
   void write(int unit, LayoutText layout_text, const Args&... args) {
@@ -202,7 +208,13 @@ class Writer {
   static void add(Statement&, double) = delete;
   static void add(Statement&, long double) = delete;
 
+  const Layout& find_or_parse(const char* key, std::string_view text);
   const Layout& parse_and_keep(const char* key, std::string_view text);
+  static std::size_t slot_of(const char* key, std::size_t slots) {
+    // Fibonacci hashing of the address; slots is a power of two.
+    const auto a = reinterpret_cast<std::uintptr_t>(key);
+    return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+  }
 
   // Parsed layouts by the address of their text: open addressing, at most
   // half full.
