@@ -268,6 +268,10 @@ TEST(WriterLayout, CompiledSlotsWriteWhatTheWalkWrites) {
       {"(I2,3(1H-))", {I(1), I(2)}, true},                     // the part taken again has no data
       {"(I4)", {F(1.0f)}, true},                               // kind mismatch
       {"(1X,I4,F6.1)", {I(1), I(2)}, true},
+      // X before a text or a field, and X before a field the write ends at
+      {"(2X,'AB',3X,F5.1,2X,F5.1,4X/1X,F5.1)", {F(1.0f)}, true},
+      {"(2X,'AB',3X,F5.1,2X,F5.1,4X/1X,F5.1)", {F(1.0f), F(2.0f)}, true},
+      {"(2X,'AB',3X,F5.1,2X,F5.1,4X/1X,F5.1)", {F(1.0f), F(2.0f), F(3.0f), F(4.0f)}, true},
       {"(1X,1000(1H-),F30.2)", {F(1.0f)}, false},              // wider than the widest record
       {"(1X,A2000)", {A("X")}, false},
       {"(1X,9000(I1))", {I(1), I(2)}, false},                  // too large to unroll
