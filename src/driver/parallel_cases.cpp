@@ -1,7 +1,12 @@
 #include "driver/parallel_cases.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -36,6 +41,36 @@ void restore(const CaseStart& c, RunState& st) {
   st.PLTNAM = c.PLTNAM;
 }
 
+template <typename T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether two starts agree on all that the carried part of a case (as
+// run_case_carried_part works it out) sets: everything but the results of
+// the case before (see results_of) and what the reset clears anyway. The
+// plot file's name is the calling thread's own, never guessed.
+bool same_carried_input(const CarriedRecords& a, const CarriedRecords& b) {
+  CaseControl ca = a.cc, cb = b.cc;
+  ca.NPTS = cb.NPTS = 0;
+  ca.IERR = cb.IERR = 0;
+  EconScalars sa = a.econ_s, sb = b.econ_s;
+  sa.NYRS = sb.NYRS = 0;
+  return same_bits(ca, cb) && same_bits(a.res, b.res) && same_bits(a.fluid, b.fluid) &&
+         same_bits(a.HNET, b.HNET) && same_bits(sa, sb) && same_bits(a.ecin, b.ecin);
+}
+
+// The results a case leaves (the result scalars, the yearly oil and burn
+// zones, the economic life in NYRS) taken from 'from': a case without
+// economics passes on those of the case before it.
+void take_results(CarriedRecords& to, const CarriedRecords& from) {
+  to.er_r = from.er_r;
+  std::memcpy(to.RELOIL, from.RELOIL, sizeof to.RELOIL);
+  std::memcpy(to.SECOIL, from.SECOIL, sizeof to.SECOIL);
+  std::memcpy(to.PATZON, from.PATZON, sizeof to.PATZON);
+  to.econ_s.NYRS = from.econ_s.NYRS;
+}
+
 // One case on its way to the files.
 struct CaseJob {
   long number = 0;
@@ -46,9 +81,18 @@ struct CaseJob {
   std::string deck_name;
   long first_record = 0;
   bool plot_pages = false;  // its plot pages go to the plot file through the job
+  bool stops_run = false;   // the run stopped in this case: its error is the calling thread's
   long long report_statements = INT64_MAX, plot_statements = INT64_MAX;  // where the case stopped
+  // Learned ahead (the case loop ran the carried part only): whether the case
+  // ran its economic input, whether its reading already showed NaN or
+  // Infinity, and where its warnings end.
+  bool economics = false;
+  bool non_finite_seen = false;
+  DeckWarnings::CasePlace place;
 
   std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
+  CaseStart end;                             // the records the case left
+  long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
   bool done = false;
 };
@@ -66,24 +110,40 @@ void format_case(CaseJob& job, RunState& w) {
   w.units.plot->limit_statements(job.plot_statements);
   w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
   w.units.scratch.in->set_origin(job.deck_name, job.first_record);
-  const bool stopped_in_first_run = job.report_statements != INT64_MAX;
   CaseIdentity id;
   id.number = job.number;
   try {
     run_case(w, id);
   } catch (const FatalError&) {
     // Expected of a case that stopped the run: the calling thread reports its own error.
-    if (!stopped_in_first_run) job.failure = std::current_exception();
+    if (!job.stops_run) job.failure = std::current_exception();
   } catch (...) {
     job.failure = std::current_exception();
   }
+  keep(w, job.end);
+  job.non_finite = w.units.report->non_finite();
   job.report = std::move(w.units.report);
   job.plot = std::move(w.units.plot);
 }
 
+// The records of a case are put together on one thread and freed on
+// another, case after case. Memory handed back to the system on each free
+// (a trim of the heap, or an unmapped block) costs every thread of the
+// process a flush of its address translations, more than formatting a case;
+// so freed memory stays with the process for the run (the in-flight cases
+// are bounded, and so is what is kept).
+void keep_freed_memory() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
 class ParallelRun final : public CaseCopyHook {
  public:
-  ParallelRun(RunState& st, unsigned jobs) : st_(st), jobs_(jobs) {
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead)
+      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead) {
+    keep_freed_memory();
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
@@ -102,8 +162,15 @@ class ParallelRun final : public CaseCopyHook {
     restore_units();
   }
 
+  long mispredicted() const { return mispredicted_; }
+
   void run(DeckWarnings& warnings, const AfterCase& after_case) {
+    warnings_ = &warnings;
     const AfterCase after = [&](const CaseIdentity& id, const RunState& s) {
+      if (current_) {
+        current_->place = warnings.case_place();
+        current_->non_finite_seen = report_stand_in_->non_finite() != non_finite_at_start_;
+      }
       hand_over_current();
       if (after_case) after_case(id, s);
     };
@@ -129,8 +196,21 @@ class ParallelRun final : public CaseCopyHook {
     hand_over_current();
     current_ = std::make_unique<CaseJob>();
     current_->number = ++cases_;
+    copied_records_.clear();
     spare_report_ = std::exchange(st.units.report, OutputUnit::recording("report file"));
     phase_ = Phase::Copying;
+  }
+
+  std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) override {
+    if (!carry_ahead_) return pyrald::run_case(st, id);
+    const std::optional<RunEnd> end = run_case_carried_part(st, id, past_pattern_input_);
+    current_->economics = id.economics;
+    return end;
+  }
+
+  void copied_record(const char (&INREC)[80]) override {
+    copied_records_.append(INREC, sizeof INREC);
+    copied_records_ += '\n';
   }
 
   void copied(RunState& st, bool whole_case) override {
@@ -138,19 +218,24 @@ class ParallelRun final : public CaseCopyHook {
     job.echo = std::exchange(st.units.report, std::move(spare_report_));
     phase_ = whole_case ? Phase::Running : Phase::EchoOnly;
     if (!whole_case) return;
-    // Every record of the scratch copy, read and rewound again.
+    // Every record of the scratch copy, as written to it (the 80 columns of
+    // each record, which is what a read of the copy gives back).
     ScratchFile& scratch = st.units.scratch;
     if (scratch.in) {
       job.deck_name = scratch.in->name();
       job.first_record = scratch.in->reported_record();
-      std::string rec;
-      while (scratch.in->next_record(rec)) {
-        job.records += rec;
-        job.records += '\n';
+      job.records = std::move(copied_records_);
+      if (carry_ahead_) {
+        // The carried part reads the case from the same records in memory
+        // (read once from the file, not twice).
+        auto from_memory = InputUnit::from_string(job.deck_name, job.records);
+        from_memory->set_origin(job.deck_name, job.first_record);
+        from_memory->set_check_log(scratch.in->check_log());
+        scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
       }
-      scratch.in->rewind();
     }
     keep(st, job.start);
+    non_finite_at_start_ = report_stand_in_->non_finite();
     report_statements_at_start_ = report_stand_in_->statements();
     plot_statements_at_start_ = plot_stand_in_->statements();
     plot_open_at_start_ = real_plot_ != nullptr;
@@ -158,7 +243,7 @@ class ParallelRun final : public CaseCopyHook {
 
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
-  static constexpr std::size_t kCasesPerWakeUp = 4;
+  static constexpr std::size_t kCasesPerWakeUp = 16;
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -171,6 +256,7 @@ class ParallelRun final : public CaseCopyHook {
   // The report and plot units of the run back in the run state, as one
   // thread has them.
   void restore_units() {
+    give_back_scratch_file_reader();
     st_.units.report = std::move(real_report_);
     spare_report_.reset();
     report_stand_in_ = nullptr;
@@ -178,9 +264,14 @@ class ParallelRun final : public CaseCopyHook {
     plot_stand_in_ = nullptr;
   }
 
+  void give_back_scratch_file_reader() {
+    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
+  }
+
   // The case the loop is in, handed to the workers (or written as its echo
   // alone) as far as it got.
   void hand_over_current() {
+    give_back_scratch_file_reader();
     if (!current_) return;
     std::unique_ptr<CaseJob> job = std::move(current_);
     if (phase_ == Phase::Copying) {
@@ -188,10 +279,18 @@ class ParallelRun final : public CaseCopyHook {
     } else if (phase_ == Phase::Running) {
       job->runs = true;
       take_plot_file_opened_by_case();
-      job->plot_pages = plot_open_at_start_;
+      // Run whole, the case that opens the plot file wrote its own pages to it.
+      job->plot_pages = carry_ahead_ ? real_plot_ != nullptr : plot_open_at_start_;
       if (stopped_) {
-        job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
-        job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
+        job->stops_run = true;
+        // Run whole, or read no further than its reservoir input, the case
+        // wrote what the rerun is to write before it stops; a carried part
+        // that stopped in the economic input wrote less, but its rerun meets
+        // the same error at the same read.
+        if (!carry_ahead_ || !past_pattern_input_) {
+          job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
+          job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
+        }
       }
     }
     phase_ = Phase::None;
@@ -294,6 +393,7 @@ class ParallelRun final : public CaseCopyHook {
       job = std::move(in_order_.front());
       in_order_.pop_front();
     }
+    if (carry_ahead_ && job->runs) settle(*job);
     if (job->failure) std::rethrow_exception(job->failure);
     write_failed_ = true;
     real_report_->replay_records_of(*job->echo);
@@ -303,18 +403,51 @@ class ParallelRun final : public CaseCopyHook {
     return true;
   }
 
+  // In deck order: the case ran from the start the case before it left?
+  // Otherwise it runs again, here, from that start. Then what it leaves is
+  // the start of the next, and a NaN or Infinity its report holds is warned
+  // of where one thread warns of it.
+  void settle(CaseJob& job) {
+    if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
+    if (!same_carried_input(job.start.records, *truth_)) {
+      ++mispredicted_;
+      job.start.records = *truth_;
+      job.failure = nullptr;
+      if (!own_state_) own_state_ = std::make_unique<RunState>();
+      format_case(job, *own_state_);
+    } else if (!job.economics) {
+      take_results(job.end.records, *truth_);
+    }
+    *truth_ = job.end.records;
+    if (job.non_finite > 0 && !job.non_finite_seen) {
+      DeckWarnings::CasePlace at = job.place;
+      at.position += warnings_put_;
+      warnings_->non_finite_results(at);
+      ++warnings_put_;
+    }
+  }
+
   RunState& st_;
   unsigned jobs_;
+  bool carry_ahead_;
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
   std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
   OutputUnit* plot_stand_in_ = nullptr;
   std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
   std::unique_ptr<CaseJob> current_;
+  std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
+  std::string copied_records_;                      // of the case being copied
   std::unique_ptr<RunState> own_state_;  // for the cases the calling thread formats
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
+  long non_finite_at_start_ = 0;
+  bool past_pattern_input_ = false;
+  DeckWarnings* warnings_ = nullptr;
+  std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
+  long mispredicted_ = 0;                  // cases run again from the true start
+  std::size_t warnings_put_ = 0;           // warnings put in since the loop found them
   bool plot_open_at_start_ = false;
   bool stopped_ = false;       // the loop stopped on an error
   bool write_failed_ = false;  // a case's records were being written when it did
@@ -331,9 +464,11 @@ class ParallelRun final : public CaseCopyHook {
 
 }  // namespace
 
-void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs) {
-  ParallelRun run(st, jobs);
+long run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
+                           bool carry_ahead) {
+  ParallelRun run(st, jobs, carry_ahead);
   run.run(warnings, after_case);
+  return run.mispredicted();
 }
 
 }  // namespace pyrald
