@@ -184,12 +184,14 @@ class ParallelRun final : public CaseCopyHook {
       // is then the one reported, as one thread meets it first; after a
       // failed write nothing more is written.
       stopped_ = true;
-      if (!write_failed_) {
+      if (!failed_to_write()) {
         hand_over_current();
         write_all();
       }
+      put_late_warnings();
       throw;
     }
+    put_late_warnings();
   }
 
   void copying(RunState& st) override {
@@ -244,6 +246,7 @@ class ParallelRun final : public CaseCopyHook {
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
   static constexpr std::size_t kCasesPerWakeUp = 16;
+  std::size_t in_flight_bound() const { return 8 * static_cast<std::size_t>(jobs_); }
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -316,9 +319,12 @@ class ParallelRun final : public CaseCopyHook {
       else j->done = true;
       // Workers start as the cases come, so that a short deck starts no more than it uses.
       more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
-      // A sleeping worker is woken for a few cases at a time, not for each:
-      // waking a thread costs more than formatting a case.
-      wake = idle_workers_ > 0 && to_run_.size() >= kCasesPerWakeUp;
+      // A sleeping worker is woken for a few cases at a time, not for each
+      // (waking a thread costs more than formatting a case), and only when
+      // those awake fall behind; or when the cases in flight near their bound.
+      const std::size_t awake = threads_.size() - idle_workers_;
+      wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
+                                   in_order_.size() > in_flight_bound() / 2);
     }
     if (more_workers) {
       try {
@@ -330,100 +336,128 @@ class ParallelRun final : public CaseCopyHook {
       }
     }
     if (wake) work_ready_.notify_one();
-    write_ready();
+    std::unique_lock lock(mutex_);
+    write_done(lock, own_state());
     // Bounded memory: at most a few cases per thread between the loop and the files.
-    while (in_order_.size() > 8 * static_cast<std::size_t>(jobs_)) write_front(true);
+    while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
+    if (write_error_) std::rethrow_exception(write_error_);
   }
 
   void work() {
     auto w = std::make_unique<RunState>();
+    std::unique_lock lock(mutex_);
     for (;;) {
-      CaseJob* job = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        ++idle_workers_;
-        work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
-        --idle_workers_;
-        if (stopping_) return;
-        job = to_run_.front();
-        to_run_.pop_front();
-      }
+      ++idle_workers_;
+      work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
+      --idle_workers_;
+      if (stopping_) return;
+      CaseJob* job = to_run_.front();
+      to_run_.pop_front();
+      lock.unlock();
       format_case(*job, *w);
-      {
-        std::lock_guard lock(mutex_);
-        job->done = true;
-      }
-      job_done_.notify_all();
+      lock.lock();
+      job->done = true;
+      // The thread that finishes the first case in deck order writes it,
+      // and the cases after it that are done: the calling thread is left
+      // the reading of the deck.
+      write_done(lock, *w);
+      progress_.notify_all();
     }
   }
 
-  void write_ready() {
-    while (!in_order_.empty() && write_front(false)) {
-    }
+  RunState& own_state() {
+    if (!own_state_) own_state_ = std::make_unique<RunState>();
+    return *own_state_;
   }
 
-  void write_all() {
-    while (!in_order_.empty()) write_front(true);
-  }
-
-  // Writes the first case in deck order, waiting for it if asked; false when
-  // it is not done and not waited for.
-  bool write_front(bool wait) {
-    std::unique_ptr<CaseJob> job;
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      if (in_order_.front()->done) break;
-      if (!wait) return false;
-      // Rather than wait for a worker, the calling thread formats a case
-      // itself: the first one when no worker has taken it yet.
-      if (to_run_.empty()) {
-        job_done_.wait(lock, [&] { return in_order_.front()->done; });
-        break;
-      }
+  // With the lock held: the calling thread formats the first case no worker
+  // has taken, or else waits for a case to be done or written.
+  void help_or_wait(std::unique_lock<std::mutex>& lock) {
+    if (!to_run_.empty()) {
       CaseJob* own = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      if (!own_state_) own_state_ = std::make_unique<RunState>();
-      format_case(*own, *own_state_);
+      format_case(*own, own_state());
       lock.lock();
       own->done = true;
+    } else {
+      progress_.wait(lock);
     }
-    {
-      std::lock_guard lock(mutex_);
-      job = std::move(in_order_.front());
+    write_done(lock, own_state());
+  }
+
+  // Every case, written in deck order (the failure of a write, when one
+  // failed, thrown).
+  void write_all() {
+    std::unique_lock lock(mutex_);
+    write_done(lock, own_state());
+    while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
+    if (write_error_) std::rethrow_exception(write_error_);
+  }
+
+  bool failed_to_write() {
+    std::lock_guard lock(mutex_);
+    return write_error_ != nullptr;
+  }
+
+  // With the lock held: writes the cases that are done, first in deck order
+  // on, unless another thread is writing them; stops at a failed write.
+  // 'own' is the calling thread's run state, for a case run again.
+  void write_done(std::unique_lock<std::mutex>& lock, RunState& own) {
+    while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done) {
+      std::unique_ptr<CaseJob> job = std::move(in_order_.front());
       in_order_.pop_front();
+      writing_ = true;
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        write_case(*job, own);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      job.reset();  // its records freed outside the lock
+      lock.lock();
+      writing_ = false;
+      write_error_ = failure;
+      progress_.notify_all();
     }
-    if (carry_ahead_ && job->runs) settle(*job);
-    if (job->failure) std::rethrow_exception(job->failure);
-    write_failed_ = true;
-    real_report_->replay_records_of(*job->echo);
-    if (job->report) real_report_->replay_records_of(*job->report);
-    if (job->plot_pages && job->plot) real_plot_->replay_records_of(*job->plot);
-    write_failed_ = false;
-    return true;
+  }
+
+  void write_case(CaseJob& job, RunState& own) {
+    if (carry_ahead_ && job.runs) settle(job, own);
+    if (job.failure) std::rethrow_exception(job.failure);
+    real_report_->replay_records_of(*job.echo);
+    if (job.report) real_report_->replay_records_of(*job.report);
+    if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
+  }
+
+  // The warnings of NaN and Infinity that the writing found, where one
+  // thread puts them (the case loop no longer adds any).
+  void put_late_warnings() {
+    std::lock_guard lock(mutex_);
+    for (DeckWarnings::CasePlace at : late_warnings_) warnings_->non_finite_results(at);
+    late_warnings_.clear();
   }
 
   // In deck order: the case ran from the start the case before it left?
   // Otherwise it runs again, here, from that start. Then what it leaves is
   // the start of the next, and a NaN or Infinity its report holds is warned
   // of where one thread warns of it.
-  void settle(CaseJob& job) {
+  void settle(CaseJob& job, RunState& own) {
     if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
     if (!same_carried_input(job.start.records, *truth_)) {
       ++mispredicted_;
       job.start.records = *truth_;
       job.failure = nullptr;
-      if (!own_state_) own_state_ = std::make_unique<RunState>();
-      format_case(job, *own_state_);
+      format_case(job, own);
     } else if (!job.economics) {
       take_results(job.end.records, *truth_);
     }
     *truth_ = job.end.records;
     if (job.non_finite > 0 && !job.non_finite_seen) {
       DeckWarnings::CasePlace at = job.place;
-      at.position += warnings_put_;
-      warnings_->non_finite_results(at);
-      ++warnings_put_;
+      at.position += late_warnings_.size();  // past those put before it
+      late_warnings_.push_back(at);
     }
   }
 
@@ -447,13 +481,17 @@ class ParallelRun final : public CaseCopyHook {
   DeckWarnings* warnings_ = nullptr;
   std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
   long mispredicted_ = 0;                  // cases run again from the true start
-  std::size_t warnings_put_ = 0;           // warnings put in since the loop found them
+  // Found while the cases were written, put in when they all are. A thread
+  // writes only while it holds the writing (writing_), one at a time, so
+  // these and the truth above are the writing thread's alone.
+  std::vector<DeckWarnings::CasePlace> late_warnings_;
   bool plot_open_at_start_ = false;
-  bool stopped_ = false;       // the loop stopped on an error
-  bool write_failed_ = false;  // a case's records were being written when it did
+  bool stopped_ = false;  // the loop stopped on an error
 
   std::mutex mutex_;
-  std::condition_variable work_ready_, job_done_;
+  std::condition_variable work_ready_, progress_;  // progress_: a case done or written
+  bool writing_ = false;            // a thread is writing cases
+  std::exception_ptr write_error_;  // a write failed: nothing more is written
   std::deque<std::unique_ptr<CaseJob>> in_order_;
   std::deque<CaseJob*> to_run_;
   bool stopping_ = false;
