@@ -1,9 +1,5 @@
 #include "driver/parallel_cases.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -97,16 +93,50 @@ struct CaseJob {
   bool done = false;
 };
 
+// Recording units used again from case to case, so that a long run does not
+// allocate (and free on another thread) the records of every case: their
+// buffers keep the size the largest case gave them. A bounded number is kept.
+class RecordingUnits {
+ public:
+  explicit RecordingUnits(std::size_t kept) : kept_(kept) {}
+  std::unique_ptr<OutputUnit> take(const char* name) {
+    {
+      std::lock_guard lock(mutex_);
+      std::vector<std::unique_ptr<OutputUnit>>& spare = spare_[std::string_view(name) == kPlotName];
+      if (!spare.empty()) {
+        std::unique_ptr<OutputUnit> u = std::move(spare.back());
+        spare.pop_back();
+        u->record_again();
+        return u;
+      }
+    }
+    return OutputUnit::recording(name);
+  }
+  void give_back(std::unique_ptr<OutputUnit> u) {
+    if (!u || !u->records_for_later()) return;
+    std::lock_guard lock(mutex_);
+    std::vector<std::unique_ptr<OutputUnit>>& spare = spare_[u->name() == kPlotName];
+    if (spare.size() < kept_) spare.push_back(std::move(u));
+  }
+  static constexpr const char* kReportName = "report file";
+  static constexpr const char* kPlotName = "plot file";
+
+ private:
+  std::size_t kept_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<OutputUnit>> spare_[2];  // report, plot
+};
+
 // A worker's run state, reused from case to case: nothing of it is asked
 // for or kept but the report and plot records.
-void format_case(CaseJob& job, RunState& w) {
+void format_case(CaseJob& job, RunState& w, RecordingUnits& units) {
   restore(job.start, w);
   w.units.console_out = OutputUnit::discarding("console output");
   w.units.console_in = InputUnit::from_string("console input", "");
-  w.units.report = OutputUnit::recording("report file");
+  w.units.report = units.take(RecordingUnits::kReportName);
   w.units.report->limit_statements(job.report_statements);
   // Never null, so that a plotting case asks for no plot file.
-  w.units.plot = job.plot_pages ? OutputUnit::recording("plot file") : OutputUnit::discarding("plot file");
+  w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
   w.units.plot->limit_statements(job.plot_statements);
   w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
   w.units.scratch.in->set_origin(job.deck_name, job.first_record);
@@ -126,24 +156,10 @@ void format_case(CaseJob& job, RunState& w) {
   job.plot = std::move(w.units.plot);
 }
 
-// The records of a case are put together on one thread and freed on
-// another, case after case. Memory handed back to the system on each free
-// (a trim of the heap, or an unmapped block) costs every thread of the
-// process a flush of its address translations, more than formatting a case;
-// so freed memory stays with the process for the run (the in-flight cases
-// are bounded, and so is what is kept).
-void keep_freed_memory() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-}
-
 class ParallelRun final : public CaseCopyHook {
  public:
   ParallelRun(RunState& st, unsigned jobs, bool carry_ahead)
       : st_(st), jobs_(jobs), carry_ahead_(carry_ahead) {
-    keep_freed_memory();
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
@@ -199,7 +215,7 @@ class ParallelRun final : public CaseCopyHook {
     current_ = std::make_unique<CaseJob>();
     current_->number = ++cases_;
     copied_records_.clear();
-    spare_report_ = std::exchange(st.units.report, OutputUnit::recording("report file"));
+    spare_report_ = std::exchange(st.units.report, units_.take(RecordingUnits::kReportName));
     phase_ = Phase::Copying;
   }
 
@@ -246,7 +262,7 @@ class ParallelRun final : public CaseCopyHook {
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
   static constexpr std::size_t kCasesPerWakeUp = 16;
-  std::size_t in_flight_bound() const { return 8 * static_cast<std::size_t>(jobs_); }
+  std::size_t in_flight_bound() const { return 4 * static_cast<std::size_t>(jobs_); }
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -354,7 +370,7 @@ class ParallelRun final : public CaseCopyHook {
       CaseJob* job = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      format_case(*job, *w);
+      format_case(*job, *w, units_);
       lock.lock();
       job->done = true;
       // The thread that finishes the first case in deck order writes it,
@@ -377,7 +393,7 @@ class ParallelRun final : public CaseCopyHook {
       CaseJob* own = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      format_case(*own, own_state());
+      format_case(*own, own_state(), units_);
       lock.lock();
       own->done = true;
     } else {
@@ -415,7 +431,11 @@ class ParallelRun final : public CaseCopyHook {
       } catch (...) {
         failure = std::current_exception();
       }
-      job.reset();  // its records freed outside the lock
+      // Its units kept for later cases, the rest freed, outside the lock.
+      units_.give_back(std::move(job->echo));
+      units_.give_back(std::move(job->report));
+      units_.give_back(std::move(job->plot));
+      job.reset();
       lock.lock();
       writing_ = false;
       write_error_ = failure;
@@ -449,7 +469,7 @@ class ParallelRun final : public CaseCopyHook {
       ++mispredicted_;
       job.start.records = *truth_;
       job.failure = nullptr;
-      format_case(job, own);
+      format_case(job, own, units_);
     } else if (!job.economics) {
       take_results(job.end.records, *truth_);
     }
@@ -464,6 +484,7 @@ class ParallelRun final : public CaseCopyHook {
   RunState& st_;
   unsigned jobs_;
   bool carry_ahead_;
+  RecordingUnits units_{in_flight_bound() + jobs_};
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
   std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded

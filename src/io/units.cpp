@@ -68,6 +68,15 @@ std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name) {
   return u;
 }
 
+void OutputUnit::record_again() {
+  records_ = 0;
+  non_finite_ = 0;
+  bytes_ = 0;
+  statements_ = 0;
+  statement_limit_ = INT64_MAX;
+  recorded_.clear();  // its buffer is kept
+}
+
 void OutputUnit::replay_records_of(OutputUnit& recorded) {
   const std::string& r = recorded.recorded_;
   for (std::size_t at = 0; at < r.size();) {

@@ -53,6 +53,10 @@ class OutputUnit {
   // Puts the records kept by a recording unit to this unit, one by one as
   // they were put, and forgets them.
   void replay_records_of(OutputUnit& recorded);
+  bool records_for_later() const { return recording_; }
+  // A recording unit as new, but for the buffer its records took, which it
+  // keeps (a unit used again from case to case allocates nothing).
+  void record_again();
 
   // Write statements on this unit so far, also those discarded; after
   // limit_statements(n) the ones beyond the n-th are discarded (what a case
