@@ -7,7 +7,8 @@ that leave values out and keep the last case's, cases without economics,
 cases with incomplete input, values that overflow), or takes the decks named.
 Runs build/pyrald on each with --jobs 1 and with --jobs N and compares the
 report, the plot file, the standard output, the error stream and the exit
-status byte for byte. Exit status 1 when any deck differs. Needs no gfortran.
+status byte for byte (without --jobs N: against a run with the default, one
+thread per core). Exit status 1 when any deck differs. Needs no gfortran.
 
     tools/jobs_crosscheck.py [--build DIR] [--decks N] [--seed S] [--cases C] [--jobs N] [--keep DIR] [DECK ...]
 """
@@ -58,8 +59,8 @@ def run(build, deck, tmp, jobs):
     for f in (report, plot):
         if os.path.exists(f):
             os.remove(f)
-    prog = subprocess.run([os.path.join(build, 'pyrald'), '--jobs', str(jobs), deck, report, plot],
-                          capture_output=True)
+    threads = ['--jobs', str(jobs)] if jobs else []
+    prog = subprocess.run([os.path.join(build, 'pyrald')] + threads + [deck, report, plot], capture_output=True)
     out = {'stdout': prog.stdout, 'stderr': prog.stderr, 'status': prog.returncode}
     for name, f in (('report', report), ('plot file', plot)):
         out[name] = open(f, 'rb').read() if os.path.exists(f) else None
@@ -69,7 +70,7 @@ def run(build, deck, tmp, jobs):
 def main():
     ap = argument_parser(20)
     ap.add_argument('--cases', type=int, default=60, help='cases in each generated deck')
-    ap.add_argument('--jobs', type=int, default=4, help='threads of the run compared with one')
+    ap.add_argument('--jobs', type=int, help='threads of the run compared with one (default: one per core)')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
@@ -78,7 +79,8 @@ def main():
         def check(deck):
             one, many = run(build, deck, tmp, 1), run(build, deck, tmp, a.jobs)
             differ = [k for k in one if one[k] != many[k]]
-            return 'with --jobs %d, %s differ' % (a.jobs, ', '.join(differ)) if differ else None
+            many_threads = '--jobs %d' % a.jobs if a.jobs else 'one thread per core'
+            return 'with %s, %s differ' % (many_threads, ', '.join(differ)) if differ else None
 
         return check_decks(decks, check, a.keep)
 
