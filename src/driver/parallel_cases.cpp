@@ -14,58 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "driver/case_start.h"
+#include "driver/recording_units.h"
 #include "io/fatal.h"
 
 namespace pyrald {
 namespace {
-
-// What a case starts from: the records the case before left (all that
-// clear_case_state leaves alone) and whether, and as what, the plot file is
-// open.
-struct CaseStart {
-  CarriedRecords records;
-  std::string PLTNAM;
-};
-
-void keep(const RunState& st, CaseStart& c) {
-  c.records = carried(st);
-  c.PLTNAM = st.PLTNAM;
-}
-
-void restore(const CaseStart& c, RunState& st) {
-  restore(st, c.records);
-  st.PLTNAM = c.PLTNAM;
-}
-
-template <typename T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Whether two starts agree on all that the carried part of a case (as
-// run_case_carried_part works it out) sets: everything but the results of
-// the case before (see results_of) and what the reset clears anyway. The
-// plot file's name is the calling thread's own, never guessed.
-bool same_carried_input(const CarriedRecords& a, const CarriedRecords& b) {
-  CaseControl ca = a.cc, cb = b.cc;
-  ca.NPTS = cb.NPTS = 0;
-  ca.IERR = cb.IERR = 0;
-  EconScalars sa = a.econ_s, sb = b.econ_s;
-  sa.NYRS = sb.NYRS = 0;
-  return same_bits(ca, cb) && same_bits(a.res, b.res) && same_bits(a.fluid, b.fluid) &&
-         same_bits(a.HNET, b.HNET) && same_bits(sa, sb) && same_bits(a.ecin, b.ecin);
-}
-
-// The results a case leaves (the result scalars, the yearly oil and burn
-// zones, the economic life in NYRS) taken from 'from': a case without
-// economics passes on those of the case before it.
-void take_results(CarriedRecords& to, const CarriedRecords& from) {
-  to.er_r = from.er_r;
-  std::memcpy(to.RELOIL, from.RELOIL, sizeof to.RELOIL);
-  std::memcpy(to.SECOIL, from.SECOIL, sizeof to.SECOIL);
-  std::memcpy(to.PATZON, from.PATZON, sizeof to.PATZON);
-  to.econ_s.NYRS = from.econ_s.NYRS;
-}
 
 // One case on its way to the files.
 struct CaseJob {
@@ -91,40 +45,6 @@ struct CaseJob {
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
   bool done = false;
-};
-
-// Recording units used again from case to case, so that a long run does not
-// allocate (and free on another thread) the records of every case: their
-// buffers keep the size the largest case gave them. A bounded number is kept.
-class RecordingUnits {
- public:
-  explicit RecordingUnits(std::size_t kept) : kept_(kept) {}
-  std::unique_ptr<OutputUnit> take(const char* name) {
-    {
-      std::lock_guard lock(mutex_);
-      std::vector<std::unique_ptr<OutputUnit>>& spare = spare_[std::string_view(name) == kPlotName];
-      if (!spare.empty()) {
-        std::unique_ptr<OutputUnit> u = std::move(spare.back());
-        spare.pop_back();
-        u->record_again();
-        return u;
-      }
-    }
-    return OutputUnit::recording(name);
-  }
-  void give_back(std::unique_ptr<OutputUnit> u) {
-    if (!u || !u->records_for_later()) return;
-    std::lock_guard lock(mutex_);
-    std::vector<std::unique_ptr<OutputUnit>>& spare = spare_[u->name() == kPlotName];
-    if (spare.size() < kept_) spare.push_back(std::move(u));
-  }
-  static constexpr const char* kReportName = "report file";
-  static constexpr const char* kPlotName = "plot file";
-
- private:
-  std::size_t kept_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<OutputUnit>> spare_[2];  // report, plot
 };
 
 // A worker's run state, reused from case to case: nothing of it is asked
