@@ -94,11 +94,18 @@ std::string generated_deck(int cases, unsigned seed) {
   return d.str();
 }
 
+// A plain run learns where each case starts ahead of computing it; a run
+// with exports computes every case on the calling thread. Both are held to
+// one thread.
+const std::vector<std::string> kExports = {"--csv", "csv", "--svg", "svg", "--html", "html"};
+
 TEST(CasesInParallel, ExampleDecksAreWrittenAsByOneThread) {
   for (const char* name : {"reservoir.dat", "plots.dat", "economics_borrowing.dat", "economics_burn_zones.dat",
                            "economics_secondary_oil.dat", "economics_acrs_midyear.dat", "economics_two_cases.dat",
-                           "economics_unprofitable.dat"})
-    EXPECT_EQ(expect_same_with_threads(name, example(name), {"--csv", "csv", "--svg", "svg", "--html", "html"}), 0) << name;
+                           "economics_unprofitable.dat"}) {
+    EXPECT_EQ(expect_same_with_threads(name, example(name)), 0) << name;
+    EXPECT_EQ(expect_same_with_threads(name, example(name), kExports), 0) << name << " with exports";
+  }
 }
 
 // Cases without economics whose results hold NaN or Infinity are warned of
@@ -145,8 +152,10 @@ TEST(CasesInParallel, RunsThatStopLeaveWhatOneThreadLeaves) {
       {"last case without END", joined(0, 5) + cases[5].substr(0, cases[5].size() - 4), "plot.txt\n", 1},
       {"no answer at the plot prompt", joined(0, 12), "", 2},
   };
-  for (const auto& s : stops)
-    EXPECT_EQ(expect_same_with_threads(s.name, s.deck, {"--csv", "csv"}, s.input), s.status) << s.name;
+  for (const auto& s : stops) {
+    EXPECT_EQ(expect_same_with_threads(s.name, s.deck, {}, s.input), s.status) << s.name;
+    EXPECT_EQ(expect_same_with_threads(s.name, s.deck, {"--csv", "csv"}, s.input), s.status) << s.name << " with --csv";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "io/fatal.h"
 #include "io/reader.h"
 
@@ -69,6 +74,35 @@ TEST(ReaderFreeFormat, RealConstantForms) {
     float x = -7;
     read_values(*in, "test", x);
     EXPECT_EQ(x, value) << text;
+  }
+}
+
+// Plain decimals take a short path; every constant must still read as the C
+// library's correctly rounded strtof reads it, bit for bit: a seeded sample of
+// the short path's edges (whole numbers near 2^24, ten decimals, leading and
+// trailing zeros, signs, a bare point at either end) and just beyond them.
+TEST(ReaderFreeFormat, PlainDecimalsReadAsStrtofReadsThem) {
+  std::mt19937_64 g(20261220);
+  auto below = [&](uint64_t n) { return g() % n; };
+  for (int k = 0; k < 400000; ++k) {
+    const uint64_t m = below(4) == 0 ? (uint64_t{1} << 24) - 3 + below(7) : below(uint64_t{1} << (1 + below(26)));
+    std::string digits = std::to_string(m);
+    const int decimals = static_cast<int>(below(13));
+    while (static_cast<int>(digits.size()) <= decimals) digits.insert(0, "0");
+    std::string text = digits.substr(0, digits.size() - decimals) + "." + digits.substr(digits.size() - decimals);
+    if (below(3) == 0) text += std::string(below(4), '0');
+    if (below(4) == 0) text.insert(0, std::string(1 + below(3), '0'));
+    if (text.back() == '.' && below(2)) text.pop_back();
+    if (text.front() == '.' && below(2)) text.insert(0, "0");
+    if (below(3) == 0) text.insert(0, below(2) ? "-" : "+");
+    float got = 0;
+    ASSERT_TRUE(parse_real(text, got)) << text;
+    const float want = std::strtof(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " against " << want;
+  }
+  for (const char* malformed : {".", "-", "+.", "1.2.3", "1..", "--1", "1-", "12a"}) {
+    float v = 7;
+    EXPECT_FALSE(parse_real(malformed, v)) << malformed;
   }
 }
 

@@ -343,6 +343,74 @@ TEST(WriterUnits, RealFieldsWrittenInWordsLeaveTheirNeighboursAlone) {
                 "100.0|0.|\r\n" + std::string(1014, ' ') + " -123456.8\r\nEND\r\n");
 }
 
+TEST(WriterUnits, WordsPutInOneCallWriteWhatTheirWordsWrite) {
+  char text[80];
+  for (int k = 0; k < 80; ++k) text[k] = static_cast<char>(k % 7 == 3 ? ' ' : 'A' + k % 26);
+  const std::string_view t(text, 80);
+  // Runs of A4 fields; fields narrower and wider than a word; a plain A; runs
+  // broken by text, X, /, an integer field and a new pass; a group repeated;
+  // a layout walked item by item (repeats in the thousands); a layout that
+  // refuses the words.
+  auto write_all = [&](Writer& w, bool in_one_call) {
+    auto put = [&](LayoutText layout) {
+      if (in_one_call) {
+        w.write(kReportUnit, layout, int32_t{7}, words(text));
+        return;
+      }
+      w.write(kReportUnit, layout, int32_t{7}, t.substr(0, 4), t.substr(4, 4), t.substr(8, 4), t.substr(12, 4),
+              t.substr(16, 4), t.substr(20, 4), t.substr(24, 4), t.substr(28, 4), t.substr(32, 4), t.substr(36, 4),
+              t.substr(40, 4), t.substr(44, 4), t.substr(48, 4), t.substr(52, 4), t.substr(56, 4), t.substr(60, 4),
+              t.substr(64, 4), t.substr(68, 4), t.substr(72, 4), t.substr(76, 4));
+    };
+    put("(1X,I4,2X,20A4)");
+    put("(I2,1X,5A4,2HAB,5A2/3X,10A6)");
+    put("(I3,4(A4,1X))");
+    put("(I1,A4,19A4)");
+    put("(I3,1X,19A4,A)");
+    put("(I4,5000A4)");
+    EXPECT_THROW(put("(I4,3A4,F6.2)"), std::logic_error);
+  };
+  Units units;
+  units.report = OutputUnit::in_memory("report", false);
+  Writer w(units);
+  write_all(w, true);
+  const std::string in_one_call = units.report->contents();
+  units.report = OutputUnit::in_memory("report", false);
+  write_all(w, false);
+  EXPECT_EQ(in_one_call, units.report->contents());
+  EXPECT_NE(in_one_call.find("   7  ABC EFGHIJ L"), std::string::npos);
+}
+
+// A recording unit keeps its records in blocks: records filling several,
+// one longer than a block and empty ones come back in order; used again, it
+// gives back the new records only.
+TEST(WriterUnits, ARecordingUnitGivesBackItsRecordsInOrderAndIsUsedAgain) {
+  auto replayed = [](OutputUnit& recorded) {
+    auto to = OutputUnit::in_memory("report", false);
+    to->replay_records_of(recorded);
+    return to->contents();
+  };
+  auto recording = OutputUnit::recording("report file");
+  std::string expected;
+  for (int k = 0; k < 3000; ++k) {
+    const std::string rec(static_cast<std::size_t>(k % 131), static_cast<char>('a' + k % 26));
+    recording->put_record(rec);
+    expected += rec + "\r\n";
+    if (k == 1500) {
+      const std::string huge(200000, 'h');
+      recording->put_record(huge);
+      expected += huge + "\r\n";
+    }
+  }
+  EXPECT_EQ(replayed(*recording), expected);
+  EXPECT_EQ(replayed(*recording), "");  // replayed records are forgotten
+  recording->put_record("AGAIN");
+  recording->record_again();
+  recording->put_record("ONE");
+  recording->put_record("");
+  EXPECT_EQ(replayed(*recording), "ONE\r\n\r\n");
+}
+
 TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {
   auto unit = OutputUnit::in_memory("report", true);
   std::string expected;

@@ -32,7 +32,7 @@ void stop_at_record(const InputUnit& deck, long case_number, bool in_case) {
 
 // Copies the case's records up to its END record to the scratch file and
 // echoes them, numbered, to the report. False at the end of the deck.
-bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number) {
+bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number, CaseCopyHook* copy_hook) {
   InputUnit& deck = *st.units.deck;
   st.units.scratch.rewind_for_writing();
   warnings.case_started();
@@ -48,6 +48,7 @@ bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number) {
     st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
     if (std::memcmp(INREC, "END ", 4) == 0) break;
     st.write(st.cc.LUSCR, "(20A4)", words(INREC));
+    if (copy_hook) copy_hook->copied_record(INREC);
   }
   st.units.scratch.rewind_for_reading();
   // A read error in the copy names the deck record it came from.
@@ -56,9 +57,9 @@ bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number) {
 }
 
 // A scratch file that cannot be written names the deck record being copied.
-bool copy_case(RunState& st, DeckWarnings& warnings, long case_number) {
+bool copy_case(RunState& st, DeckWarnings& warnings, long case_number, CaseCopyHook* copy_hook) {
   try {
-    return copy_case_records(st, warnings, case_number);
+    return copy_case_records(st, warnings, case_number, copy_hook);
   } catch (const FatalError& e) {
     const std::string& scratch = st.units.scratch.out->name();
     if (e.parts().file != scratch) throw;
@@ -106,11 +107,32 @@ std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) {
   return std::nullopt;
 }
 
+std::optional<RunEnd> run_case_carried_part(RunState& st, CaseIdentity& id, bool& past_pattern_input) {
+  past_pattern_input = false;
+  // The reset in parts, each before its first use: this part never reads
+  // the schedule, and of the economic tables only the title before the
+  // economic input, which clears them again.
+  clear_pattern_part(st);
+  InputUnit& scratch = st.units.in(st.cc.LUSCR);
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
+  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
+  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
+  INPUT(st);
+  past_pattern_input = true;
+  if (st.cc.IERR <= 0) COEF1(st.res, st.pat);  // the sizing's defaults of WAR and EVMAX stay
+  if (st.cc.IECON <= 0) return std::nullopt;
+  clear_economic_part(st);
+  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  carry_econ_input(st);
+  id.economics = true;
+  return std::nullopt;
+}
+
 void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case,
                const CaseFailed& case_failed, CaseCopyHook* copy_hook) {
   for (long number = 1;; ++number) {
     if (copy_hook) copy_hook->copying(st);
-    const bool copied = copy_case(st, warnings, number);
+    const bool copied = copy_case(st, warnings, number, copy_hook);
     if (copy_hook) copy_hook->copied(st, copied);
     if (!copied) return warnings.run_ended(*st.units.deck, RunEnd::DeckExhausted);
     CaseIdentity id;
@@ -119,7 +141,7 @@ void run_cases(RunState& st, DeckWarnings& warnings, const AfterCase& after_case
     OutputUnit& report = st.units.out(st.cc.LUOUT);
     const long non_finite_before = report.non_finite();
     try {
-      end = run_case(st, id);
+      end = copy_hook ? copy_hook->run_case(st, id) : run_case(st, id);
     } catch (const FatalError& e) {
       if (!case_failed || !case_failed(e, id, st)) throw;
       continue;

@@ -24,15 +24,28 @@ using CaseFailed = std::function<bool(const FatalError&, const CaseIdentity&, co
 // missing economic title: then the result says which.
 std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id);
 
+// What a case leaves for the next one, from the same reads, checks and
+// sizing as run_case, without the schedule, the analysis or their pages: the
+// records a later case keeps (CarriedRecords) and whether the plot file is
+// open come out as run_case leaves them, but for the results of the case
+// (the result scalars, the yearly oil, the economic life), which an economic
+// case works out again before it reads them and a case without economics
+// does not read. past_pattern_input: set once the reservoir input is read
+// (up to there the two write the same report statements).
+std::optional<RunEnd> run_case_carried_part(RunState& st, CaseIdentity& id, bool& past_pattern_input);
+
 // Told before and after each case's records are copied from the deck and
 // echoed to the report (a runner that formats cases elsewhere keeps the echo
-// apart from the rest of the case).
+// apart from the rest of the case); it also runs the case.
 class CaseCopyHook {
  public:
   virtual ~CaseCopyHook() = default;
   virtual void copying(RunState& st) = 0;
+  // Each record as it was written to the scratch copy (all but the END record).
+  virtual void copied_record(const char (&INREC)[80]) { (void)INREC; }
   // whole_case: false when the deck ended before the case's END record.
   virtual void copied(RunState& st, bool whole_case) = 0;
+  virtual std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) { return pyrald::run_case(st, id); }
 };
 
 // The two halves of run_case, for runs that keep no pages (a Monte Carlo

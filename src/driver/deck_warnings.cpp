@@ -1,5 +1,7 @@
 #include "driver/deck_warnings.h"
 
+#include <algorithm>
+
 #include "io/blanks.h"
 #include "io/fatal.h"
 #include "io/units.h"
@@ -69,11 +71,15 @@ void DeckWarnings::case_read(long records_read, int IECON) {
   warnings_.push_back({first->record, last->record, false, problem, {}, first->text});
 }
 
-void DeckWarnings::non_finite_results() {
-  warnings_.push_back({case_title_, case_title_, false,
-                       "case " + std::to_string(cases_) + " (record " + std::to_string(case_title_) +
-                           "): its results hold non-finite values (NaN or Infinity): an input is out of range",
-                       {}, {}});
+void DeckWarnings::non_finite_results() { non_finite_results(case_place()); }
+
+void DeckWarnings::non_finite_results(const CasePlace& place) {
+  const long title = place.title_record;
+  const auto at = warnings_.begin() + static_cast<std::ptrdiff_t>(std::min(place.position, warnings_.size()));
+  warnings_.insert(at, {title, title, false,
+                        "case " + std::to_string(place.case_number) + " (record " + std::to_string(title) +
+                            "): its results hold non-finite values (NaN or Infinity): an input is out of range",
+                        {}, {}});
 }
 
 void DeckWarnings::lost(long record, const std::string& reason, std::string_view text) {

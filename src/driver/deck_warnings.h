@@ -56,6 +56,18 @@ class DeckWarnings {
   void case_read(long records_read, int IECON);
   // The case's report showed NaN or Infinity.
   void non_finite_results();
+  // Where the warnings of the case just run end, for a runner that learns of
+  // NaN or Infinity in its report only later: non_finite_results(place) puts
+  // the warning where non_finite_results() would have put it then (position
+  // is an index into warnings(); the caller moves it past warnings since
+  // put before it).
+  struct CasePlace {
+    std::size_t position = 0;
+    int case_number = 0;
+    long title_record = 0;
+  };
+  CasePlace case_place() const { return {warnings_.size(), cases_, case_title_}; }
+  void non_finite_results(const CasePlace& place);
   // The loop stopped: counts what the deck holds beyond the point reached
   // (reading it to its end, past any end-of-file mark).
   void run_ended(InputUnit& deck, RunEnd why);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "driver/case_loop.h"
 #include "driver/deck_check.h"
@@ -32,6 +34,9 @@
 
 namespace pyrald {
 namespace {
+
+// The threads of a plain run when none are asked for: one per core.
+unsigned cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // --help and --version: output that does not reach its reader is an error.
 int write_info(const char* text) {
@@ -202,10 +207,13 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         };
-        // One thread unless asked: the case loop itself still computes every
-        // case, so more threads gain only the formatting.
-        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : 1u;
-        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs);
+        // The exports take each case's figures from the case loop's own run,
+        // which then computes every case itself: more threads gain only the
+        // formatting, so such a run keeps one thread unless asked. Without
+        // them the loop runs ahead of the computing (see run_cases_in_parallel).
+        const bool exports = csv || html || !opts.svg_dir.empty();
+        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : exports ? 1u : cores();
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, !exports);
         else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
         close_all(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -13,28 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "driver/case_start.h"
+#include "driver/recording_units.h"
 #include "io/fatal.h"
 
 namespace pyrald {
 namespace {
-
-// What a case starts from: the records the case before left (all that
-// clear_case_state leaves alone) and whether, and as what, the plot file is
-// open.
-struct CaseStart {
-  CarriedRecords records;
-  std::string PLTNAM;
-};
-
-void keep(const RunState& st, CaseStart& c) {
-  c.records = carried(st);
-  c.PLTNAM = st.PLTNAM;
-}
-
-void restore(const CaseStart& c, RunState& st) {
-  restore(st, c.records);
-  st.PLTNAM = c.PLTNAM;
-}
 
 // One case on its way to the files.
 struct CaseJob {
@@ -46,44 +31,55 @@ struct CaseJob {
   std::string deck_name;
   long first_record = 0;
   bool plot_pages = false;  // its plot pages go to the plot file through the job
+  bool stops_run = false;   // the run stopped in this case: its error is the calling thread's
   long long report_statements = INT64_MAX, plot_statements = INT64_MAX;  // where the case stopped
+  // Learned ahead (the case loop ran the carried part only): whether the case
+  // ran its economic input, whether its reading already showed NaN or
+  // Infinity, and where its warnings end.
+  bool economics = false;
+  bool non_finite_seen = false;
+  DeckWarnings::CasePlace place;
 
   std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
+  CaseStart end;                             // the records the case left
+  long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
   bool done = false;
 };
 
 // A worker's run state, reused from case to case: nothing of it is asked
 // for or kept but the report and plot records.
-void format_case(CaseJob& job, RunState& w) {
+void format_case(CaseJob& job, RunState& w, RecordingUnits& units) {
   restore(job.start, w);
   w.units.console_out = OutputUnit::discarding("console output");
   w.units.console_in = InputUnit::from_string("console input", "");
-  w.units.report = OutputUnit::recording("report file");
+  w.units.report = units.take(RecordingUnits::kReportName);
   w.units.report->limit_statements(job.report_statements);
   // Never null, so that a plotting case asks for no plot file.
-  w.units.plot = job.plot_pages ? OutputUnit::recording("plot file") : OutputUnit::discarding("plot file");
+  w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
   w.units.plot->limit_statements(job.plot_statements);
   w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
   w.units.scratch.in->set_origin(job.deck_name, job.first_record);
-  const bool stopped_in_first_run = job.report_statements != INT64_MAX;
   CaseIdentity id;
   id.number = job.number;
   try {
     run_case(w, id);
   } catch (const FatalError&) {
     // Expected of a case that stopped the run: the calling thread reports its own error.
-    if (!stopped_in_first_run) job.failure = std::current_exception();
+    if (!job.stops_run) job.failure = std::current_exception();
   } catch (...) {
     job.failure = std::current_exception();
   }
+  keep(w, job.end);
+  job.non_finite = w.units.report->non_finite();
   job.report = std::move(w.units.report);
   job.plot = std::move(w.units.plot);
 }
 
 class ParallelRun final : public CaseCopyHook {
  public:
-  ParallelRun(RunState& st, unsigned jobs) : st_(st), jobs_(jobs) {
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead)
+      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead) {
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
@@ -102,8 +98,15 @@ class ParallelRun final : public CaseCopyHook {
     restore_units();
   }
 
+  long mispredicted() const { return mispredicted_; }
+
   void run(DeckWarnings& warnings, const AfterCase& after_case) {
+    warnings_ = &warnings;
     const AfterCase after = [&](const CaseIdentity& id, const RunState& s) {
+      if (current_) {
+        current_->place = warnings.case_place();
+        current_->non_finite_seen = report_stand_in_->non_finite() != non_finite_at_start_;
+      }
       hand_over_current();
       if (after_case) after_case(id, s);
     };
@@ -117,20 +120,35 @@ class ParallelRun final : public CaseCopyHook {
       // is then the one reported, as one thread meets it first; after a
       // failed write nothing more is written.
       stopped_ = true;
-      if (!write_failed_) {
+      if (!failed_to_write()) {
         hand_over_current();
         write_all();
       }
+      put_late_warnings();
       throw;
     }
+    put_late_warnings();
   }
 
   void copying(RunState& st) override {
     hand_over_current();
     current_ = std::make_unique<CaseJob>();
     current_->number = ++cases_;
-    spare_report_ = std::exchange(st.units.report, OutputUnit::recording("report file"));
+    copied_records_.clear();
+    spare_report_ = std::exchange(st.units.report, units_.take(RecordingUnits::kReportName));
     phase_ = Phase::Copying;
+  }
+
+  std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) override {
+    if (!carry_ahead_) return pyrald::run_case(st, id);
+    const std::optional<RunEnd> end = run_case_carried_part(st, id, past_pattern_input_);
+    current_->economics = id.economics;
+    return end;
+  }
+
+  void copied_record(const char (&INREC)[80]) override {
+    copied_records_.append(INREC, sizeof INREC);
+    copied_records_ += '\n';
   }
 
   void copied(RunState& st, bool whole_case) override {
@@ -138,19 +156,24 @@ class ParallelRun final : public CaseCopyHook {
     job.echo = std::exchange(st.units.report, std::move(spare_report_));
     phase_ = whole_case ? Phase::Running : Phase::EchoOnly;
     if (!whole_case) return;
-    // Every record of the scratch copy, read and rewound again.
+    // Every record of the scratch copy, as written to it (the 80 columns of
+    // each record, which is what a read of the copy gives back).
     ScratchFile& scratch = st.units.scratch;
     if (scratch.in) {
       job.deck_name = scratch.in->name();
       job.first_record = scratch.in->reported_record();
-      std::string rec;
-      while (scratch.in->next_record(rec)) {
-        job.records += rec;
-        job.records += '\n';
+      job.records = std::move(copied_records_);
+      if (carry_ahead_) {
+        // The carried part reads the case from the same records in memory
+        // (read once from the file, not twice).
+        auto from_memory = InputUnit::from_string(job.deck_name, job.records);
+        from_memory->set_origin(job.deck_name, job.first_record);
+        from_memory->set_check_log(scratch.in->check_log());
+        scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
       }
-      scratch.in->rewind();
     }
     keep(st, job.start);
+    non_finite_at_start_ = report_stand_in_->non_finite();
     report_statements_at_start_ = report_stand_in_->statements();
     plot_statements_at_start_ = plot_stand_in_->statements();
     plot_open_at_start_ = real_plot_ != nullptr;
@@ -158,7 +181,8 @@ class ParallelRun final : public CaseCopyHook {
 
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
-  static constexpr std::size_t kCasesPerWakeUp = 4;
+  static constexpr std::size_t kCasesPerWakeUp = 16;
+  std::size_t in_flight_bound() const { return 4 * static_cast<std::size_t>(jobs_); }
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -171,6 +195,7 @@ class ParallelRun final : public CaseCopyHook {
   // The report and plot units of the run back in the run state, as one
   // thread has them.
   void restore_units() {
+    give_back_scratch_file_reader();
     st_.units.report = std::move(real_report_);
     spare_report_.reset();
     report_stand_in_ = nullptr;
@@ -178,9 +203,14 @@ class ParallelRun final : public CaseCopyHook {
     plot_stand_in_ = nullptr;
   }
 
+  void give_back_scratch_file_reader() {
+    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
+  }
+
   // The case the loop is in, handed to the workers (or written as its echo
   // alone) as far as it got.
   void hand_over_current() {
+    give_back_scratch_file_reader();
     if (!current_) return;
     std::unique_ptr<CaseJob> job = std::move(current_);
     if (phase_ == Phase::Copying) {
@@ -188,10 +218,18 @@ class ParallelRun final : public CaseCopyHook {
     } else if (phase_ == Phase::Running) {
       job->runs = true;
       take_plot_file_opened_by_case();
-      job->plot_pages = plot_open_at_start_;
+      // Run whole, the case that opens the plot file wrote its own pages to it.
+      job->plot_pages = carry_ahead_ ? real_plot_ != nullptr : plot_open_at_start_;
       if (stopped_) {
-        job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
-        job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
+        job->stops_run = true;
+        // Run whole, or read no further than its reservoir input, the case
+        // wrote what the rerun is to write before it stops; a carried part
+        // that stopped in the economic input wrote less, but its rerun meets
+        // the same error at the same read.
+        if (!carry_ahead_ || !past_pattern_input_) {
+          job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
+          job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
+        }
       }
     }
     phase_ = Phase::None;
@@ -217,9 +255,12 @@ class ParallelRun final : public CaseCopyHook {
       else j->done = true;
       // Workers start as the cases come, so that a short deck starts no more than it uses.
       more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
-      // A sleeping worker is woken for a few cases at a time, not for each:
-      // waking a thread costs more than formatting a case.
-      wake = idle_workers_ > 0 && to_run_.size() >= kCasesPerWakeUp;
+      // A sleeping worker is woken for a few cases at a time, not for each
+      // (waking a thread costs more than formatting a case), and only when
+      // those awake fall behind; or when the cases in flight near their bound.
+      const std::size_t awake = threads_.size() - idle_workers_;
+      wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
+                                   in_order_.size() > in_flight_bound() / 2);
     }
     if (more_workers) {
       try {
@@ -231,96 +272,167 @@ class ParallelRun final : public CaseCopyHook {
       }
     }
     if (wake) work_ready_.notify_one();
-    write_ready();
+    std::unique_lock lock(mutex_);
+    write_done(lock, own_state());
     // Bounded memory: at most a few cases per thread between the loop and the files.
-    while (in_order_.size() > 8 * static_cast<std::size_t>(jobs_)) write_front(true);
+    while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
+    if (write_error_) std::rethrow_exception(write_error_);
   }
 
   void work() {
     auto w = std::make_unique<RunState>();
+    std::unique_lock lock(mutex_);
     for (;;) {
-      CaseJob* job = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        ++idle_workers_;
-        work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
-        --idle_workers_;
-        if (stopping_) return;
-        job = to_run_.front();
-        to_run_.pop_front();
-      }
-      format_case(*job, *w);
-      {
-        std::lock_guard lock(mutex_);
-        job->done = true;
-      }
-      job_done_.notify_all();
+      ++idle_workers_;
+      work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
+      --idle_workers_;
+      if (stopping_) return;
+      CaseJob* job = to_run_.front();
+      to_run_.pop_front();
+      lock.unlock();
+      format_case(*job, *w, units_);
+      lock.lock();
+      job->done = true;
+      // The thread that finishes the first case in deck order writes it,
+      // and the cases after it that are done: the calling thread is left
+      // the reading of the deck.
+      write_done(lock, *w);
+      progress_.notify_all();
     }
   }
 
-  void write_ready() {
-    while (!in_order_.empty() && write_front(false)) {
-    }
+  RunState& own_state() {
+    if (!own_state_) own_state_ = std::make_unique<RunState>();
+    return *own_state_;
   }
 
-  void write_all() {
-    while (!in_order_.empty()) write_front(true);
-  }
-
-  // Writes the first case in deck order, waiting for it if asked; false when
-  // it is not done and not waited for.
-  bool write_front(bool wait) {
-    std::unique_ptr<CaseJob> job;
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      if (in_order_.front()->done) break;
-      if (!wait) return false;
-      // Rather than wait for a worker, the calling thread formats a case
-      // itself: the first one when no worker has taken it yet.
-      if (to_run_.empty()) {
-        job_done_.wait(lock, [&] { return in_order_.front()->done; });
-        break;
-      }
+  // With the lock held: the calling thread formats the first case no worker
+  // has taken, or else waits for a case to be done or written.
+  void help_or_wait(std::unique_lock<std::mutex>& lock) {
+    if (!to_run_.empty()) {
       CaseJob* own = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      if (!own_state_) own_state_ = std::make_unique<RunState>();
-      format_case(*own, *own_state_);
+      format_case(*own, own_state(), units_);
       lock.lock();
       own->done = true;
+    } else {
+      progress_.wait(lock);
     }
-    {
-      std::lock_guard lock(mutex_);
-      job = std::move(in_order_.front());
+    write_done(lock, own_state());
+  }
+
+  // Every case, written in deck order (the failure of a write, when one
+  // failed, thrown).
+  void write_all() {
+    std::unique_lock lock(mutex_);
+    write_done(lock, own_state());
+    while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
+    if (write_error_) std::rethrow_exception(write_error_);
+  }
+
+  bool failed_to_write() {
+    std::lock_guard lock(mutex_);
+    return write_error_ != nullptr;
+  }
+
+  // With the lock held: writes the cases that are done, first in deck order
+  // on, unless another thread is writing them; stops at a failed write.
+  // 'own' is the calling thread's run state, for a case run again.
+  void write_done(std::unique_lock<std::mutex>& lock, RunState& own) {
+    while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done) {
+      std::unique_ptr<CaseJob> job = std::move(in_order_.front());
       in_order_.pop_front();
+      writing_ = true;
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        write_case(*job, own);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      // Its units kept for later cases, the rest freed, outside the lock.
+      units_.give_back(std::move(job->echo));
+      units_.give_back(std::move(job->report));
+      units_.give_back(std::move(job->plot));
+      job.reset();
+      lock.lock();
+      writing_ = false;
+      write_error_ = failure;
+      progress_.notify_all();
     }
-    if (job->failure) std::rethrow_exception(job->failure);
-    write_failed_ = true;
-    real_report_->replay_records_of(*job->echo);
-    if (job->report) real_report_->replay_records_of(*job->report);
-    if (job->plot_pages && job->plot) real_plot_->replay_records_of(*job->plot);
-    write_failed_ = false;
-    return true;
+  }
+
+  void write_case(CaseJob& job, RunState& own) {
+    if (carry_ahead_ && job.runs) settle(job, own);
+    if (job.failure) std::rethrow_exception(job.failure);
+    real_report_->replay_records_of(*job.echo);
+    if (job.report) real_report_->replay_records_of(*job.report);
+    if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
+  }
+
+  // The warnings of NaN and Infinity that the writing found, where one
+  // thread puts them (the case loop no longer adds any).
+  void put_late_warnings() {
+    std::lock_guard lock(mutex_);
+    for (DeckWarnings::CasePlace at : late_warnings_) warnings_->non_finite_results(at);
+    late_warnings_.clear();
+  }
+
+  // In deck order: the case ran from the start the case before it left?
+  // Otherwise it runs again, here, from that start. Then what it leaves is
+  // the start of the next, and a NaN or Infinity its report holds is warned
+  // of where one thread warns of it.
+  void settle(CaseJob& job, RunState& own) {
+    if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
+    if (!same_carried_input(job.start.records, *truth_)) {
+      ++mispredicted_;
+      job.start.records = *truth_;
+      job.failure = nullptr;
+      format_case(job, own, units_);
+    } else if (!job.economics) {
+      take_results(job.end.records, *truth_);
+    }
+    *truth_ = job.end.records;
+    if (job.non_finite > 0 && !job.non_finite_seen) {
+      DeckWarnings::CasePlace at = job.place;
+      at.position += late_warnings_.size();  // past those put before it
+      late_warnings_.push_back(at);
+    }
   }
 
   RunState& st_;
   unsigned jobs_;
+  bool carry_ahead_;
+  RecordingUnits units_{in_flight_bound() + jobs_};
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
   std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
   OutputUnit* plot_stand_in_ = nullptr;
   std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
   std::unique_ptr<CaseJob> current_;
+  std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
+  std::string copied_records_;                      // of the case being copied
   std::unique_ptr<RunState> own_state_;  // for the cases the calling thread formats
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
+  long non_finite_at_start_ = 0;
+  bool past_pattern_input_ = false;
+  DeckWarnings* warnings_ = nullptr;
+  std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
+  long mispredicted_ = 0;                  // cases run again from the true start
+  // Found while the cases were written, put in when they all are. A thread
+  // writes only while it holds the writing (writing_), one at a time, so
+  // these and the truth above are the writing thread's alone.
+  std::vector<DeckWarnings::CasePlace> late_warnings_;
   bool plot_open_at_start_ = false;
-  bool stopped_ = false;       // the loop stopped on an error
-  bool write_failed_ = false;  // a case's records were being written when it did
+  bool stopped_ = false;  // the loop stopped on an error
 
   std::mutex mutex_;
-  std::condition_variable work_ready_, job_done_;
+  std::condition_variable work_ready_, progress_;  // progress_: a case done or written
+  bool writing_ = false;            // a thread is writing cases
+  std::exception_ptr write_error_;  // a write failed: nothing more is written
   std::deque<std::unique_ptr<CaseJob>> in_order_;
   std::deque<CaseJob*> to_run_;
   bool stopping_ = false;
@@ -331,9 +443,11 @@ class ParallelRun final : public CaseCopyHook {
 
 }  // namespace
 
-void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs) {
-  ParallelRun run(st, jobs);
+long run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
+                           bool carry_ahead) {
+  ParallelRun run(st, jobs, carry_ahead);
   run.run(warnings, after_case);
+  return run.mispredicted();
 }
 
 }  // namespace pyrald

@@ -22,7 +22,19 @@
 
 namespace pyrald {
 
+// With carry_ahead (a run whose cases' figures nothing but the report and
+// plot file asks for: no exports), the case loop runs only the part of each
+// case that tells where the next one starts (run_case_carried_part), so that
+// the computing too spreads over the threads: each case's start is then
+// known before the case before it is computed. The results of a case, which
+// that part leaves out, are taken from its run on a worker (a case without
+// economics passes on those of the case before); and as each case is
+// written, in deck order, the start it ran from is held to what the case
+// before it left, and on any difference it runs again from that (which
+// the returned count tells: 0 unless the carried part has gone wrong).
+//
 // The case loop of a plain run (as run_cases) on 'jobs' threads, jobs >= 2.
-void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs);
+long run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
+                           bool carry_ahead = false);
 
 }  // namespace pyrald

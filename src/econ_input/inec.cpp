@@ -71,4 +71,15 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   return factors;
 }
 
+void carry_econ_input(RunState& st) {
+  EconData& e = st.econ;
+  clear_built_arrays(e, st.er);
+  read_econ_records(st.units.in(st.cc.LUSCR), st, st.input_override);
+  CHEKE(e, st.er.c, st.er.r, st.res.DEPTH, st.fluid.APIGRV, st.pat.PATARE,
+        st.units.in(st.cc.LUSCR).check_log());
+  after_checks(st.input_override, true);
+  STCDE(st.ecin.STTEXT, e.s.ISTATE);
+  build_carried_scalars(e);
+}
+
 }  // namespace pyrald

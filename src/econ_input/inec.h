@@ -13,4 +13,10 @@ namespace pyrald {
 // performance schedule. Returns the cost-level factors for the analysis.
 CostLevelFactors INEC(RunState& st, int32_t NPTS);
 
+// The part of INEC that a later case finds in the records it keeps (the
+// economic scalars and the carried input counts), from the same reads and
+// checks, without the project years, the reports or the cost-level factors.
+// The analysis and the printing of the case are left to another run of it.
+void carry_econ_input(RunState& st);
+
 }  // namespace pyrald

@@ -72,6 +72,32 @@ float largest_from_zero(const float* v, int32_t n) {
   return m;
 }
 
+// The per-pattern fixed cost, as checked, moves to its scalars.
+void move_fixed_cost_to_scalars(EconData& e) {
+  for (int j = 0; j < 3; ++j) {
+    *e.s.FOPP().entry[j] = (*e.y.FOPC().entry[j])[0];
+    (*e.y.FOPC().entry[j])[0] = 0.0f;
+  }
+}
+
+// The base level of pre-project oil half a year before the project's first
+// year, into SECRT0; returns its yearly decline.
+float start_base_level(EconScalars& s) {
+  float A = 1.0L - ((LD)s.STRTDT - 1979.0f) * 0.12f;
+  if (A < 0.0f) A = 0.0f;
+  if (A > 1.0f) A = 1.0f;
+  s.SECRT0 = (LD)A * s.SECBAS;
+  const float DEC = (LD)s.SECBAS * 12.0f * 0.025f;
+  s.SECRT0 = (LD)s.SECRT0 + (LD)DEC / 2.0f;
+  return DEC;
+}
+
+// SECRT0 one year on, never below nothing.
+void step_base_level(EconScalars& s, float DEC) {
+  s.SECRT0 = (LD)s.SECRT0 - DEC;
+  if (s.SECRT0 <= 0.0f) s.SECRT0 = 0.0f;
+}
+
 // Later burn zones repeat the first zone's starts, one zone after another;
 // their wells are recompleted, and they add no capital schedule nor overhead.
 void later_burn_zones(EconData& e, ProjectBuild& b, float DEPTH, int32_t NBZ) {
@@ -113,12 +139,8 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
   ProjectBuild b;
   b.LIFE = pattern_life(e, c, f);
 
-  // The per-pattern fixed cost moves to its scalars; the arrays become
-  // project totals. WKOVR(1) held the per-pattern workover cost.
-  for (int j = 0; j < 3; ++j) {
-    *s.FOPP().entry[j] = (*y.FOPC().entry[j])[0];
-    (*y.FOPC().entry[j])[0] = 0.0f;
-  }
+  // The arrays become project totals. WKOVR(1) held the per-pattern workover cost.
+  move_fixed_cost_to_scalars(e);
   y.WKOVR[0] = 0.0f;
 
   // First burn zone: patterns started in year j run for LIFE years or to
@@ -162,20 +184,20 @@ ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelF
 
   // Released oil: total oil above a base level that declines from the
   // pre-project rate. SECRT0 carries the running base level.
-  float A = 1.0L - ((LD)s.STRTDT - 1979.0f) * 0.12f;
-  if (A < 0.0f) A = 0.0f;
-  if (A > 1.0f) A = 1.0f;
-  s.SECRT0 = (LD)A * s.SECBAS;
-  const float DEC = (LD)s.SECBAS * 12.0f * 0.025f;
-  s.SECRT0 = (LD)s.SECRT0 + (LD)DEC / 2.0f;
+  const float DEC = start_base_level(s);
   for (int32_t i = 1; i <= NYRS; ++i) {
     const int a = i - 1;
-    s.SECRT0 = (LD)s.SECRT0 - DEC;
-    if (s.SECRT0 <= 0.0f) s.SECRT0 = 0.0f;
+    step_base_level(s, DEC);
     e.RELOIL[a] = (LD)e.SECOIL[a] + y.POILM[a] - s.SECRT0;
     if (e.RELOIL[a] <= 0.0f) e.RELOIL[a] = 0.0f;
   }
   return b;
+}
+
+void build_carried_scalars(EconData& e) {
+  move_fixed_cost_to_scalars(e);
+  const float DEC = start_base_level(e.s);
+  for (int32_t i = 1; i <= year_count(e.s.NYRS); ++i) step_base_level(e.s, DEC);
 }
 
 void escalate_project_years(EconData& e, CashFlowTable& c) {

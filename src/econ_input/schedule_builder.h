@@ -32,6 +32,12 @@ void add_new_pattern_overhead(const EconData& e, CashFlowTable& c, float F1);
 ProjectBuild build_project_years(EconData& e, CashFlowTable& c, const CostLevelFactors& f,
                                  float DEPTH, int32_t NBZ, int32_t NTANG);
 
+// What build_project_years leaves in the scalars, which a later case keeps
+// (the per-pattern fixed costs and the base level of pre-project oil at the
+// project's end), without building the years: for a case loop that learns
+// where each case starts before the cases before it are computed.
+void build_carried_scalars(EconData& e);
+
 // Volumes to BBL and MCF, prices, costs and capital escalated year by year,
 // the calendar years.
 void escalate_project_years(EconData& e, CashFlowTable& c);

@@ -9,7 +9,9 @@
 #include "io/reader.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -41,10 +43,52 @@ bool parse_integer(std::string_view s, int32_t& out) {
   return true;
 }
 
+#if FLT_EVAL_METHOD == 0  // float operations round to float, once
+// Exact powers of ten as floats: 5^10 is below 2^24.
+constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// The common constant, a plain decimal without exponent whose digits make a
+// whole number m <= 2^24 with at most ten decimals (trailing zeros aside):
+// m and 10^decimals are floats exactly, so their quotient rounded once is
+// the decimal rounded to float, as strtof rounds it. False when it is not
+// such a constant (not that it is malformed).
+bool parse_plain_decimal(std::string_view s, float& out) {
+  std::size_t k = 0;
+  bool neg = false;
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) neg = s[k++] == '-';
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; k < s.size(); ++k) {
+    const char c = s[k];
+    if (is_digit(c)) {
+      if (++digits > 19) return false;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  while (decimals > 0 && m % 10 == 0) m /= 10, --decimals;  // 0 too: no decimals left
+  if (m > (uint64_t{1} << 24) || decimals > 10) return false;
+  const float v = static_cast<float>(m) / kPow10f[decimals];
+  out = neg ? -v : v;
+  return true;
+}
+#else
+bool parse_plain_decimal(std::string_view, float&) { return false; }
+#endif
+
+}  // namespace
+
 // An optionally signed integer or real constant: digits with an optional
 // decimal point, then an optional exponent written as E or D (either case)
 // with an optionally signed integer, or as a bare signed integer ("2.5+3").
 bool parse_real(std::string_view s, float& out) {
+  if (parse_plain_decimal(s, out)) return true;
   // The constant rewritten for strtof: at most one character more than s.
   char small[64];
   std::string large;
@@ -86,6 +130,8 @@ bool parse_real(std::string_view s, float& out) {
   out = v;
   return true;
 }
+
+namespace {
 
 class FreeReader {
  public:

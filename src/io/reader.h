@@ -24,6 +24,10 @@ struct Target {
 // fatal; 'what' names the read in the error report ("depth record").
 void read_free(InputUnit& in, std::string_view what, std::span<const Target> targets);
 
+// A real constant of a record as the reader takes it ("2.5", "-1.E3",
+// "0.1D-2", "2.5+3"): false when it is malformed or beyond single precision.
+bool parse_real(std::string_view s, float& out);
+
 // The targets of one read, kept on the stack unless there are many.
 class TargetList {
  public:

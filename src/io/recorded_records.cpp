@@ -4,12 +4,18 @@
 
 namespace pyrald {
 
-void RecordedRecords::new_block(std::size_t at_least) {
-  if (!blocks_.empty()) blocks_.back().used = static_cast<std::size_t>(at_ - blocks_.back().bytes.get());
-  const std::size_t size = std::max(kBlockBytes, at_least);
-  blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), 0});
-  at_ = blocks_.back().bytes.get();
-  end_ = at_ + size;
+void RecordedRecords::next_block(std::size_t at_least) {
+  if (at_ != nullptr) {  // the block being filled is full
+    blocks_[last_].used = static_cast<std::size_t>(at_ - blocks_[last_].bytes.get());
+    ++last_;
+  }
+  if (last_ == blocks_.size()) blocks_.emplace_back();
+  Block& b = blocks_[last_];
+  if (b.size < at_least || !b.bytes) {  // a new block, or a spare one too small for the record
+    b.size = std::max(kBlockBytes, at_least);
+    b.bytes = std::make_unique_for_overwrite<char[]>(b.size);
+  }
+  start_block();
 }
 
 }  // namespace pyrald

@@ -1,6 +1,6 @@
 // The records a recording unit keeps, in the order they were put: in blocks
 // of a fixed size that are never moved or copied as more records come, and
-// that the allocator hands out again from block to block and case to case.
+// that are kept for the records put after the unit has forgotten these.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +13,11 @@ namespace pyrald {
 
 class RecordedRecords {
  public:
+  // Each record as its length (4 bytes) and its characters; a record never
+  // spans two blocks.
   void add(std::string_view record) {
     const auto n = static_cast<uint32_t>(record.size());
-    if (static_cast<std::size_t>(end_ - at_) < sizeof n + n) new_block(sizeof n + n);
+    if (static_cast<std::size_t>(end_ - at_) < sizeof n + n) next_block(sizeof n + n);
     std::memcpy(at_, &n, sizeof n);
     if (n > 0) std::memcpy(at_ + sizeof n, record.data(), n);
     at_ += sizeof n + n;
@@ -24,9 +26,9 @@ class RecordedRecords {
   // Calls put(record) for each record in order.
   template <typename Put>
   void for_each(Put&& put) const {
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    for (std::size_t b = 0; b < blocks_.size() && b <= last_; ++b) {
       const char* p = blocks_[b].bytes.get();
-      const char* const end = b + 1 == blocks_.size() ? at_ : p + blocks_[b].used;
+      const char* const end = b == last_ ? at_ : p + blocks_[b].used;
       while (p < end) {
         uint32_t n;
         std::memcpy(&n, p, sizeof n);
@@ -36,9 +38,11 @@ class RecordedRecords {
     }
   }
 
+  // Forgets the records; their blocks take the next ones.
   void clear() {
-    blocks_.clear();
+    last_ = 0;
     at_ = end_ = nullptr;
+    if (!blocks_.empty()) start_block();
   }
 
  private:
@@ -47,13 +51,19 @@ class RecordedRecords {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   struct Block {
     std::unique_ptr<char[]> bytes;
-    std::size_t used = 0;  // of a block before the last
+    std::size_t size = 0;
+    std::size_t used = 0;  // of a block before the last one filled
   };
-  void new_block(std::size_t at_least);
+  void next_block(std::size_t at_least);
+  void start_block() {
+    at_ = blocks_[last_].bytes.get();
+    end_ = at_ + blocks_[last_].size;
+  }
 
   std::vector<Block> blocks_;
-  char* at_ = nullptr;   // where the next record goes in the last block
-  char* end_ = nullptr;  // the end of the last block
+  std::size_t last_ = 0;  // the block being filled; those after it are spare
+  char* at_ = nullptr;    // where the next record goes in it
+  char* end_ = nullptr;   // its end
 };
 
 }  // namespace pyrald

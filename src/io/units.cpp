@@ -11,6 +11,7 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
+#include <utility>
 
 #include "io/fatal.h"
 #include "io/stop_signal.h"
@@ -65,6 +66,15 @@ std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name) {
   auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), false, false);
   u->recording_ = true;
   return u;
+}
+
+void OutputUnit::record_again() {
+  records_ = 0;
+  non_finite_ = 0;
+  bytes_ = 0;
+  statements_ = 0;
+  statement_limit_ = INT64_MAX;
+  recorded_.clear();  // its buffer is kept
 }
 
 void OutputUnit::replay_records_of(OutputUnit& recorded) {
@@ -186,9 +196,8 @@ std::unique_ptr<InputUnit> InputUnit::from_string(std::string name, std::string_
   return u;
 }
 
-int InputUnit::get() {
-  if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
-  int c = getc_unlocked(file_);
+int InputUnit::get_after_eof() {
+  int c = EOF;
   while (c == EOF && std::ferror(file_)) {
     const int err = errno;
     if (err != EINTR) fail_errno(name_, reported_record() + 1, "read failed", err);
@@ -213,26 +222,62 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
   dropped_text_ = false;
   dropped_.clear();
   if (at_eof_ || (!from_memory_ && !file_)) return false;
+  if (from_memory_) return next_record_in_memory(rec, keep);
   int c = get();
   if (c == EOF || c == 26) {
     at_eof_ = true;
     at_mark_ = c == 26;
     return false;
   }
+  // The characters go to the record a block at a time, not one by one.
+  char block[128];
+  std::size_t held = 0;
   while (c != EOF && c != '\n' && c != '\r') {
-    if (rec.size() < keep) rec.push_back(static_cast<char>(c));
-    else {
-      if (c != ' ' && c != '\t') dropped_text_ = true;
-      if (dropped_text_ && dropped_.size() < kDroppedKept) dropped_.push_back(static_cast<char>(c));
+    if (rec.size() + held < keep) {
+      block[held++] = static_cast<char>(c);
+      if (held == sizeof block) rec.append(block, std::exchange(held, 0));
+    } else {
+      note_dropped(static_cast<char>(c));
     }
     c = get();
   }
+  rec.append(block, held);
   if (c == '\r') {
     int next = get();
     if (next != '\n' && next != EOF) unget(next);
   }
   ++record_;
   return true;
+}
+
+// The same for a unit read from memory: the line found at once.
+bool InputUnit::next_record_in_memory(std::string& rec, std::size_t keep) {
+  const char* text = mem_.data();
+  const std::size_t size = mem_.size();
+  std::size_t at = mem_pos_;
+  if (at >= size || text[at] == 26) {
+    at_eof_ = true;
+    at_mark_ = at < size;
+    mem_pos_ = std::min(at + 1, size);
+    return false;
+  }
+  std::size_t end = at;
+  while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
+  const std::size_t kept = std::min(end - at, keep);
+  rec.assign(text + at, kept);
+  for (std::size_t k = at + kept; k < end; ++k) note_dropped(text[k]);
+  mem_pos_ = end;
+  if (end < size) {
+    mem_pos_ = end + 1;
+    if (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') mem_pos_ = end + 2;
+  }
+  ++record_;
+  return true;
+}
+
+void InputUnit::note_dropped(char c) {
+  if (c != ' ' && c != '\t') dropped_text_ = true;
+  if (dropped_text_ && dropped_.size() < kDroppedKept) dropped_.push_back(c);
 }
 
 bool InputUnit::resume_after_mark() {

@@ -54,6 +54,10 @@ class OutputUnit {
   // Puts the records kept by a recording unit to this unit, one by one as
   // they were put, and forgets them.
   void replay_records_of(OutputUnit& recorded);
+  bool records_for_later() const { return recording_; }
+  // A recording unit as new, but for the buffer its records took, which it
+  // keeps (a unit used again from case to case allocates nothing).
+  void record_again();
 
   // Write statements on this unit so far, also those discarded; after
   // limit_statements(n) the ones beyond the n-th are discarded (what a case
@@ -152,8 +156,16 @@ class InputUnit {
   bool at_mark_ = false;
   bool dropped_text_ = false;
   std::string dropped_;
-  int get();
+  // The next character, or EOF; inline, as it is read once for every character of a deck.
+  int get() {
+    if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
+    const int c = getc_unlocked(file_);
+    return c != EOF ? c : get_after_eof();
+  }
+  int get_after_eof();  // a read error retried, or reported
   void unget(int c);
+  bool next_record_in_memory(std::string& rec, std::size_t keep);
+  void note_dropped(char c);  // a character beyond the ones kept
   bool from_memory_ = false;
   std::string mem_;  // backing store of from_string units
   std::size_t mem_pos_ = 0;

@@ -213,6 +213,34 @@ void Statement::put(std::string_view text) {
   ++pc_;
 }
 
+// A compiled layout takes the words of a text in one go, like the reals
+// above: the A fields that follow one another without text, X or / between.
+void Statement::put(const Words& words) {
+  const std::string_view s = words.s;
+  if (!compiled_) {
+    for (std::size_t k = 0; k < s.size(); k += 4) put(s.substr(k, 4));
+    return;
+  }
+  std::size_t k = 0;
+  while (k < s.size()) {
+    const Slot* slot = &slot_for_item();
+    if (slot->code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
+    do {
+      const std::string_view word = s.substr(k, 4);
+      const std::size_t w = slot->w < 0 ? word.size() : static_cast<std::size_t>(slot->w);
+      check_width(slot->col + w);
+      // The field is blank: a word as wide as it is copied as it stands.
+      if (w == word.size()) std::memcpy(buf_.col + slot->col, word.data(), w);
+      else edit_text_into(buf_.col + slot->col, word, static_cast<int>(w));
+      hwm_ = slot->col + w;
+      ++pc_;
+      k += 4;
+      ++slot;  // the pass ends in a slot without a field, so slot stays in the slots
+    } while (k < s.size() && slot->code == LayoutOp::Code::Chars && slot->actions_begin == slot->field_actions_end &&
+             !slot->end_of_pass);
+  }
+}
+
 void Statement::put(const Item& item) {
   switch (item.kind) {
     case Item::Kind::Integer: return put(item.i);

@@ -98,6 +98,7 @@ class Statement {
   void put(std::string_view text);
   // The elements in order, as put one by one.
   void put(std::span<const float> values);
+  void put(const Words& words);  // its 4-character words, as put one by one
   void finish();
 
  private:
@@ -192,9 +193,7 @@ class Writer {
   // Arrays stand for their elements in order.
   static void add(Statement& st, std::span<const float> v) { st.put(v); }
   static void add(Statement& st, std::span<const int32_t> v) { for (int32_t x : v) add(st, x); }
-  static void add(Statement& st, const Words& w) {
-    for (std::size_t k = 0; k < w.s.size(); k += 4) add(st, w.s.substr(k, 4));
-  }
+  static void add(Statement& st, const Words& w) { st.put(w); }
   template <typename T>
   static void note_non_finite(OutputUnit& out, const T& v) {
     if constexpr (std::is_same_v<T, float>) {

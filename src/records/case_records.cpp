@@ -5,12 +5,20 @@
 namespace pyrald {
 
 void clear_case_state(CaseRecords& rec) {
+  clear_pattern_part(rec);
+  rec.sched = {};
+  clear_economic_part(rec);
+}
+
+void clear_pattern_part(CaseRecords& rec) {
   rec.cc.NPTS = 0;
   rec.cc.IERR = 0;
   // The pattern scalars go with the schedule, so that a case whose input was
   // incomplete reports zeros rather than the last case's pattern.
   rec.pat = {};
-  rec.sched = {};
+}
+
+void clear_economic_part(CaseRecords& rec) {
   rec.econ.y = {};
   rec.er.p = {};
   rec.er.c = {};

@@ -27,6 +27,12 @@ struct CaseRecords {
 
 // The per-case reset: what the driver clears before each case's title read.
 void clear_case_state(CaseRecords& rec);
+// Its parts, for a routine that reads the case in steps and clears each part
+// no later than it is first used (the schedule, the largest part, is all the
+// rest): the case control's counts and the pattern; the economic tables and
+// streams (of which the title, the case's first record, is part).
+void clear_pattern_part(CaseRecords& rec);
+void clear_economic_part(CaseRecords& rec);
 
 // What a case finds as the previous case left it: every part of the case
 // records that clear_case_state leaves alone, and nothing else (a sweep keeps
