@@ -36,12 +36,14 @@ struct RealFieldShape {
   // q up to 8 digits (7 without decimals, so that a sign still fits the
   // word) is edited here ...
   uint64_t limit = 0;
-  // ... and fits the field below these, which the rest turn into asterisks.
-  uint64_t fits = 0, fits_negative = 0;
+  // ... and fits the field below these (for a value not below 0, and for a
+  // negative one, which needs a column for its sign); the rest turn into
+  // asterisks.
+  uint64_t fits[2] = {0, 0};
   // A lone 0 before the point (a value below 1) takes the word's last
   // column: where it fits beside a column kept for the sign, a mark there
-  // keeps the column from being blanked.
-  uint64_t zero_mark = 0, zero_mark_negative = 0;
+  // keeps the column from being blanked (as fits, by sign).
+  uint64_t zero_mark[2] = {0, 0};
   // The word from the point on: the bytes of the decimals, and the rest (the
   // point, the blanks after the decimals).
   uint64_t decimal_part = 0, decimal_rest = 0;
@@ -61,12 +63,10 @@ constexpr RealFieldShape real_field_shape(int w, int d) {
   f.decimal_turn = static_cast<unsigned>(8 * (7 - d));
   f.scale = kPow10[d];
   f.limit = d ? kPow10[8] : kPow10[7];
-  f.fits = f.room + d < 8 ? kPow10[f.room + d] : f.limit;
-  f.fits_negative = f.room == 0 ? 1 : f.room - 1 + d < 8 ? kPow10[f.room - 1 + d] : f.limit;  // q = 0 has no sign
-  if (f.fits > f.limit) f.fits = f.limit;
-  if (f.fits_negative > f.limit) f.fits_negative = f.limit;
-  f.zero_mark = f.room >= 1 ? uint64_t{1} << 56 : 0;
-  f.zero_mark_negative = f.room >= 2 ? uint64_t{1} << 56 : 0;
+  f.fits[0] = std::min(f.room + d < 8 ? kPow10[f.room + d] : f.limit, f.limit);
+  f.fits[1] = std::min(f.room == 0 ? 1 : f.room - 1 + d < 8 ? kPow10[f.room - 1 + d] : f.limit, f.limit);  // 0 has no sign
+  f.zero_mark[0] = f.room >= 1 ? uint64_t{1} << 56 : 0;
+  f.zero_mark[1] = f.room >= 2 ? uint64_t{1} << 56 : 0;
   f.decimal_part = ((uint64_t{1} << (8 * d)) - 1) << 8;
   f.decimal_rest = (0x2020202020202020ull & ~f.decimal_part & ~uint64_t{0xff}) | '.';
   return f;
@@ -80,20 +80,23 @@ inline constexpr uint64_t kZeroToBlank = 0x1010101010101010ull;  // '0' ^ ' ' in
 // How a value M * 2^-k (k = 150 - biased exponent) is rounded after its
 // multiplication by 10^d, for every biased exponent below 150: shifted right
 // by k, after 2^(k-1) - 1 is added. From k = 49 up, M * 10^d (< 2^48) is at
-// most half of 2^k and q is 0, as it is with k taken as 63.
-struct Rounding {
-  uint64_t below_half = 0;  // 2^(k-1) - 1
-  uint32_t shift = 0;       // k
-};
-constexpr std::array<Rounding, 150> roundings() {
-  std::array<Rounding, 150> t{};
-  for (uint32_t biased = 0; biased < 150; ++biased) {
-    const uint32_t k = std::min(150 - biased, uint32_t{63});
-    t[biased] = {(uint64_t{1} << (k - 1)) - 1, k};
-  }
+// most half of 2^k and q is 0, as it is with k taken as 63. Two tables rather
+// than one of pairs, so that each is indexed without a multiplication.
+constexpr uint32_t rounding_shift(uint32_t biased) { return std::min(150 - biased, uint32_t{63}); }
+constexpr std::array<uint64_t, 150> below_halves() {  // 2^(k-1) - 1
+  std::array<uint64_t, 150> t{};
+  for (uint32_t biased = 0; biased < 150; ++biased) t[biased] = (uint64_t{1} << (rounding_shift(biased) - 1)) - 1;
   return t;
 }
-inline constexpr std::array<Rounding, 150> kRoundings = roundings();
+constexpr std::array<uint8_t, 150> rounding_shifts() {  // k
+  std::array<uint8_t, 150> t{};
+  for (uint32_t biased = 0; biased < 150; ++biased) t[biased] = static_cast<uint8_t>(rounding_shift(biased));
+  return t;
+}
+inline constexpr std::array<uint64_t, 150> kBelowHalf = below_halves();
+inline constexpr std::array<uint8_t, 150> kRoundingShift = rounding_shifts();
+
+inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
 // Values outside the usual case: returns whether the value is a NaN or an infinity.
 [[gnu::noinline]] inline bool edit_other_real(char* out, float value, const RealFieldShape& f) {
@@ -105,11 +108,16 @@ inline constexpr std::array<Rounding, 150> kRoundings = roundings();
 [[gnu::noinline, gnu::cold]] inline bool edit_long_real(char* out, float value, uint64_t q,
                                                         const RealFieldShape& f) {
   if (q >= f.limit) return edit_other_real(out, value, f);
-  std::memset(out, '*', static_cast<std::size_t>(f.w));
+  if (f.w >= 8 && f.w <= 16) {  // the usual widths: two words, the second ending the field
+    constexpr uint64_t kAsterisks = 0x2A2A2A2A2A2A2A2Aull;
+    store_word(out, kAsterisks);
+    store_word(out + f.w - 8, kAsterisks);
+  } else {
+    std::memset(out, '*', static_cast<std::size_t>(f.w));
+  }
   return false;
 }
 
-inline void store_word(char* at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
 }  // namespace real_field_detail
 
@@ -133,18 +141,17 @@ inline bool edit_real_into_record(char* out, float value, const RealFieldShape& 
   const uint32_t biased = (bits >> 23) & 0xff;
   if (biased >= f.word_exponents) return edit_other_real(out, value, f);
   const uint64_t M = (bits | 0x800000) & 0xffffff;
-  const Rounding& r = kRoundings[biased];
-  const uint64_t q = (M * f.scale + r.below_half) >> r.shift;
+  const uint64_t q = (M * f.scale + kBelowHalf[biased]) >> kRoundingShift[biased];
   const bool negative = bits > 0x80000000u;  // the sign and a magnitude: -0.0 edits as zero
-  if (q >= (negative ? f.fits_negative : f.fits)) return edit_long_real(out, value, q, f);
+  if (q >= f.fits[negative]) return edit_long_real(out, value, q, f);
   // The word that ends with the whole part: its digits moved past the
   // decimals, the zeros before the first of them (or before the mark of a
   // lone 0) turned into blanks, and the sign in the last of those.
   const uint64_t all_digits = eight_digits(static_cast<uint32_t>(q));
   const uint64_t digits = all_digits << f.whole_shift;
-  const uint64_t marked = digits | (negative ? f.zero_mark_negative : f.zero_mark);
+  const uint64_t marked = digits | f.zero_mark[negative];
   const uint64_t blank_part = ((marked & (0 - marked)) - 1) & kZeroToBlank;  // all of it for no digit and no mark
-  uint64_t left = (digits | kZeros) & ~blank_part;
+  uint64_t left = (digits | kZeros) ^ blank_part;
   // The last byte of the blank part alone, its 0x10 moved down to 0x01, times
   // what turns its blank into a minus.
   if (negative && q != 0) left ^= ((blank_part ^ (blank_part >> 8)) >> 4) * ('-' ^ ' ');

@@ -378,17 +378,17 @@ void ScratchFile::close() {
 
 // ---------------------------------------------------------------- units
 
-OutputUnit& Units::out(int unit) {
-  OutputUnit* u = nullptr;
+OutputUnit* Units::other_out(int unit) {
   switch (unit) {
-    case kConsoleOut: u = console_out.get(); break;
-    case kReportUnit: u = report.get(); break;
-    case kScratchUnit: u = scratch.out.get(); break;
-    case kPlotUnit: u = plot.get(); break;
-    default: break;
+    case kConsoleOut: return console_out.get();
+    case kScratchUnit: return scratch.out.get();
+    case kPlotUnit: return plot.get();
+    default: return nullptr;
   }
-  if (!u || !u->is_open()) throw std::logic_error("write to unit " + std::to_string(unit) + ", which is not open");
-  return *u;
+}
+
+void Units::not_open_for_writing(int unit) {
+  throw std::logic_error("write to unit " + std::to_string(unit) + ", which is not open");
 }
 
 InputUnit& Units::in(int unit) {

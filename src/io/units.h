@@ -198,8 +198,18 @@ struct Units {
   ScratchFile scratch;                      // unit 7
   std::unique_ptr<OutputUnit> plot;         // unit 15
 
-  OutputUnit& out(int unit);  // fatal when the unit is not open for writing
+  // Fatal when the unit is not open for writing. Inline: it is asked for at
+  // every write statement.
+  OutputUnit& out(int unit) {
+    OutputUnit* u = unit == kReportUnit ? report.get() : other_out(unit);
+    if (!u || !u->is_open()) not_open_for_writing(unit);
+    return *u;
+  }
   InputUnit& in(int unit);    // fatal when the unit is not open for reading
+
+ private:
+  OutputUnit* other_out(int unit);  // the units other than the report
+  [[noreturn]] static void not_open_for_writing(int unit);
 };
 
 }  // namespace pyrald
