@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/case_start.h"
+#include "driver/parallel_case_start.h"
 #include "driver/recording_units.h"
 #include "io/fatal.h"
 
@@ -26,7 +26,7 @@ struct CaseJob {
   long number = 0;
   std::unique_ptr<OutputUnit> echo;  // the deck echo as the case loop wrote it
   bool runs = false;                 // false: the echo is all there is
-  CaseStart start;
+  ParallelCaseStart start;
   std::string records;  // the case's scratch copy, one record a line
   std::string deck_name;
   long first_record = 0;
@@ -41,7 +41,7 @@ struct CaseJob {
   DeckWarnings::CasePlace place;
 
   std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
-  CaseStart end;                             // the records the case left
+  ParallelCaseStart end;                             // the records the case left
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
   bool done = false;

@@ -1,4 +1,4 @@
-#include "driver/case_start.h"
+#include "driver/parallel_case_start.h"
 
 #include <cstring>
 
@@ -12,12 +12,12 @@ bool same_bits(const T& a, const T& b) {
 
 }  // namespace
 
-void keep(const RunState& st, CaseStart& c) {
+void keep(const RunState& st, ParallelCaseStart& c) {
   c.records = carried(st);
   c.PLTNAM = st.PLTNAM;
 }
 
-void restore(const CaseStart& c, RunState& st) {
+void restore(const ParallelCaseStart& c, RunState& st) {
   restore(st, c.records);
   st.PLTNAM = c.PLTNAM;
 }

@@ -10,13 +10,13 @@ namespace pyrald {
 
 // The records the case before left (all that clear_case_state leaves alone)
 // and, as what it is open, the plot file's name.
-struct CaseStart {
+struct ParallelCaseStart {
   CarriedRecords records;
   std::string PLTNAM;
 };
 
-void keep(const RunState& st, CaseStart& c);
-void restore(const CaseStart& c, RunState& st);
+void keep(const RunState& st, ParallelCaseStart& c);
+void restore(const ParallelCaseStart& c, RunState& st);
 
 // Whether two starts agree, bit for bit, on all that the carried part of a
 // case (run_case_carried_part) works out: everything but the results of the
