@@ -69,14 +69,20 @@ bool copy_case(RunState& st, DeckWarnings& warnings, long case_number, CaseCopyH
 }
 
 
+// The case's title record, kept as the case's and printed as its banner;
+// false at the end of the copy (a case without records).
+bool take_case_title(RunState& st, CaseIdentity& id) {
+  if (!read_words(st.units.in(st.cc.LUSCR), st.econ.y.ECTITL)) return false;
+  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
+  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
+  return true;
+}
+
 }  // namespace
 
 std::optional<RunEnd> run_case_pattern(RunState& st, CaseIdentity& id) {
   clear_case_state(st);
-  InputUnit& scratch = st.units.in(st.cc.LUSCR);
-  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
-  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
-  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
+  if (!take_case_title(st, id)) return RunEnd::EmptyCase;
   INPUT(st);
   if (st.cc.IERR <= 0) RESV(st.cc, st.res, st.pat, st.sched);
   OUTR(st.writer, st.cc, st.res, st.pat, st.sched);  // also for a case whose input was incomplete
@@ -113,16 +119,13 @@ std::optional<RunEnd> run_case_carried_part(RunState& st, CaseIdentity& id, bool
   // the schedule, and of the economic tables only the title before the
   // economic input, which clears them again.
   clear_pattern_part(st);
-  InputUnit& scratch = st.units.in(st.cc.LUSCR);
-  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::EmptyCase;
-  std::memcpy(id.title, st.econ.y.ECTITL, sizeof id.title);
-  TITLE(st.writer, st.cc.LUOUT, st.econ.y.ECTITL);
+  if (!take_case_title(st, id)) return RunEnd::EmptyCase;
   INPUT(st);
   past_pattern_input = true;
   if (st.cc.IERR <= 0) COEF1(st.res, st.pat);  // the sizing's defaults of WAR and EVMAX stay
   if (st.cc.IECON <= 0) return std::nullopt;
   clear_economic_part(st);
-  if (!read_words(scratch, st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
+  if (!read_words(st.units.in(st.cc.LUSCR), st.econ.y.ECTITL)) return RunEnd::NoEconomicTitle;
   carry_econ_input(st);
   id.economics = true;
   return std::nullopt;
