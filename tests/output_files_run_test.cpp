@@ -380,6 +380,16 @@ TEST(StopSignals, ABlockedPromptAndASweepEndToo) {
   EXPECT_EQ(prompt.status, 130);
   EXPECT_EQ(prompt.err, "pyrald: stopped by SIGINT while reading console input\n");
 
+  // The plot file's prompt of a case after many others, worker threads running.
+  std::string before_plots;
+  for (int i = 0; i < 40; ++i)
+    before_plots += "CASE " + std::to_string(i + 1) +
+                    "\n0 0 0 0\n1000 500 0\n20 500 0.3\n0.7 0 0\n20 100 1.05 1.0\n160 8 93.95 -1 0 0\nEND\n";
+  write_file(dir / "late_prompt.dat", before_plots + read_file(kExamples / "plots.dat"));
+  Stopped late = run_and_signal(dir.path(), {"late_prompt.dat", "late_prompt.txt"}, SIGINT, ".stdout");
+  EXPECT_EQ(late.status, 130);
+  EXPECT_EQ(late.err, "pyrald: stopped by SIGINT while reading console input\n");
+
   std::string one = read_file(kExamples / "plots.dat"), deck;
   for (int i = 0; i < 400; ++i) deck += one;
   write_file(dir / "big.dat", deck);

@@ -344,6 +344,7 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
                         std::to_string(total) + " samples");
       emitting = std::move(chunks);
       try {
+        const StopSignalsHeldOff held_off;  // the calling thread takes them
         emitter = std::thread(emit);
       } catch (const std::system_error&) {
         emit();  // no thread to be had: the rows go out before the next wave

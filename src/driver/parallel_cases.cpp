@@ -17,6 +17,7 @@
 #include "driver/parallel_case_start.h"
 #include "driver/recording_units.h"
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -264,6 +265,7 @@ class ParallelRun final : public CaseCopyHook {
     }
     if (more_workers) {
       try {
+        const StopSignalsHeldOff held_off;  // the calling thread takes them
         threads_.emplace_back([this] { work(); });
       } catch (const std::system_error&) {
         // No more threads to be had (a process limit): the calling thread

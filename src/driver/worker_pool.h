@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "io/stop_signal.h"
+
 namespace pyrald {
 
 class WorkerPool {
@@ -19,6 +21,7 @@ class WorkerPool {
   template <typename Work>
   WorkerPool(unsigned n, const Work& work) {
     threads_.reserve(n);
+    const StopSignalsHeldOff held_off;  // the calling thread takes them
     for (unsigned w = 0; w < n; ++w) {
       try {
         threads_.emplace_back(work, w);

@@ -32,6 +32,16 @@ void install_stop_handlers() {
   }
 }
 
+StopSignalsHeldOff::StopSignalsHeldOff() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+  pthread_sigmask(SIG_BLOCK, &stops, &before_);
+}
+
+// A signal that came in meanwhile is taken now.
+StopSignalsHeldOff::~StopSignalsHeldOff() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
 int stop_signal() { return g_stop_signal.load(std::memory_order_relaxed); }
 
 std::string signal_name(int sig) {

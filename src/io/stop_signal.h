@@ -4,6 +4,8 @@
 // state of the program); the run looks at it between records and throws
 // StopRequest, which the driver reports with exit status 128 + the signal.
 #pragma once
+#include <signal.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +32,22 @@ class StopRequest : public std::runtime_error {
 
  private:
   int signal_;
+};
+
+// While one lives, the calling thread takes none of the stop signals, and a
+// thread it starts meanwhile never does. Worker threads are started so: the
+// signals go to the thread that reads the deck and the console, where a
+// read blocked at a prompt ends (a signal taken by another thread would
+// leave it blocked).
+class StopSignalsHeldOff {
+ public:
+  StopSignalsHeldOff();
+  ~StopSignalsHeldOff();
+  StopSignalsHeldOff(const StopSignalsHeldOff&) = delete;
+  StopSignalsHeldOff& operator=(const StopSignalsHeldOff&) = delete;
+
+ private:
+  sigset_t before_;
 };
 
 // Throws StopRequest when a stop signal has come in: the report reads
