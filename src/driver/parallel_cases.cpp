@@ -183,7 +183,7 @@ class ParallelRun final : public CaseCopyHook {
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
   static constexpr std::size_t kCasesPerWakeUp = 16;
-  std::size_t in_flight_bound() const { return 2 * static_cast<std::size_t>(jobs_); }
+  std::size_t in_flight_bound() const { return 4 * static_cast<std::size_t>(jobs_); }
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -406,7 +406,7 @@ class ParallelRun final : public CaseCopyHook {
   RunState& st_;
   unsigned jobs_;
   bool carry_ahead_;
-  RecordingUnits units_{2 * static_cast<std::size_t>(jobs_)};
+  RecordingUnits units_{in_flight_bound() + jobs_};
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
   std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
