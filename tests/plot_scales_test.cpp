@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "plot/plot_scales.h"
@@ -94,6 +96,32 @@ TEST(PlotScale, LargestXStepHasAFloor) {
   EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{5, 4, 3}), 1e-6f);
   EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{7}), 1e-6f);
   EXPECT_FLOAT_EQ(largest_x_step(std::vector<float>{1, kNaN, 3}), 1e-6f);
+}
+
+// The sum of DX steps is worked out a binade at a time: held to the plain
+// sum, step by step, for steps of every size from the smallest up (those that
+// land on 1 exactly, odd numbers of half units, the float just above and
+// below a power of two among them).
+TEST(PlotScale, TheSumOfStepsReachingOneIsThePlainSum) {
+  auto plain = [](float DX) {
+    float sum = 0.0f;
+    while (sum < 1.0f) sum = static_cast<float>(static_cast<long double>(sum) + DX);
+    return sum;
+  };
+  std::vector<float> steps = {1e-6f, 1.5e-6f, 3e-6f, 1e-5f, 0.1f, 0.3f, 0.25f, 1.0f, 2.0f, 0.999f, 1e-3f, kInf};
+  for (int e = -20; e <= 1; ++e)
+    for (float f : {1.0f, 1.5f, 1.25f, 1.75f, 1.1f}) {
+      const float p = std::ldexp(f, e);
+      steps.insert(steps.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, 4.0f)});
+    }
+  std::mt19937 g(7);
+  for (int k = 0; k < 3000; ++k)  // log-uniform from 1e-4 up to 2
+    steps.push_back(static_cast<float>(std::pow(10.0, -4.0 + 4.3 * (g() % 100000) / 100000.0)));
+  for (float DX : steps) {
+    if (!(DX >= 1e-6f)) continue;
+    const float want = plain(DX), got = sum_of_steps_reaching_one(DX);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof got), 0) << "DX=" << DX << ": " << got << " against " << want;
+  }
 }
 
 TEST(PlotScale, HorizontalLabelsClearTheWidestLabel) {

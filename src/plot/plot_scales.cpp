@@ -87,10 +87,42 @@ float largest_x_step(std::span<const float> x) {
   return DX;
 }
 
+float sum_of_steps_reaching_one(float DX) {
+  // Both floats, so each extended sum is exact and its rounding the float
+  // sum. Within one binade the sums are multiples of its unit u, and a step
+  // adds DX rounded to a multiple of u: the same each time, but where DX is
+  // an odd number of half units, when the rounding to even makes the step
+  // depend on the sum until a step from within the binade has made the sum an
+  // even multiple, after which it is the same each time too. So once two
+  // steps in a row within one binade are equal, the steps that follow are
+  // that step while the sums stay below the binade's end: they are taken at
+  // once (a million steps of 1e-6 become a few per binade).
+  float before = -1.0f, sum = 0.0f;
+  while (sum < 1.0f) {
+    const float next = static_cast<float>(static_cast<long double>(sum) + DX);
+    int e_before = 0, e_sum = 0, e_next = 0;
+    std::frexp(before, &e_before);
+    std::frexp(sum, &e_sum);
+    std::frexp(next, &e_next);
+    const float step = next - sum;  // exact: both are multiples of the unit
+    if (before > 0.0f && e_before == e_sum && e_sum == e_next && sum - before == step && std::isfinite(next)) {
+      const long double end = std::ldexp(1.0L, e_next);  // the binade is [end / 2, end)
+      const long double more = std::ceil((end - next) / step) - 1.0L;  // steps that stay below end
+      if (more > 0) {
+        before = static_cast<float>(next + (more - 1.0L) * step);  // exact: multiples of the unit below end
+        sum = static_cast<float>(next + more * step);
+        continue;
+      }
+    }
+    before = sum;
+    sum = next;
+  }
+  return sum;
+}
+
 int32_t horizontal_label_interval(float DX, float SX, int32_t W) {
   if (!(DX >= 1e-6f)) DX = 1e-6f;  // the sum below must reach 1
-  float sum = 0.0f;
-  while (sum < 1.0f) sum = static_cast<float>(static_cast<long double>(sum) + DX);
+  const float sum = sum_of_steps_reaching_one(DX);
   long double C = roundl(static_cast<long double>(sum) * SX);
   // A sum of 1 or more and a scale of 1 or more make C at least 1; the floor
   // only keeps a smaller scale from leaving no M at all.

@@ -35,6 +35,11 @@ std::optional<float> horizontal_scale(float XMAX, int32_t W);
 // DX, the largest step between consecutive x values, but at least 1e-6.
 float largest_x_step(std::span<const float> x);
 
+// The first of DX, DX + DX, ... (each sum rounded to float) that is 1 or
+// more, DX being at least 1e-6; worked out in a few steps per binade, not one
+// per DX (a million for the smallest).
+float sum_of_steps_reaching_one(float DX);
+
 // M: every M-th whole x value gets a label and a tick, chosen so that the
 // labels of consecutive data points (DX apart) clear the label of SX * W.
 // SX is a scale of horizontal_scale; M then lies between 1 and 10.
