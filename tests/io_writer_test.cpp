@@ -365,6 +365,7 @@ TEST(WriterUnits, WordsPutInOneCallWriteWhatTheirWordsWrite) {
     put("(1X,I4,2X,20A4)");
     put("(I2,1X,5A4,2HAB,5A2/3X,10A6)");
     put("(I3,4(A4,1X))");
+    put("(I3,3A4,2X,7A4,1X,3A4/7A4)");
     put("(I1,A4,19A4)");
     put("(I3,1X,19A4,A)");
     put("(I4,5000A4)");

@@ -226,6 +226,27 @@ void Statement::put(const Words& words) {
     const Slot* slot = &slot_for_item();
     if (slot->code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
     do {
+      // A4 fields side by side with nothing between them (a title's 20A4)
+      // take their words in one copy.
+      if (slot->w == 4 && s.size() - k >= 8) {
+        const std::size_t words_left = (s.size() - k) / 4;
+        std::size_t n = 1;
+        for (; n < words_left; ++n) {
+          const Slot& next = slot[n];  // the pass ends in a slot without a field: the run stops there
+          if (next.code != LayoutOp::Code::Chars || next.w != 4 || next.col != slot->col + 4 * n ||
+              next.actions_begin != next.field_actions_end || next.end_of_pass)
+            break;
+        }
+        if (n > 1) {
+          check_width(slot->col + 4 * n);
+          std::memcpy(buf_.col + slot->col, s.data() + k, 4 * n);
+          hwm_ = slot->col + 4 * n;
+          pc_ += n;
+          k += 4 * n;
+          slot += n;
+          continue;
+        }
+      }
       const std::string_view word = s.substr(k, 4);
       const std::size_t w = slot->w < 0 ? word.size() : static_cast<std::size_t>(slot->w);
       check_width(slot->col + w);
