@@ -3,14 +3,6 @@
 #include <cstring>
 
 namespace pyrald {
-namespace {
-
-template <typename T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 void keep(const RunState& st, ParallelCaseStart& c) {
   c.records = carried(st);
@@ -23,13 +15,16 @@ void restore(const ParallelCaseStart& c, RunState& st) {
 }
 
 bool same_carried_input(const CarriedRecords& a, const CarriedRecords& b) {
-  CaseControl ca = a.cc, cb = b.cc;
-  ca.NPTS = cb.NPTS = 0;
-  ca.IERR = cb.IERR = 0;
-  EconScalars sa = a.econ_s, sb = b.econ_s;
-  sa.NYRS = sb.NYRS = 0;
-  return same_bits(ca, cb) && same_bits(a.res, b.res) && same_bits(a.fluid, b.fluid) &&
-         same_bits(a.HNET, b.HNET) && same_bits(sa, sb) && same_bits(a.ecin, b.ecin);
+  // Bit for bit, once both have the same (no) results and cleared counts:
+  // every other carried record, present or added later, is compared.
+  // CarriedRecords holds only 4-byte fields, so it has no padding.
+  static const CarriedRecords no_results{};
+  CarriedRecords x = a, y = b;
+  take_results(x, no_results);
+  take_results(y, no_results);
+  x.cc.NPTS = y.cc.NPTS = 0;
+  x.cc.IERR = y.cc.IERR = 0;
+  return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 void take_results(CarriedRecords& to, const CarriedRecords& from) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -98,8 +97,6 @@ class ParallelRun final : public CaseCopyHook {
     for (std::thread& t : threads_) t.join();
     restore_units();
   }
-
-  long mispredicted() const { return mispredicted_; }
 
   void run(DeckWarnings& warnings, const AfterCase& after_case) {
     warnings_ = &warnings;
@@ -340,7 +337,7 @@ class ParallelRun final : public CaseCopyHook {
 
   // With the lock held: writes the cases that are done, first in deck order
   // on, unless another thread is writing them; stops at a failed write.
-  // 'own' is the calling thread's run state, for a case run again.
+  // 'own' is the writing thread's run state, for a case run again.
   void write_done(std::unique_lock<std::mutex>& lock, RunState& own) {
     while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done) {
       std::unique_ptr<CaseJob> job = std::move(in_order_.front());
@@ -388,7 +385,6 @@ class ParallelRun final : public CaseCopyHook {
   void settle(CaseJob& job, RunState& own) {
     if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
     if (!same_carried_input(job.start.records, *truth_)) {
-      ++mispredicted_;
       job.start.records = *truth_;
       job.failure = nullptr;
       format_case(job, own, units_);
@@ -423,7 +419,6 @@ class ParallelRun final : public CaseCopyHook {
   bool past_pattern_input_ = false;
   DeckWarnings* warnings_ = nullptr;
   std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
-  long mispredicted_ = 0;                  // cases run again from the true start
   // Found while the cases were written, put in when they all are. A thread
   // writes only while it holds the writing (writing_), one at a time, so
   // these and the truth above are the writing thread's alone.
@@ -445,11 +440,10 @@ class ParallelRun final : public CaseCopyHook {
 
 }  // namespace
 
-long run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
+void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
                            bool carry_ahead) {
   ParallelRun run(st, jobs, carry_ahead);
   run.run(warnings, after_case);
-  return run.mispredicted();
 }
 
 }  // namespace pyrald

@@ -31,10 +31,10 @@ namespace pyrald {
 // economics passes on those of the case before); and as each case is
 // written, in deck order, the start it ran from is held to what the case
 // before it left, and on any difference it runs again from that (which
-// the returned count tells: 0 unless the carried part has gone wrong).
+// costs time only: the carried part has gone wrong).
 //
 // The case loop of a plain run (as run_cases) on 'jobs' threads, jobs >= 2.
-long run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
+void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
                            bool carry_ahead = false);
 
 }  // namespace pyrald

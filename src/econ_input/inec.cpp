@@ -38,6 +38,9 @@ void clear_built_arrays(EconData& e, EconResults& er) {
 
 }  // namespace
 
+// carry_econ_input below repeats the steps of this one that leave something
+// for the next case: a change to them is made to both (a parallel run checks
+// every case's start against the case before, so a difference costs time).
 CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   EconData& e = st.econ;
   const int32_t LUOUT = st.cc.LUOUT;

@@ -42,6 +42,9 @@ struct CompiledLayout {
     // Real: this field and the ones right after it that no action comes
     // before, all real (what one array put fills in one go).
     uint16_t real_run = 0;
+    // A4: this field and the A4 fields right after it, side by side with no
+    // action before them (what the words of a text fill in one copy).
+    uint16_t word_run = 0;
     uint32_t actions_begin = 0, actions_end = 0;  // actions before the field
     // Those to run when the field is used: without the X's just before it,
     // which only move the end of the record that the field moves on again

@@ -283,13 +283,18 @@ bool compile_pass(const Layout& layout, std::size_t start, CompiledLayout& c) {
   slot.end_of_pass = true;
   slot.actions_end = slot.field_actions_end = static_cast<uint32_t>(c.actions.size());
   c.slots.push_back(slot);
-  // The pass ends in a slot without a field: every run of reals ends before it.
+  // The pass ends in a slot without a field: every run of reals or words ends before it.
   for (std::size_t i = c.slots.size() - 1; i-- > first_slot;) {
     CompiledLayout::Slot& s = c.slots[i];
-    if (s.code != Code::Real) continue;
     const CompiledLayout::Slot& next = c.slots[i + 1];
-    const bool joined = next.code == Code::Real && next.actions_begin == next.field_actions_end;
-    s.real_run = static_cast<uint16_t>(joined ? next.real_run + 1 : 1);
+    const bool no_action = next.actions_begin == next.field_actions_end;
+    if (s.code == Code::Real) {
+      const bool joined = next.code == Code::Real && no_action;
+      s.real_run = static_cast<uint16_t>(joined ? next.real_run + 1 : 1);
+    } else if (s.code == Code::Chars && s.w == 4) {
+      const bool joined = next.code == Code::Chars && next.w == 4 && no_action && next.col == s.col + 4;
+      s.word_run = static_cast<uint16_t>(joined ? next.word_run + 1 : 1);
+    }
   }
   return true;
 }

@@ -11,7 +11,6 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
-#include <utility>
 
 #include "io/fatal.h"
 #include "io/stop_signal.h"

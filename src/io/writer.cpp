@@ -198,11 +198,7 @@ void Statement::put(std::string_view text) {
   if (compiled_) {
     const Slot& s = slot_for_item();
     if (s.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
-    const std::size_t w = s.w < 0 ? text.size() : static_cast<std::size_t>(s.w);
-    check_width(s.col + w);
-    edit_text_into(buf_.col + s.col, text, static_cast<int>(w));
-    hwm_ = s.col + w;
-    ++pc_;
+    put_text_in(s, text);
     return;
   }
   const LayoutOp& op = next_data_descriptor();
@@ -213,52 +209,37 @@ void Statement::put(std::string_view text) {
   ++pc_;
 }
 
+void Statement::put_text_in(const Slot& s, std::string_view text) {
+  const std::size_t w = s.w < 0 ? text.size() : static_cast<std::size_t>(s.w);
+  check_width(s.col + w);
+  edit_text_into(buf_.col + s.col, text, static_cast<int>(w));
+  hwm_ = s.col + w;
+  ++pc_;
+}
+
 // A compiled layout takes the words of a text in one go, like the reals
-// above: the A fields that follow one another without text, X or / between.
+// above: the A4 fields side by side, without text, X or / between them, in
+// one copy (a title's 20A4).
 void Statement::put(const Words& words) {
   const std::string_view s = words.s;
   if (!compiled_) {
     for (std::size_t k = 0; k < s.size(); k += 4) put(s.substr(k, 4));
     return;
   }
-  std::size_t k = 0;
-  while (k < s.size()) {
-    const Slot* slot = &slot_for_item();
-    if (slot->code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
-    do {
-      // A4 fields side by side with nothing between them (a title's 20A4)
-      // take their words in one copy.
-      if (slot->w == 4 && s.size() - k >= 8) {
-        const std::size_t words_left = (s.size() - k) / 4;
-        std::size_t n = 1;
-        for (; n < words_left; ++n) {
-          const Slot& next = slot[n];  // the pass ends in a slot without a field: the run stops there
-          if (next.code != LayoutOp::Code::Chars || next.w != 4 || next.col != slot->col + 4 * n ||
-              next.actions_begin != next.field_actions_end || next.end_of_pass)
-            break;
-        }
-        if (n > 1) {
-          check_width(slot->col + 4 * n);
-          std::memcpy(buf_.col + slot->col, s.data() + k, 4 * n);
-          hwm_ = slot->col + 4 * n;
-          pc_ += n;
-          k += 4 * n;
-          slot += n;
-          continue;
-        }
-      }
-      const std::string_view word = s.substr(k, 4);
-      const std::size_t w = slot->w < 0 ? word.size() : static_cast<std::size_t>(slot->w);
-      check_width(slot->col + w);
-      // The field is blank: a word as wide as it is copied as it stands.
-      if (w == word.size()) std::memcpy(buf_.col + slot->col, word.data(), w);
-      else edit_text_into(buf_.col + slot->col, word, static_cast<int>(w));
-      hwm_ = slot->col + w;
-      ++pc_;
+  for (std::size_t k = 0; k < s.size();) {
+    const Slot& first = slot_for_item();
+    if (first.code != LayoutOp::Code::Chars) refuse("meets a text item it cannot edit");
+    const std::size_t n = std::min<std::size_t>(first.word_run, (s.size() - k) / 4);
+    if (n == 0) {  // a field of another width, or less than a word left
+      put_text_in(first, s.substr(k, 4));
       k += 4;
-      ++slot;  // the pass ends in a slot without a field, so slot stays in the slots
-    } while (k < s.size() && slot->code == LayoutOp::Code::Chars && slot->actions_begin == slot->field_actions_end &&
-             !slot->end_of_pass);
+      continue;
+    }
+    check_width(first.col + 4 * n);
+    std::memcpy(buf_.col + first.col, s.data() + k, 4 * n);  // blank fields as wide as the words
+    hwm_ = first.col + 4 * n;
+    pc_ += n;
+    k += 4 * n;
   }
 }
 

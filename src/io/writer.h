@@ -104,6 +104,7 @@ class Statement {
  private:
   using Slot = CompiledLayout::Slot;
   const Slot& slot_for_item();  // the next slot, after the actions before it
+  void put_text_in(const Slot& s, std::string_view text);  // into the slot just entered
   const Slot& enter_slot(const Slot& s);  // the actions before s, a new pass at the end of one
   void run_actions(uint32_t begin, uint32_t end);
   void run_actions_of_field(const Slot& s) { run_actions(s.actions_begin, s.field_actions_end); }
