@@ -5,6 +5,7 @@
 // causes with the same records and reasons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,7 +197,11 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
       {"scratch in TMPDIR", {"deck.dat", "report.txt"}, {}, {.env = {{"TMPDIR", scratch_dir.path().string()}}}, 0,
        kNormalStop},
   };
+  const bool without_threads = testing::runs_without_new_threads();
+  if (!without_threads)
+    std::printf("the runs without new threads are skipped: user nobody cannot reach %s\n", PYRALD_BINARY);
   for (const Env& e : envs) {
+    if (e.around.no_new_threads && !without_threads) continue;
     TempDir dir;
     write_file(dir / "deck.dat", kA + kA);
     const auto r = run_pyrald(dir.path(), e.args, "", 0, e.streams, e.around);
@@ -206,6 +211,8 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
   }
   // The scratch file left nothing behind in its directory.
   EXPECT_TRUE(fs::is_empty(scratch_dir.path()));
+
+  if (!without_threads) return;
 
   // A Monte Carlo without new threads: the calling thread runs every chunk.
   TempDir dir;

@@ -86,6 +86,20 @@ struct Surroundings {
   bool no_new_threads = false;
 };
 
+// Whether a run with no_new_threads can start the program at all: as root
+// it runs as nobody, who cannot reach a program under a directory closed to
+// others (a checkout in /root or in a directory of mktemp -d).
+inline bool runs_without_new_threads() {
+  if (::getuid() != 0) return true;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    ::_exit(::access(PYRALD_BINARY, X_OK) == 0 ? 0 : 1);
+  }
+  int wstatus = 0;
+  return pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+}
+
 // Runs PYRALD_BINARY with args in dir, stdin from input; file_size_limit > 0
 // sets RLIMIT_FSIZE for the child (a disk that fills up).
 inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<std::string>& args,
