@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "driver/monte_carlo.h"
+#include "studies/monte_carlo.h"
 #include "ten_case_deck.h"
-#include "driver/options.h"
+#include "cli/options.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/options.h"
-#include "driver/sweep.h"
+#include "cli/options.h"
+#include "studies/sweep.h"
 #include "ten_case_deck.h"
 
 namespace {

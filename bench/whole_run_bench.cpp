@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/driver.h"
+#include "cli/driver.h"
 #include "io/units.h"
 #include "io/writer.h"
 

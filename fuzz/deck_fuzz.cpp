@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/case_loop.h"
+#include "run/case_loop.h"
 #include "file_contents.h"
 #include "records/run_state.h"
 #include "io/fatal.h"

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver.h"
+#include "cli/driver.h"
 #include "file_contents.h"
 
 namespace {

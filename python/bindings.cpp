@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "csv_columns.h"
-#include "driver/embedded_monte_carlo.h"
-#include "driver/embedded_run.h"
-#include "driver/explain.h"
+#include "embed/embedded_monte_carlo.h"
+#include "embed/embedded_run.h"
+#include "deck_tools/explain.h"
 
 namespace py = pybind11;
 using namespace pyrald;

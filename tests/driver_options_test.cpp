@@ -2,7 +2,7 @@
 // that make no run.
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "cli/options.h"
 
 namespace pyrald {
 namespace {

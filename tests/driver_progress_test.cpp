@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
-#include "driver/progress.h"
+#include "cli/driver.h"
+#include "run/progress.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/case_loop.h"
+#include "run/case_loop.h"
 #include "io/fatal.h"
 #include "support/reservoir_fixture.h"
 

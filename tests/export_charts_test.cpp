@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/deck_warnings.h"
-#include "driver/case_loop.h"
+#include "run/deck_warnings.h"
+#include "run/case_loop.h"
 #include "econ_analysis/npv_profile.h"
 #include "export/case_charts.h"
 #include "export/chart.h"

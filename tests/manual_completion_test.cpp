@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "driver/options.h"
-#include "driver/sweepable_inputs.h"
+#include "cli/options.h"
+#include "studies/sweepable_inputs.h"
 #include "support/run_binary.h"
 
 namespace pyrald {

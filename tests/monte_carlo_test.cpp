@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/monte_carlo.h"
-#include "driver/monte_carlo_draws.h"
+#include "studies/monte_carlo.h"
+#include "studies/monte_carlo_draws.h"
 #include "export/monte_carlo_stats.h"
 #include "support/csv_reader.h"
 #include "support/run_binary.h"

@@ -2,8 +2,8 @@
 // values that hit both ends exactly; and the options that go with a sweep.
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
-#include "driver/sweep_plan.h"
+#include "cli/options.h"
+#include "studies/sweep_plan.h"
 
 namespace pyrald {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/sweep_shards.h"
+#include "studies/sweep_shards.h"
 #include "support/run_binary.h"
 
 namespace pyrald {

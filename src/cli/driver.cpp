@@ -1,0 +1,234 @@
+#include "cli/driver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "run/case_loop.h"
+#include "deck_tools/deck_check.h"
+#include "run/deck_warnings.h"
+#include "deck_tools/explain.h"
+#include "studies/monte_carlo.h"
+#include "cli/options.h"
+#include "run/parallel_cases.h"
+#include "run/progress.h"
+#include "run/run_failure.h"
+#include "cli/standard_streams.h"
+#include "studies/sweep.h"
+#include "studies/merge_command.h"
+#include "studies/sweep_shards.h"
+#include "export/csv_export.h"
+#include "export/html_report.h"
+#include "export/svg_export.h"
+#include "io/fatal.h"
+#include "io/reader.h"
+#include "io/stop_signal.h"
+
+namespace pyrald {
+namespace {
+
+// The threads of a plain run when none are asked for: one per core.
+unsigned cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// --help and --version: output that does not reach its reader is an error.
+int write_info(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "pyrald: standard output: write failed: %s\n", std::strerror(errno));
+    return kExitFatal;
+  }
+  return kExitNormal;
+}
+
+void read_answer(RunState& st, std::string& into, std::string_view prompt_for) {
+  if (!read_name(*st.units.console_in, into))
+    fail("console input", 0, "end of input at the prompt", {}, prompt_for);
+}
+
+// Opens the deck and creates the report. check_outputs sees the report's
+// name before it is created: every output target is checked there, so that
+// a refused run creates nothing.
+void start_of_run(RunState& st, const std::vector<std::string>& args,
+                  const std::function<void(const std::string& report)>& check_outputs) {
+  st.units.console_out = std::make_unique<OutputUnit>(stdout, "console output", false, false);
+  st.units.console_in = std::make_unique<InputUnit>(stdin, "console input", false);
+  st.units.scratch = ScratchFile::create();
+
+  if (args.empty()) {
+    st.write(kConsoleOut, "(A)", "PLEASE ENTER THE INPUT FILE NAME : ");
+    read_answer(st, st.PLTNAM, "input file name");
+  } else {
+    st.PLTNAM = args[0];
+  }
+  st.units.deck = InputUnit::open_old(st.PLTNAM, "input deck");
+  st.units.files.protect(st.PLTNAM);
+
+  if (args.empty()) {
+    st.write(kConsoleOut, "(A)", "PLEASE ENTER THE OUTPUT FILE NAME : ");
+    read_answer(st, st.PLTNAM, "output file name");
+  } else {
+    st.PLTNAM = args[1];
+  }
+  if (args.size() > 2) st.plot_path_arg = args[2];
+  check_outputs(st.PLTNAM);
+  st.units.report = OutputUnit::create_new(st.units.files, st.PLTNAM, true, "report file");
+  st.PLTNAM = kNoPlotFile;
+  wire_units(st.cc);
+}
+
+// Closes the files in the order of a normal end; closing the report writes
+// its final CR LF. After a fatal error a second failure is not reported: the
+// first one is.
+void close_files(RunState& st, bool quietly) {
+  auto close = [quietly](OutputUnit* u) {
+    if (!u) return;
+    try {
+      u->close();
+    } catch (const FatalError&) {
+      if (!quietly) throw;
+    }
+  };
+  close(st.units.plot.get());
+  if (st.units.deck) st.units.deck->close();
+  close(st.units.report.get());
+  st.units.scratch.close();
+}
+
+// Whether two names reach the same file (or would, once created).
+bool same_path(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  // From the absolute names: a relative name of which nothing exists yet
+  // would stay relative.
+  const std::filesystem::path ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
+  const std::filesystem::path cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
+  return !ea && !eb && ca.lexically_normal() == cb.lexically_normal();
+}
+
+// After a failure: a run that has begun keeps what it wrote (replacements
+// renamed over their old files); a refusal before that leaves nothing.
+void end_outputs_after_failure(OutputFiles& files) {
+  try {
+    files.finish_or_abandon();
+  } catch (const FatalError& e) {
+    std::fputs(e.what(), stderr);  // the new file is kept under the name it gives
+  }
+}
+
+// The progress line, when the error stream is a terminal and not --quiet.
+std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st,
+                                           const ProgressClock& clock) {
+  if (opts.quiet || !::isatty(STDERR_FILENO)) return nullptr;
+  std::error_code ec;
+  const std::filesystem::path deck = st.units.deck->name();
+  const long long size = std::filesystem::is_regular_file(deck, ec)
+                             ? static_cast<long long>(std::filesystem::file_size(deck, ec))
+                             : 0;
+  return std::make_unique<ProgressLine>(stderr, ec ? 0 : size, clock);
+}
+
+}  // namespace
+
+
+int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
+  if (!open_closed_standard_streams()) {
+    std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
+    return kExitFatal;
+  }
+  RunOptions opts;
+  std::string error;
+  if (!parse_options(args, opts, error)) {
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
+    return kExitFatal;
+  }
+  // A file-size limit or a closed pipe (also for --help and --version) must
+  // show as a write error, not kill the run unreported.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
+  install_stop_handlers();
+  if (opts.check) return check_deck(opts.files[0], stdout);
+  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout);
+  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
+  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
+  if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
+
+  auto st = std::make_unique<RunState>();
+  OutputFiles& files = st->units.files;
+  files.replace(opts.force);
+  DeckWarnings warnings;
+  auto put_warnings = [&] {
+    if (st->units.deck) std::fputs(warnings.text(st->units.deck->name()).c_str(), stderr);
+  };
+  std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<HtmlReport> html;
+  std::unique_ptr<ProgressLine> progress;
+  auto close_all = [&](bool quietly) {
+    if (progress) progress->clear();  // before any message
+    if (csv) csv->close(quietly);
+    if (html) html->close(quietly);
+    close_files(*st, quietly);
+  };
+  // Every output this run can name before it starts, before any is created.
+  auto check_outputs = [&](const std::string& report) {
+    files.check_file(report, "report file");
+    if (st->plot_path_arg) {
+      files.check_file(*st->plot_path_arg, "plot file");
+      if (same_path(*st->plot_path_arg, report))
+        fail(*st->plot_path_arg, 0, "is also the report file", {}, "plot file");
+    }
+    if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
+    if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
+    if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
+  };
+  const int status = run_reporting_failure(
+      [&] {
+        start_of_run(*st, opts.files, check_outputs);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
+        if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
+        if (!opts.html_dir.empty())
+          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name());
+        files.begin_run();
+        progress = make_progress(opts, *st, clock);
+        long done = 0;
+        const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
+          if (csv) csv->write_case(id, s);
+          // Every case's charts; the plot pages of every economic case, also
+          // those without plots.
+          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s);
+          if (html) html->write_case(id, s);
+          ++done;
+          if (progress) progress->case_done(done, s.units.deck->position());
+        };
+        // The exports take each case's figures from the case loop's own run,
+        // which then computes every case itself: more threads gain only the
+        // formatting, so such a run keeps one thread unless asked. Without
+        // them the loop runs ahead of the computing (see run_cases_in_parallel).
+        const bool exports = csv || html || !opts.svg_dir.empty();
+        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : exports ? 1u : cores();
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, !exports);
+        else run_cases(*st, warnings, after_case);
+        st->write(st->cc.LUOUT, "(1H1)");
+        close_all(false);
+        files.finish();
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        close_all(true);
+        end_outputs_after_failure(files);
+        if (fatal_error) put_warnings();
+      });
+  if (status != kExitNormal) return status;
+  put_warnings();
+  std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
+  return warnings.any() ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald

@@ -1,9 +1,0 @@
-#include <string>
-#include <vector>
-
-#include "driver/driver.h"
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return pyrald::run_program(args);
-}

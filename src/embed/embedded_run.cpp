@@ -1,0 +1,163 @@
+#include "embed/embedded_run.h"
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "run/deck_warnings.h"
+#include "embed/embedded_failure.h"
+#include "run/case_loop.h"
+#include "run/exit_status.h"
+#include "studies/sweep_plan.h"
+#include "studies/sweep_shards.h"
+#include "export/csv_export.h"
+#include "export/svg_export.h"
+#include "export/sweep_export.h"
+#include "io/output_files.h"
+#include "records/case_identity.h"
+
+namespace pyrald {
+namespace {
+
+std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
+  if (deck.text) return InputUnit::from_string(deck.name, *deck.text);
+  return InputUnit::open_old(deck.name, "input deck");
+}
+
+// The files of a run whose names are all given: the console is never asked.
+// Every output is checked before the report is created, as a command-line run
+// checks them.
+void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles& files) {
+  OutputFiles& out = st.units.files;
+  out.replace(files.force);
+  st.units.console_out = OutputUnit::discarding("console output");
+  st.units.console_in = InputUnit::from_string("console input", "");
+  st.units.scratch = ScratchFile::create();
+  st.units.deck = open_deck(deck);
+  if (!deck.text) out.protect(deck.name);
+  st.plot_path_arg = files.plot;
+  out.check_file(files.report, "report file");
+  out.check_file(files.plot, "plot file");
+  if (!files.csv_dir.empty()) CsvExport::refuse_existing(out, files.csv_dir);
+  if (!files.svg_dir.empty()) check_svg_directory(out, files.svg_dir);
+  st.units.report = OutputUnit::create_new(out, files.report, true, "report file");
+  st.PLTNAM = kNoPlotFile;
+  st.cc.LUSCR = kScratchUnit;
+  st.cc.LUOUT = kReportUnit;
+  st.cc.LUPLT = kPlotUnit;
+}
+
+// Closes the files in the order of a normal end; after a fatal error a second
+// failure is not reported: the first one is.
+void close_run_files(RunState& st, CsvExport* csv, bool quietly) {
+  auto guarded = [quietly](auto&& close) {
+    try {
+      close();
+    } catch (const FatalError&) {
+      if (!quietly) throw;
+    }
+  };
+  if (csv) guarded([&] { csv->close(quietly); });
+  if (st.units.plot) guarded([&] { st.units.plot->close(); });
+  if (st.units.deck) st.units.deck->close();
+  if (st.units.report) guarded([&] { st.units.report->close(); });
+  st.units.scratch.close();
+}
+
+}  // namespace
+
+EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& files) {
+  EmbeddedOutcome out;
+  auto st = std::make_unique<RunState>();
+  OutputFiles& outputs = st->units.files;
+  DeckWarnings warnings;
+  std::unique_ptr<CsvExport> csv;
+  embedded_reporting(
+      out,
+      [&] {
+        open_run_files(*st, deck, files);
+        if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
+        if (!files.svg_dir.empty()) prepare_svg_directory(outputs, files.svg_dir);
+        outputs.begin_run();
+        run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
+          if (csv) csv->write_case(id, s);
+          if (!files.svg_dir.empty()) write_case_svgs(outputs, files.svg_dir, id, s);
+        });
+        st->write(st->cc.LUOUT, "(1H1)");
+        close_run_files(*st, csv.get(), false);
+        outputs.finish();
+      },
+      [&](bool fatal) {
+        close_run_files(*st, csv.get(), true);
+        if (fatal && st->units.deck) out.warnings = warnings.text(st->units.deck->name());
+      });
+  if (out.status != kExitNormal) {
+    end_outputs_after_failure(outputs, out);
+    return out;
+  }
+  out.warnings = warnings.text(st->units.deck->name());
+  out.status = warnings.any() ? kExitWarning : kExitNormal;
+  return out;
+}
+
+EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::string>& vary, int jobs,
+                               SweepShard shard, const std::string& dir, std::string* part, bool force) {
+  EmbeddedOutcome out;
+  std::vector<SweptInput> plan;
+  std::string error;
+  if (!parse_sweep_plan(vary, plan, error)) {
+    out.status = kExitFatal;
+    out.error = "pyrald: " + error + "\n";
+    return out;
+  }
+  SweepComputation sweep;
+  OutputFiles files;
+  files.replace(force);
+  embedded_reporting(
+      out,
+      [&] {
+        if (!deck.text) files.protect(deck.name);
+        if (!part) check_sweep_directory(files, dir);
+        compute_sweep(open_deck(deck), plan, jobs, shard, sweep);
+        if (part) {
+          *part = sweep_part_text(shard, sweep);
+          return;
+        }
+        files.begin_run();
+        write_sweep_files(files, dir, sweep.results);
+        files.finish();
+        out.message = sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, dir);
+      },
+      [&](bool fatal) {
+        if (fatal && !sweep.base_done) out.warnings = sweep.warnings.text(sweep.deck_name);
+      });
+  if (out.status != kExitNormal) {
+    end_outputs_after_failure(files, out);
+    return out;
+  }
+  out.warnings = sweep.warnings.text(sweep.deck_name);
+  out.status = sweep.warnings.any() ? kExitWarning : kExitNormal;
+  return out;
+}
+
+EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
+                               const std::string& dir, bool force) {
+  EmbeddedOutcome out;
+  OutputFiles files;
+  files.replace(force);
+  embedded_reporting(
+      out,
+      [&] {
+        const MergedSweep merged = merge_sweep_parts(parts);
+        check_sweep_directory(files, dir);
+        files.begin_run();
+        write_sweep_files(files, dir, merged.results);
+        files.finish();
+        out.message = sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, dir);
+      },
+      [](bool) {});
+  if (out.status != kExitNormal) end_outputs_after_failure(files, out);
+  return out;
+}
+
+}  // namespace pyrald

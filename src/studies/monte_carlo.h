@@ -1,0 +1,72 @@
+// The Monte Carlo run: every case with economics run N times, each time with
+// every uncertain input drawn, as one possible world. By default each
+// low / most-likely / high triple of the analysis is drawn from the
+// triangular distribution over its three values; --dist gives any real deck
+// input a distribution of its own (reservoir inputs make every sample run the
+// whole case). The run writes no report.
+//
+// C++ entry points: make_monte_carlo_plan checks the options, run_monte_carlo
+// runs a plan into any sink (samples [first_sample, end_sample) of each case,
+// so that a run can be split into shards whose rows join up), and
+// run_monte_carlo_command is the command line's --monte-carlo DIR.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run/deck_warnings.h"
+#include "studies/monte_carlo_draws.h"
+#include "run/run_options.h"
+#include "export/monte_carlo_results.h"
+#include "studies/sweepable_inputs.h"
+
+namespace pyrald {
+
+// One --dist NAME=KIND(...).
+struct DrawnInput {
+  std::string label;  // NAME or NAME(k), upper case
+  const DeckInput* input = nullptr;
+  int entry = 0;
+  Distribution dist;
+};
+
+struct MonteCarloPlan {
+  long long samples = 0;  // N of each case
+  uint64_t seed = 0;
+  std::vector<DrawnInput> inputs;  // in the order given
+  long long first_sample = 0;      // the samples run: first_sample to end_sample - 1
+  long long end_sample = -1;       // -1: to samples
+  int jobs = 0;                    // threads; 0: one per core
+  bool progress = false;           // a progress line on the error stream
+};
+
+// Parses NAME=KIND(a,b[,c]). False with a one-line message when NAME is not a
+// real deck input or the distribution is not one of triangular(lo,mode,hi),
+// uniform(a,b), normal(mean,sd), lognormal(mean,sd), pert(lo,mode,hi) with
+// lo <= mode <= hi, a <= b, sd >= 0 and mean > 0 for the lognormal.
+bool parse_dist(const std::string& text, DrawnInput& out, std::string& error);
+
+// The whole plan: N of at least 1, every --dist, none given twice.
+bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<std::string>& dists,
+                           MonteCarloPlan& plan, std::string& error);
+
+// The texts of --samples and --seed (none: seed 0) as numbers.
+bool parse_samples_and_seed(const RunOptions& opts, long long& samples, uint64_t& seed, std::string& error);
+
+// The sink's input names: the default triples, then the --dist labels.
+std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan);
+
+// Runs the plan over the deck at 'deck'. Fatal errors of the deck are thrown
+// (FatalError) as a plain run's are; warnings collects what a plain run
+// would warn of. Returns the number of cases with economics that were sampled.
+long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteCarloSink& sink,
+                     DeckWarnings& warnings);
+
+// --monte-carlo DIR --samples N [--seed S] [--dist ...] [--jobs N] DECK:
+// writes samples.csv, summary.csv and the charts into DIR and one line on
+// 'out'. Status 2 before anything runs when the plan is refused or a file
+// is in the way; otherwise the status a plain run of the deck ends with.
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out);
+
+}  // namespace pyrald

@@ -1,0 +1,76 @@
+// --monte-carlo DIR: the plan from the command line, the files, the line on
+// standard output and the exit status.
+#include <unistd.h>
+
+#include "run/case_loop.h"
+#include "run/exit_status.h"
+#include "studies/monte_carlo.h"
+#include "studies/monte_carlo_shards.h"
+#include "studies/sweep_shards.h"
+#include "run/run_failure.h"
+#include "export/monte_carlo_export.h"
+#include "io/fatal.h"
+#include "io/output_files.h"
+
+namespace pyrald {
+
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
+  MonteCarloPlan plan;
+  std::string error;
+  long long samples = 0;
+  uint64_t seed = 0;
+  if (!parse_samples_and_seed(opts, samples, seed, error) ||
+      !make_monte_carlo_plan(samples, seed, opts.dists, plan, error)) {
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
+    return kExitFatal;
+  }
+  plan.jobs = opts.jobs;
+  plan.progress = !opts.quiet && ::isatty(STDERR_FILENO);
+  DeckWarnings warnings;
+  std::string deck_name = opts.files[0];
+  OutputFiles outputs;
+  outputs.replace(opts.force);
+  std::unique_ptr<MonteCarloFiles> files;
+  const int status = run_reporting_failure(
+      [&] {
+        outputs.protect(opts.files[0]);
+        if (opts.shard_count > 0) {  // --shard I/N: a part of every case's samples, into a part file
+          const SweepShard shard{opts.shard_index, opts.shard_count};
+          check_monte_carlo_part(outputs, opts.monte_carlo_dir, shard);
+          const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), shard);
+          plan.first_sample = static_cast<long long>(range.first);
+          plan.end_sample = static_cast<long long>(range.end);
+          MonteCarloPartSink part(shard, range, plan.samples);
+          run_monte_carlo(opts.files[0], plan, part, warnings);
+          outputs.begin_run();
+          const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());
+          outputs.finish();
+          std::fprintf(out, "pyrald: Monte Carlo part %d of %d: samples %zu to %zu of %lld of each case written to %s\n",
+                       shard.index, shard.count, range.first + 1, range.end, plan.samples, path.c_str());
+          return kExitNormal;
+        }
+        check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
+        const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
+        files->close();
+        outputs.finish();
+        std::fputs(monte_carlo_done_line(cases, plan.samples, files->samples_written(), files->negative_dcf(),
+                                         opts.monte_carlo_dir).c_str(),
+                   out);
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        try {
+          if (files) files->close();
+          outputs.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
+        if (fatal_error) std::fputs(warnings.text(deck_name).c_str(), stderr);
+      });
+  if (status != kExitNormal) return status;
+  std::fputs(warnings.text(deck_name).c_str(), stderr);
+  return warnings.any() ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald

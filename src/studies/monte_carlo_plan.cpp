@@ -1,0 +1,164 @@
+// The options of a Monte Carlo run: --samples, --seed and every --dist.
+#include <cmath>
+#include <string_view>
+
+#include "studies/monte_carlo.h"
+#include "studies/sweep_plan.h"
+
+namespace pyrald {
+namespace {
+
+struct KindName {
+  std::string_view name;
+  Distribution::Kind kind;
+  int parameters;
+  std::string_view form;
+};
+
+constexpr KindName kKinds[] = {
+    {"triangular", Distribution::Kind::Triangular, 3, "triangular(lo,mode,hi)"},
+    {"uniform", Distribution::Kind::Uniform, 2, "uniform(a,b)"},
+    {"normal", Distribution::Kind::Normal, 2, "normal(mean,sd)"},
+    {"lognormal", Distribution::Kind::Lognormal, 2, "lognormal(mean,sd)"},
+    {"pert", Distribution::Kind::Pert, 3, "pert(lo,mode,hi)"},
+};
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Empty when d's parameters make a distribution; otherwise what is wrong.
+std::string parameter_problem(const Distribution& d) {
+  using K = Distribution::Kind;
+  for (float p : {d.p1, d.p2, d.p3})
+    if (!std::isfinite(p)) return "the parameters must be finite numbers";
+  switch (d.kind) {
+    case K::Triangular:
+    case K::Pert:
+      if (d.p1 > d.p3) return "lo is above hi";
+      if (d.p2 < d.p1 || d.p2 > d.p3) return "mode is not between lo and hi";
+      return {};
+    case K::Uniform:
+      return d.p1 > d.p2 ? "a is above b" : std::string();
+    case K::Normal:
+      return d.p2 < 0.0f ? "sd is below 0" : std::string();
+    case K::Lognormal:
+      if (d.p2 < 0.0f) return "sd is below 0";
+      return d.p1 > 0.0f ? std::string() : "the mean of a lognormal must be above 0";
+  }
+  return {};
+}
+
+bool parse_whole(const std::string& text, long long max, long long& out) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoll(text);
+  return out <= max;
+}
+
+}  // namespace
+
+bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
+  out = {};
+  const std::string prefix = "--dist " + text + ": ";
+  const std::size_t eq = text.find('=');
+  if (eq == std::string::npos) {
+    error = prefix + "expected NAME=KIND(...)";
+    return false;
+  }
+  SweptInput name;
+  if (!parse_input_name(text.substr(0, eq), name, error)) {
+    error = prefix + error;
+    return false;
+  }
+  const std::string form = text.substr(eq + 1);
+  const std::size_t open = form.find('(');
+  if (open == std::string::npos || form.back() != ')') {
+    error = prefix + "the distribution is KIND(...), KIND one of triangular, uniform, normal, lognormal, pert";
+    return false;
+  }
+  const std::string kind = lower(form.substr(0, open));
+  const KindName* k = nullptr;
+  for (const KindName& n : kKinds)
+    if (n.name == kind) k = &n;
+  if (!k) {
+    error = prefix + "'" + form.substr(0, open) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
+    return false;
+  }
+  std::vector<float> p;
+  const std::string args = form.substr(open + 1, form.size() - open - 2);
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = args.find(',', at);
+    const std::string one = args.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    float v = 0;
+    if (!parse_deck_number(one, v)) {
+      error = prefix + "'" + one + "' is not a number";
+      return false;
+    }
+    p.push_back(v);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  if (static_cast<int>(p.size()) != k->parameters) {
+    error = prefix + "expected " + std::string(k->form);
+    return false;
+  }
+  out.dist.kind = k->kind;
+  out.dist.p1 = p[0];
+  out.dist.p2 = p[1];
+  out.dist.p3 = p.size() > 2 ? p[2] : 0.0f;
+  if (const std::string problem = parameter_problem(out.dist); !problem.empty()) {
+    error = prefix + problem + " in " + std::string(k->form);
+    return false;
+  }
+  out.label = name.label;
+  out.input = name.input;
+  out.entry = name.entry;
+  return true;
+}
+
+bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<std::string>& dists,
+                           MonteCarloPlan& plan, std::string& error) {
+  plan = {};
+  if (samples < 1) {
+    error = "--samples needs a whole number of at least 1";
+    return false;
+  }
+  plan.samples = samples;
+  plan.seed = seed;
+  for (const std::string& t : dists) {
+    DrawnInput d;
+    if (!parse_dist(t, d, error)) return false;
+    for (const DrawnInput& e : plan.inputs) {
+      if (e.label == d.label) {
+        error = "--dist " + t + ": " + d.label + " is given twice";
+        return false;
+      }
+    }
+    plan.inputs.push_back(std::move(d));
+  }
+  return true;
+}
+
+// The command line's texts of --samples and --seed.
+bool parse_samples_and_seed(const RunOptions& opts, long long& samples, uint64_t& seed, std::string& error) {
+  long long n = 0;
+  if (!parse_whole(opts.samples, 1000000000000LL, n) || n < 1) {
+    error = "--samples needs a whole number of at least 1, not '" + opts.samples + "'";
+    return false;
+  }
+  samples = n;
+  seed = 0;
+  if (!opts.seed.empty()) {
+    if (opts.seed.size() > 20 || opts.seed.find_first_not_of("0123456789") != std::string::npos ||
+        (opts.seed.size() == 20 && opts.seed > "18446744073709551615")) {
+      error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + opts.seed + "'";
+      return false;
+    }
+    seed = std::stoull(opts.seed);
+  }
+  return true;
+}
+
+}  // namespace pyrald

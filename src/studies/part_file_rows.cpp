@@ -1,0 +1,56 @@
+#include "studies/part_file_rows.h"
+
+#include <utility>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+
+void bad_part(const PartFile& p, long record, std::string_view problem) {
+  fail(p.name, record, problem, {}, p.role);
+}
+
+PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
+                        std::string_view role, std::size_t columns, bool exact) {
+  PartFile p;
+  p.name = name;
+  p.role = role;
+  p.text = std::move(text);
+  const std::size_t eol = p.text.find("\r\n");
+  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kind, unit, p.line))
+    bad_part(p, 1, "not a " + std::string(role) + " (its first line is not 'pyrald " + std::string(kind) +
+                       " part I of N: ...')");
+  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty() ||
+      (exact ? p.records.front().fields.size() != columns : p.records.front().fields.size() < columns))
+    bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
+  const std::size_t width = p.records.front().fields.size();
+  for (std::size_t r = 0; r < p.records.size(); ++r)
+    if (p.records[r].fields.size() != width)
+      bad_part(p, static_cast<long>(r) + 2, "row with another number of fields than the header");
+  return p;
+}
+
+float part_real(const PartFile& p, long record, const std::string& s) {
+  float v = 0;
+  if (!read_csv_real(s, v)) bad_part(p, record, "malformed number '" + s + "'");
+  return v;
+}
+
+void write_part_outcome(CsvFile& f, const SweepOutcome& o) {
+  f.real(o.recovery);
+  f.text(o.economics ? "yes" : "no");
+  for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout, o.investment_efficiency})
+    f.real(v);
+}
+
+SweepOutcome part_outcome(const PartFile& p, long record, const std::vector<std::string>& f, std::size_t at) {
+  SweepOutcome o;
+  o.recovery = part_real(p, record, f[at]);
+  o.economics = f[at + 1] == "yes";
+  float* figures[] = {&o.economic_life, &o.cum_atcf, &o.mean_dcf, &o.rate_of_return, &o.payout,
+                      &o.investment_efficiency};
+  for (std::size_t k = 0; k < 6; ++k) *figures[k] = part_real(p, record, f[at + 2 + k]);
+  return o;
+}
+
+}  // namespace pyrald

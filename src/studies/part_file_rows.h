@@ -1,0 +1,44 @@
+// Reading a part file back for --merge, as the sweep and the Monte Carlo
+// both do: its first line and its CSV rows, checked, and the fields of a
+// run's outcome, written and read the same way in both kinds of part.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "studies/part_files.h"
+#include "studies/sweep.h"
+#include "export/csv_writer.h"
+
+namespace pyrald {
+
+struct PartFile {
+  std::string name;
+  std::string_view role;  // "sweep part file": what its errors call it
+  PartLine line;
+  std::vector<CsvRecord> records;  // header first
+  std::string text;                // owns what records point into
+};
+
+// Fatal: the part file's record (1 its first line, 0 the file) is wrong.
+[[noreturn]] void bad_part(const PartFile& p, long record, std::string_view problem);
+
+// The part file 'name' holding text, of this kind ("sweep") and unit
+// ("runs") in its first line; fatal when it is not one, when its rows do
+// not read as CSV or when a row has another number of fields than the
+// header. The header has 'columns' fields, or at least as many when not
+// 'exact' (the Monte Carlo's inputs follow them).
+PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
+                        std::string_view role, std::size_t columns, bool exact);
+
+// A real field of record; fatal when it does not read.
+float part_real(const PartFile& p, long record, const std::string& s);
+
+// An outcome as eight fields: recovery, economics ("yes" or "no") and the six
+// economic figures, exact.
+void write_part_outcome(CsvFile& f, const SweepOutcome& o);
+// The outcome whose eight fields begin at f[at].
+SweepOutcome part_outcome(const PartFile& p, long record, const std::vector<std::string>& f, std::size_t at);
+
+}  // namespace pyrald

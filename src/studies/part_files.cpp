@@ -1,0 +1,147 @@
+#include "studies/part_files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+
+namespace fs = std::filesystem;
+
+bool whole_number(std::string_view s, long long& v) {
+  if (s.empty() || s.size() > 12 || s[0] == '-' || s[0] == '+') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
+                      std::size_t total) {
+  return "pyrald " + std::string(kind) + " part " + std::to_string(shard.index) + " of " +
+         std::to_string(shard.count) + ": " + std::string(unit) + " " + std::to_string(range.first) + " to " +
+         std::to_string(range.end) + " of " + std::to_string(total) + "\r\n";
+}
+
+bool parse_part_line(std::string_view line, std::string_view kind, std::string_view unit, PartLine& p) {
+  auto take = [&line](std::string_view word) {
+    if (!line.starts_with(word)) return false;
+    line.remove_prefix(word.size());
+    return true;
+  };
+  auto number = [&line](long long& v) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] >= '0' && line[n] <= '9') ++n;
+    if (!whole_number(line.substr(0, n), v)) return false;
+    line.remove_prefix(n);
+    return true;
+  };
+  return take("pyrald ") && take(kind) && take(" part ") && number(p.index) && take(" of ") && number(p.count) &&
+         take(": ") && take(unit) && take(" ") && number(p.first) && take(" to ") && number(p.end) &&
+         take(" of ") && number(p.total) && line.empty() && p.index >= 1 && p.index <= p.count &&
+         p.first <= p.end && p.end <= p.total;
+}
+
+std::string part_file_name(std::string_view prefix, SweepShard shard) {
+  return std::string(prefix) + "-" + std::to_string(shard.index) + "-of-" + std::to_string(shard.count) + ".csv";
+}
+
+bool is_part_file_name(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || !name.ends_with(".csv") || name.size() <= prefix.size() + 5) return false;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - 4);  // -I-of-N
+  if (name.front() != '-') return false;
+  name.remove_prefix(1);
+  const std::size_t of = name.find("-of-");
+  long long i = 0, n = 0;
+  return of != std::string_view::npos && whole_number(name.substr(0, of), i) &&
+         whole_number(name.substr(of + 4), n) && i >= 1 && i <= n;
+}
+
+bool parse_csv(std::string_view text, std::vector<CsvRecord>& out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    CsvRecord r;
+    const std::size_t start = i;
+    std::string field;
+    bool quoted = false, ended = false;
+    while (i < text.size() && !ended) {
+      const char c = text[i];
+      if (quoted) {
+        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          i += 2;
+        } else {
+          if (c == '"') quoted = false;
+          else field += c;
+          ++i;
+        }
+      } else if (c == '"' && field.empty()) {
+        quoted = true;
+        ++i;
+      } else if (c == ',') {
+        r.fields.push_back(std::move(field));
+        field.clear();
+        ++i;
+      } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        i += 2;
+        ended = true;
+      } else {
+        field += c;
+        ++i;
+      }
+    }
+    if (!ended) return false;
+    r.fields.push_back(std::move(field));
+    r.raw = text.substr(start, i - start);
+    out.push_back(std::move(r));
+  }
+  return true;
+}
+
+bool read_csv_real(const std::string& s, float& v) {
+  v = 0;
+  if (s.empty()) return true;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void check_part_file(const OutputFiles& files, const std::string& dir, const std::string& name,
+                     std::string_view role) {
+  // The directory as any export's (it may be created); in it only this part's file is ours.
+  files.check_directory(dir, "part directory", role, [](std::string_view) { return false; });
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) files.check_file((fs::path(dir) / name).string(), role);
+}
+
+void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
+                     std::string_view role) {
+  files.make_directory(dir, "part directory");
+  files.write_file((fs::path(dir) / name).string(), bytes, role);
+}
+
+std::vector<std::pair<std::string, std::string>> read_part_files(const std::vector<std::string>& dirs,
+                                                                 std::string_view prefix) {
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) fail(dir, 0, "not a directory", {}, "part directory");
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (is_part_file_name(it->path().filename().string(), prefix)) found.push_back(it->path());
+    if (ec) fail(dir, 0, "cannot read the directory: " + ec.message(), {}, "part directory");
+    std::sort(found.begin(), found.end());
+    for (const fs::path& f : found) {
+      std::ifstream in(f, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      if (in.bad() || !in.is_open()) fail(f.string(), 0, "cannot read", {}, "part file");
+      parts.emplace_back(f.string(), bytes.str());
+    }
+  }
+  return parts;
+}
+
+}  // namespace pyrald

@@ -1,0 +1,58 @@
+// What the part files of a study done in parts (--shard I/N) share: the
+// first line naming the part and the range of work it holds, the file names,
+// reading the CSV rows back and finding the parts for --merge.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "studies/sweep.h"
+#include "io/output_files.h"
+
+namespace pyrald {
+
+// "pyrald KIND part I of N: UNIT FIRST to END of TOTAL" and CR LF: the part's
+// work is FIRST to END - 1 (from 0) of TOTAL.
+std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
+                      std::size_t total);
+
+struct PartLine {
+  long long index = 0, count = 0, first = 0, end = 0, total = 0;
+};
+bool parse_part_line(std::string_view line, std::string_view kind, std::string_view unit, PartLine& p);
+
+// PREFIX-I-of-N.csv, e.g. sweep-part-2-of-4.csv.
+std::string part_file_name(std::string_view prefix, SweepShard shard);
+bool is_part_file_name(std::string_view name, std::string_view prefix);
+
+// A whole number of up to 12 digits, no sign.
+bool whole_number(std::string_view s, long long& v);
+
+// The records of a CSV text as RFC 4180 has them (quoted fields may hold
+// commas, quotes and line ends; every record ends with CR LF), each with its
+// raw bytes. False when the text is cut inside a record.
+struct CsvRecord {
+  std::vector<std::string> fields;
+  std::string_view raw;
+};
+bool parse_csv(std::string_view text, std::vector<CsvRecord>& out);
+
+// A real as csv_real wrote it; an empty field is 0. False when it does not read.
+bool read_csv_real(const std::string& s, float& v);
+
+// Before anything runs: fatal when the part file 'name' cannot be created in
+// dir (already there and not to be replaced, or dir not writable).
+void check_part_file(const OutputFiles& files, const std::string& dir, const std::string& name,
+                     std::string_view role);
+// Creates dir when missing and writes the part file, complete before it gets its name.
+void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
+                     std::string_view role);
+
+// The part files (PREFIX-I-of-N.csv) in each directory, (path, bytes), in
+// order of their names. Fatal when a directory cannot be read.
+std::vector<std::pair<std::string, std::string>> read_part_files(const std::vector<std::string>& dirs,
+                                                                 std::string_view prefix);
+
+}  // namespace pyrald

@@ -1,0 +1,353 @@
+#include "studies/sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "studies/case_replay.h"
+#include "run/deck_warnings.h"
+#include "run/case_loop.h"
+#include "run/exit_status.h"
+#include "run/progress.h"
+#include "run/run_failure.h"
+#include "studies/sweep_plan.h"
+#include "studies/sweep_shards.h"
+#include "studies/worker_pool.h"
+#include "export/case_columns.h"
+#include "export/sweep_export.h"
+#include "io/fatal.h"
+#include "io/output_files.h"
+#include "io/stop_signal.h"
+
+namespace pyrald {
+namespace {
+
+// One case of the deck as the base run met it.
+using CaseSetup = CaseStart;
+
+// Whether the case's deck held the record, rather than the record being
+// passed at its place (a loan record without borrowing, price records when
+// none follow, pre-project oil by year when it is not given by year). A
+// capital schedule entry counts as held when the case has such records.
+bool record_given(DeckRecord r, const RunState& st) {
+  switch (r) {
+    case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
+    case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
+    case DeckRecord::OilPrice:
+    case DeckRecord::FixedCost:
+    case DeckRecord::VariableCost:
+    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
+    case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
+    case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
+    default: return true;
+  }
+}
+
+// Where the value a case goes on with lives after the checks: the field
+// itself, but for the net pay, which the checks split over the burn zones
+// (HNET keeps the whole).
+const float* used_source(const SweptInput& input, RunState& st) {
+  return input.label == "HNET" ? &st.HNET : nullptr;
+}
+
+// The value a case goes on with, in the deck's units: a value given (above
+// 0) as it was given, for the checks replace only values not given, and
+// adjust some of those they keep (the oil price for gravity and state);
+// otherwise the default the checks put in. The decline of the pre-project
+// oil is read in percent and held as a fraction once checked.
+float value_used(const SweptInput& input, float given, float after_checks) {
+  if (given > 0.0f) return given;
+  if (input.label != "SECDCL") return after_checks;
+  // Back to percent, to the 4 decimals a float fraction holds of it.
+  return static_cast<float>(roundl((long double)after_checks * 1000000.0L) / 10000.0L);
+}
+
+// The base run: the deck as a plain run reads it, with every case's records,
+// its starting state, its figures and the varied inputs' values as read.
+struct BaseRun {
+  std::vector<CaseSetup> setups;
+  SweepResults results;
+  DeckWarnings warnings;
+  std::string deck_name;
+};
+
+void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, BaseRun& base) {
+  auto st = std::make_unique<RunState>();
+  give_silent_units(*st);
+  st->units.deck = std::move(deck);
+  st->units.scratch = ScratchFile::create();
+  base.deck_name = st->units.deck->name();
+
+  // Only watched: the base run reads every value as the deck gives it.
+  std::vector<float> as_read(plan.size()), used(plan.size());
+  const float unread = std::numeric_limits<float>::quiet_NaN();
+  InputOverride watch;
+  for (std::size_t j = 0; j < plan.size(); ++j)
+    watch.changes.push_back({plan[j].input->record, deck_input_field(*plan[j].input, plan[j].entry, *st),
+                             std::nullopt, &as_read[j], &used[j], used_source(plan[j], *st)});
+  st->input_override = &watch;
+
+  CarriedRecords before = carried(*st);
+  std::fill(as_read.begin(), as_read.end(), unread);
+  std::fill(used.begin(), used.end(), unread);
+  run_cases(*st, base.warnings, [&](const CaseIdentity& id, const RunState&) {
+    CaseSetup setup;
+    keep_case_start(setup, st->units.scratch, before);
+    base.setups.push_back(std::move(setup));
+
+    SweepCase c;
+    c.number = id.number;
+    c.title = std::string(case_title(id));
+    c.base = outcome_of(id, *st);
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      SweepSeries s;
+      s.label = plan[j].label;
+      s.was_read = !std::isnan(as_read[j]) && record_given(plan[j].input->record, *st);
+      s.as_read = s.was_read ? as_read[j] : 0.0f;
+      s.was_used = !std::isnan(used[j]);
+      s.used = s.was_used ? value_used(plan[j], as_read[j], used[j]) : 0.0f;
+      c.inputs.push_back(std::move(s));
+    }
+    base.results.cases.push_back(std::move(c));
+
+    before = carried(*st);
+    std::fill(as_read.begin(), as_read.end(), unread);
+    std::fill(used.begin(), used.end(), unread);
+  });
+  st->units.scratch.close();
+  st->units.deck->close();
+}
+
+struct Task {
+  std::size_t case_index, input;
+  float value;
+};
+
+// One worker's records, reused from run to run: each run restores the
+// state its case starts from.
+class SweepJob {
+ public:
+  SweepJob() : st_(std::make_unique<RunState>()) { give_silent_units(*st_); }
+
+  SweepRun run(const CaseSetup& setup, const SweptInput& input, float value) {
+    RunState& st = *st_;
+    restore(st, setup.before);
+    st.units.scratch.in = InputUnit::from_string(setup.deck_name, setup.records);
+    st.units.scratch.in->set_origin(setup.deck_name, setup.first_record);
+    SweepRun out;
+    out.value = value;
+    float used = std::numeric_limits<float>::quiet_NaN();
+    InputOverride ov;
+    ov.changes.push_back({input.input->record, deck_input_field(*input.input, input.entry, st), value, nullptr,
+                          &used, used_source(input, st)});
+    st.input_override = &ov;
+    CaseIdentity id;
+    id.number = 0;
+    run_case(st, id);
+    st.input_override = nullptr;
+    out.has_used = !std::isnan(used);
+    out.value_used = out.has_used ? value_used(input, value, used) : 0.0f;
+    out.outcome = outcome_of(id, st);
+    return out;
+  }
+
+ private:
+  std::unique_ptr<RunState> st_;
+};
+
+// What stopped a task: the exception as thrown, reported as a plain run
+// reports it.
+struct TaskFailure {
+  std::size_t task = std::numeric_limits<std::size_t>::max();
+  std::exception_ptr error;
+};
+
+// Runs the tasks on 'jobs' threads; each result lands in its task's place,
+// so the order of the results does not depend on which thread ran what.
+// "R of T runs done, M:SS", the time as a plain run's progress line has it.
+std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono::steady_clock::duration elapsed) {
+  std::string t = progress_text(0, 0, 0, elapsed);
+  return std::to_string(done) + " of " + std::to_string(total) + " runs done" + t.substr(t.rfind(','));
+}
+
+// A stop signal ends every thread at its next run; 'done' counts the runs
+// finished.
+std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
+                                const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
+                                std::atomic<std::size_t>& done, ProgressLine* progress) {
+  std::vector<SweepRun> out(tasks.size());
+  std::vector<TaskFailure> failures(jobs);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  const auto started = std::chrono::steady_clock::now();
+  bool alone = false;  // the calling thread runs every task and draws the line itself
+  const auto show = [&] {
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
+  };
+  auto work = [&](unsigned w) {
+    std::unique_ptr<SweepJob> job;
+    for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
+      const Task& k = tasks[t];
+      if (std::exception_ptr error = worker_failure([&] {
+            if (!job) job = std::make_unique<SweepJob>();
+            out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+            ++done;
+            if (alone) show();
+          })) {
+        failures[w] = {t, error};
+        stop = true;
+        return;
+      }
+    }
+  };
+  // A thread the system cannot create (a process limit) leaves its share to
+  // the workers there are; with none, the calling thread runs every task.
+  WorkerPool pool(jobs > 1 ? jobs : 0, work);
+  if (pool.empty()) {
+    alone = true;
+    work(0);
+  }
+  // The line is drawn here, by one thread, while the workers run.
+  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    show();
+  }
+  pool.join();
+  for (const TaskFailure& f : failures)
+    if (f.task < failure.task) failure = f;
+  return out;
+}
+
+unsigned job_count(int wanted, std::size_t tasks) {
+  unsigned jobs = wanted > 0 ? static_cast<unsigned>(wanted) : std::thread::hardware_concurrency();
+  if (jobs == 0) jobs = 1;
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, tasks)));
+}
+
+}  // namespace
+
+void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress) {
+  BaseRun base;
+  // The warnings and the deck's name are the caller's even when a fatal error stops the base run.
+  struct Handover {
+    BaseRun& base;
+    SweepComputation& out;
+    ~Handover() {
+      out.warnings = std::move(base.warnings);
+      out.deck_name = base.deck_name;
+    }
+  } handover{base, out};
+  out.deck_name = deck->name();
+  run_base(std::move(deck), plan, base);
+  out.base_done = true;
+
+  // A relative range goes about the value each case's base run used;
+  // a case that never reached the input's checks has no such value.
+  std::vector<Task> tasks;
+  for (std::size_t c = 0; c < base.setups.size(); ++c)
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      const SweepSeries& s = base.results.cases[c].inputs[j];
+      if (plan[j].relative && !s.was_used) continue;
+      for (float v : plan[j].relative ? values_about(plan[j], s.used) : plan[j].values) tasks.push_back({c, j, v});
+    }
+  // A shard runs its part of that list only.
+  const SweepTaskRange range = shard_range(tasks.size(), shard);
+  const std::vector<Task> part(tasks.begin() + static_cast<std::ptrdiff_t>(range.first),
+                               tasks.begin() + static_cast<std::ptrdiff_t>(range.end));
+  TaskFailure failure;
+  std::atomic<std::size_t> done{0};
+  const std::vector<SweepRun> outcomes =
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress);
+  if (progress) progress->clear();  // blanked before any message
+  stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
+                    std::to_string(part.size()) + " runs: no sweep file is written");
+  if (failure.error) std::rethrow_exception(failure.error);
+  for (std::size_t t = 0; t < part.size(); ++t) {
+    const Task& k = part[t];
+    base.results.cases[k.case_index].inputs[k.input].runs.push_back(outcomes[t]);
+  }
+  out.results = std::move(base.results);
+  out.range = range;
+  out.total_runs = tasks.size();
+  out.inputs = plan.size();
+}
+
+std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir) {
+  char line[160];
+  std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
+                cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
+  return line + dir + "\n";
+}
+
+void put_sweep_line(std::FILE* out, const std::string& line) {
+  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
+    fail_errno("standard output", 0, "write failed", errno);
+}
+
+int run_sweep(const RunOptions& opts, std::FILE* out) {
+  std::vector<SweptInput> plan;
+  std::string error;
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
+    return kExitFatal;
+  }
+  const bool sharded = opts.shard_count > 0;
+  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
+  SweepComputation sweep;
+  OutputFiles files;
+  files.replace(opts.force);
+  const int status = run_reporting_failure(
+      [&] {
+        files.protect(opts.files[0]);
+        if (sharded)
+          check_sweep_part(files, opts.sweep_dir, shard);
+        else
+          check_sweep_directory(files, opts.sweep_dir);
+        // As a plain run has it: on a terminal only, and not with --quiet.
+        std::unique_ptr<ProgressLine> progress;
+        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
+        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+                      progress.get());
+        progress.reset();
+        files.begin_run();  // from here a failure keeps the files already complete
+        if (sharded) {
+          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
+          files.finish();
+          put_sweep_line(out, line);
+          return kExitNormal;
+        }
+        write_sweep_files(files, opts.sweep_dir, sweep.results);
+        files.finish();
+        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        try {
+          files.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
+        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
+        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+      });
+  if (status != kExitNormal) return status;
+  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  return sweep.warnings.any() ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald
