@@ -44,6 +44,10 @@ StopSignalsHeldOff::~StopSignalsHeldOff() { pthread_sigmask(SIG_SETMASK, &before
 
 int stop_signal() { return g_stop_signal.load(std::memory_order_relaxed); }
 
+void request_stop(int sig) { g_stop_signal.store(sig, std::memory_order_relaxed); }
+
+void clear_stop_request() { g_stop_signal.store(0, std::memory_order_relaxed); }
+
 std::string signal_name(int sig) {
   switch (sig) {
     case SIGINT: return "SIGINT";

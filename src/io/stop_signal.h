@@ -19,6 +19,13 @@ void install_stop_handlers();
 // The signal that asked the run to stop, 0 when none has.
 int stop_signal();
 
+// A stop asked for from within the process, as if signal sig had come in:
+// the Python module's Ctrl-C (seen by the interpreter, not by a handler of
+// ours) and the tests that stop a run at a chosen point. clear_stop_request
+// ends it, so that an embedding process can run again after a stop.
+void request_stop(int sig);
+void clear_stop_request();
+
 // "SIGINT", "SIGTERM", "SIGHUP", or "signal N".
 std::string signal_name(int sig);
 
