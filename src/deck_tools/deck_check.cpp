@@ -95,7 +95,7 @@ class DeckCheck {
       const auto [record, field] = declaration_of(variable, st);
       if (!field) continue;
       const CheckLog::Read* r = read_of(record->name);
-      found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + field->rule + " NOT INPUT",
+      found.push_back({deck_name_, r ? r->record : 0, std::string("REQUIRED ") + field->missing + " NOT INPUT",
                        r ? trimmed(r->text) : std::string(), record->name});
     }
     add_replaced_values(found);
