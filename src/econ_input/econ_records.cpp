@@ -36,45 +36,32 @@ void check_ranges(InputUnit& in, DeckRecord id, CaseRecords& rec) {
     if (f.check == Check::Range) check_range(in, f, *static_cast<int32_t*>(f.where(rec)));
 }
 
-// Reads a record the case has; a record it lacks is still passed to the
-// override at its place.
-void read_if(bool present, InputUnit& in, DeckRecord id, CaseRecords& rec, const InputOverride* ov) {
-  if (present) read_record(in, id, rec);
-  apply_changes(ov, id);
-  tell_read(ov, id, present);
-}
-
 }  // namespace
 
 void read_econ_records(InputUnit& in, CaseRecords& rec, const InputOverride* ov) {
-  const EconScalars& s = rec.econ.s;
-  const EconInputCarry& w = rec.ecin;
-  using R = DeckRecord;
-  read_record(in, R::EconControls, rec);
-  tell_read(ov, R::EconControls);
+  read_record(in, DeckRecord::EconControls, rec);
+  tell_read(ov, DeckRecord::EconControls);
   // The yearly tables hold 50 years and the state table 53 codes.
-  check_ranges(in, R::EconControls, rec);
-  read_if(s.IBORRW != 0, in, R::Loan, rec, ov);
-  for (R id : {R::FacilityCosts, R::OperatingCosts, R::WorkingCapital, R::WellsPerPattern, R::Rates,
-               R::WindfallTax, R::PreProjectOil})
-    read_if(true, in, id, rec, ov);
-  read_if(s.ISECDF == 1, in, R::PreProjectOilByYear, rec, ov);
-  read_if(true, in, R::Escalation, rec, ov);
-  read_if(true, in, R::PatternStarts, rec, ov);
-  for (R id : {R::OilPrice, R::FixedCost, R::VariableCost, R::DriverCost}) read_if(w.IPRCIN > 0, in, id, rec, ov);
-  // The changes come after all the records of a schedule: they may name any year.
-  for (int32_t n = 0; n < w.NTANG; ++n) {
-    read_schedule_record(in, R::TangibleSchedule, rec);
-    tell_read(ov, R::TangibleSchedule);
+  check_ranges(in, DeckRecord::EconControls, rec);
+  const RecordParts parts = parts_of(rec);
+  for (const RecordDecl& r : deck_records()) {
+    if (!is_economic_record(r.id) || r.id == DeckRecord::EconControls) continue;
+    const int32_t held = records_held(r, parts);
+    if (r.held.when == Presence::When::Count) {
+      // The changes come after all the records of a schedule: they may name any year.
+      for (int32_t n = 0; n < held; ++n) {
+        read_schedule_record(in, r.id, rec);
+        tell_read(ov, r.id);
+      }
+      apply_changes(ov, r.id);
+      tell_read(ov, r.id, false);
+      continue;
+    }
+    // A record the case lacks is still passed to the override at its place.
+    if (held > 0) read_record(in, r.id, rec);
+    apply_changes(ov, r.id);
+    tell_read(ov, r.id, held > 0);
   }
-  apply_changes(ov, R::TangibleSchedule);
-  tell_read(ov, R::TangibleSchedule, false);
-  for (int32_t n = 0; n < w.NINTG; ++n) {
-    read_schedule_record(in, R::IntangibleSchedule, rec);
-    tell_read(ov, R::IntangibleSchedule);
-  }
-  apply_changes(ov, R::IntangibleSchedule);
-  tell_read(ov, R::IntangibleSchedule, false);
 }
 
 }  // namespace pyrald

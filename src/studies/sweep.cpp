@@ -42,19 +42,7 @@ using CaseSetup = CaseStart;
 // passed at its place (a loan record without borrowing, price records when
 // none follow, pre-project oil by year when it is not given by year). A
 // capital schedule entry counts as held when the case has such records.
-bool record_given(DeckRecord r, const RunState& st) {
-  switch (r) {
-    case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
-    case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
-    case DeckRecord::OilPrice:
-    case DeckRecord::FixedCost:
-    case DeckRecord::VariableCost:
-    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
-    case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
-    case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
-    default: return true;
-  }
-}
+bool record_given(DeckRecord r, RunState& st) { return records_held(deck_record(r), parts_of(st)) > 0; }
 
 // Where the value a case goes on with lives after the checks: the field
 // itself, but for the net pay, which the checks split over the burn zones
