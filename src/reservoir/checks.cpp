@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "records/deck_records.h"
 #include "records/oilfield_constants.h"
@@ -11,24 +12,23 @@ namespace pyrald {
 
 namespace {
 
-// A required value is missing: report it, note its code and put in the
-// substitute so that the summary can still be printed.
-struct Missing {
-  Writer& w;
-  CaseControl& cc;
-  CheckLog* log;
-  void operator()(float& field, DeckRecord record, const char* name, LayoutText message) const {
-    const FieldDecl& decl = deck_field(record, name);
-    cc.IERR = decl.code;
-    field = decl.value;
-    w.write(cc.LUOUT, message);
-    if (log) log->missing.push_back(&field);
+// Every required value the declarations name, in the checks' order: one
+// found missing (0 or less; exactly 0 for a value that may be below 0) is
+// reported, its code noted and its substitute put in, so that the summary
+// can still be printed.
+void apply_required_values(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid,
+                           CheckLog* log) {
+  const RecordParts parts{.cc = &cc, .res = &res, .fluid = &fluid};
+  for (const CheckedField& c : checks_in_order(false)) {
+    const FieldDecl& f = *c.field;
+    if (f.check != Check::Required && f.check != Check::RequiredNonZero) continue;
+    float& v = *static_cast<float*>(f.at(parts));
+    if (!(f.check == Check::RequiredNonZero ? v == 0.0f : v <= 0.0f)) continue;
+    cc.IERR = f.code;
+    v = f.value;
+    w.write(cc.LUOUT, "(5X,A)", std::string("***** REQUIRED ") + f.missing + " NOT INPUT *****");
+    if (log) log->missing.push_back(&v);
   }
-};
-
-// What the declaration says a required value is missing at.
-bool is_missing(float v, DeckRecord record, const char* name) {
-  return deck_field(record, name).check == Check::RequiredNonZero ? v == 0.0f : v <= 0.0f;
 }
 
 // Truncation toward zero as the hardware does it: a value outside the 32-bit
@@ -51,21 +51,14 @@ int32_t burn_zone_count(float hburn, float hbzmax) {
 
 void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& fluid, float& HNET,
            CheckLog* log) {
-  using R = DeckRecord;
-  const Missing missing{w, cc, log};
-  if (is_missing(fluid.APIGRV, R::Fluid, "APIGRV"))
-    missing(fluid.APIGRV, R::Fluid, "APIGRV", "(5X,42H***** REQUIRED OIL GRAVITY NOT INPUT *****)");
+  // The values worked out below start from the required values or their substitutes.
+  apply_required_values(w, cc, res, fluid, log);
   fluid.SGOIL = 141.5f / ((long double)fluid.APIGRV + 131.5f);
   fluid.SGWAT = 1.0f;
   fluid.SGGAS = 0.8f;
 
-  if (is_missing(res.DEPTH, R::Depth, "DEPTH"))
-    missing(res.DEPTH, R::Depth, "DEPTH", "(5X,46H***** REQUIRED FORMATION DEPTH NOT INPUT *****)");
   if (res.TINIT <= 0.0f) res.TINIT = (long double)res.DEPTH * 0.011f + 70.0f;
   if (res.PINIT <= 0.0f) res.PINIT = (long double)res.DEPTH * 0.2165f + 14.7f;
-
-  if (is_missing(res.HBURN, R::Thickness, "HNET"))
-    missing(res.HBURN, R::Thickness, "HNET", "(5X,44H***** REQUIRED NET THICKNESS NOT INPUT *****)");
 
   cc.NBZ = 1;
   if (res.HBZMAX >= 0.0f) {
@@ -74,15 +67,6 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
   }
   HNET = res.HBURN;
   res.HBURN = (long double)res.HBURN / (long double)cc.NBZ;
-
-  if (is_missing(res.PERM, R::Thickness, "PERM"))
-    missing(res.PERM, R::Thickness, "PERM", "(5X,43H***** REQUIRED PERMEABILITY NOT INPUT *****)");
-  if (is_missing(res.PORO, R::Thickness, "PORO"))
-    missing(res.PORO, R::Thickness, "PORO", "(5X,39H***** REQUIRED POROSITY NOT INPUT *****)");
-  if (is_missing(res.DEVARE, R::Development, "DEVARE"))
-    missing(res.DEVARE, R::Development, "DEVARE", "(5X,45H***** REQUIRED DEVELOPED AREA NOT INPUT *****)");
-  if (is_missing(res.WELLS, R::Development, "WELLS"))
-    missing(res.WELLS, R::Development, "WELLS", "(5X,43H***** REQUIRED NO. OF WELLS NOT INPUT *****)");
 
   fluid.RSOL = 100.0f;
   dead_oil_viscosities(fluid);

@@ -39,8 +39,10 @@ void INPUT(RunState& st) {
 
   read_record(in, DeckRecord::Controls, st);
   tell_read(st.input_override, DeckRecord::Controls);
-  if (cc.IRES < 0) cc.IRES = 0;
-  if (cc.IPAT < 0) cc.IPAT = 0;
+  for (const FieldDecl& f : deck_record(DeckRecord::Controls).fields) {
+    int32_t& v = *static_cast<int32_t*>(f.where(st));
+    if (f.check == Check::Clamp && v <= 0) v = 0;
+  }
 
   open_plot_file_if_first(st);
 
