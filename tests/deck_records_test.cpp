@@ -1,13 +1,15 @@
 // The deck record declarations: their defaults against the worked figures of
-// the checks, the checks doing what the declarations say, and the README's
-// record reference against the declarations.
+// the checks, the checks doing what the declarations say, which records a
+// case holds, and the README's record reference against the declarations.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "econ_input/econ_checks.h"
+#include "io/check_log.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -107,6 +109,68 @@ TEST(DeckRecords, MessagesOfValuesBelowZero) {
   EXPECT_EQ(range_problem(deck_field(R::EconControls, "NPRJYR")), "NPRJYR must be 1 to 50");
   EXPECT_EQ(range_problem(deck_field(R::EconControls, "ISTATE")), "ISTATE must be at most 53");
   EXPECT_EQ(range_problem(deck_field(R::TangibleSchedule, "KPAT")), "pattern year must be 1 to 50");
+}
+
+// Which records a case holds, from its economic controls: what the reads
+// read, the checks check and the sweep counts as given.
+TEST(DeckRecords, TheRecordsACaseHoldsFollowItsControls) {
+  struct Case {
+    int32_t IBORRW, ISECDF, IPRCIN, NTANG, NINTG;
+    int32_t loan, by_year, prices, tangible, intangible;
+    bool decline_checked;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, true},
+      {-1, 1, 1, 3, 50, 1, 1, 1, 3, 50, false},
+      {2, 2, -1, -4, 1, 1, 0, 0, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.IBORRW);
+    CaseRecords rec;
+    rec.econ.s.IBORRW = c.IBORRW;
+    rec.econ.s.ISECDF = c.ISECDF;
+    rec.ecin.IPRCIN = c.IPRCIN;
+    rec.ecin.NTANG = c.NTANG;
+    rec.ecin.NINTG = c.NINTG;
+    const RecordParts parts = parts_of(rec);
+    for (const RecordDecl& r : deck_records()) {
+      SCOPED_TRACE(r.name);
+      int32_t want = 1;
+      switch (r.id) {
+        case R::Loan: want = c.loan; break;
+        case R::PreProjectOilByYear: want = c.by_year; break;
+        case R::OilPrice:
+        case R::FixedCost:
+        case R::VariableCost:
+        case R::DriverCost: want = c.prices; break;
+        case R::TangibleSchedule: want = c.tangible; break;
+        case R::IntangibleSchedule: want = c.intangible; break;
+        default: break;
+      }
+      EXPECT_EQ(records_held(r, parts), want);
+      EXPECT_EQ(holds(r.checked_if, parts), r.id != R::PreProjectOil || c.decline_checked);
+    }
+  }
+}
+
+// Values below 0 given together (as by a repeat count) are noted in the
+// order the checks have always taken them, which a deck check keeps for
+// values at one place in the deck.
+TEST(DeckRecords, TheChecksNoteValuesInTheirOwnOrder) {
+  CaseRecords rec;
+  rec.econ.s.ISTATE = 53;
+  rec.econ.s.NPRJYR = 5;
+  rec.econ.s.DISCNT = rec.econ.s.FINFL = -1;
+  rec.econ.s.ESCOPC = rec.econ.s.ESCDRV = -1;
+  rec.econ.s.SECBAS = rec.econ.s.SECRT0 = rec.econ.s.SECDCL = -1;
+  CheckLog log;
+  CHEKE(rec.econ, rec.er.c, rec.er.r, 1000, 25, 20, &log);
+  std::vector<std::string> noted;
+  for (const CheckLog::Replaced& r : log.replaced) noted.push_back(r.problem.substr(0, r.problem.find(' ')));
+  EXPECT_EQ(noted, (std::vector<std::string>{"ESCDRV", "ESCOPC", "FINFL", "DISCNT", "SECDCL", "SECRT0", "SECBAS"}));
+  EXPECT_EQ(rec.econ.s.SECBAS, 0.0f);
+  EXPECT_EQ(rec.econ.s.SECRT0, 0.0f);
+  EXPECT_EQ(rec.econ.s.SECDCL, 0.15f);
 }
 
 // The README's deck record reference, as the declarations give it.

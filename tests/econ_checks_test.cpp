@@ -10,6 +10,7 @@
 
 #include "econ_input/econ_checks.h"
 #include "econ_input/well_costs.h"
+#include "records/byte_comparable.h"
 #include "io/writer.h"
 
 namespace pyrald {
@@ -206,6 +207,8 @@ TEST(EconChecks, NoteTheNegativeValuesTheyReplace) {
   plain->run();
   CheckLog log;
   CHEKE(logged->e, logged->c, logged->r, 1000, 25, 20, &log);
+  static_assert(every_byte_in_a_field<EconData>() && every_byte_in_a_field<CashFlowTable>() &&
+                every_byte_in_a_field<ResultScalars>());
   EXPECT_EQ(std::memcmp(&plain->e, &logged->e, sizeof(EconData)), 0);
   EXPECT_EQ(std::memcmp(&plain->c, &logged->c, sizeof(CashFlowTable)), 0);
   EXPECT_EQ(std::memcmp(&plain->r, &logged->r, sizeof(ResultScalars)), 0);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "records/byte_comparable.h"
 #include "records/run_state.h"
 
 namespace pyrald {
@@ -11,6 +12,7 @@ namespace {
 
 template <typename T>
 bool all_zero(const T& record) {
+  static_assert(every_byte_in_a_field<T>());  // no padding takes part in the comparison
   static const T zero{};
   return std::memcmp(&record, &zero, sizeof(T)) == 0;
 }

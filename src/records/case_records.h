@@ -5,6 +5,7 @@
 // plain run had before it.
 #pragma once
 
+#include "records/byte_comparable.h"
 #include "records/econ_data.h"
 #include "records/econ_input_carry.h"
 #include "records/econ_results.h"
@@ -47,6 +48,14 @@ struct CarriedRecords {
   ResultScalars er_r;
   EconInputCarry ecin;
 };
+
+// A parallel run compares two of these as bytes (same_carried_input): each
+// part and the whole are fields from end to end. carried() and restore()
+// copy each member; one added here goes into both and into the sum below.
+static_assert(every_byte_in_a_field<CarriedRecords>());
+static_assert(sizeof(CarriedRecords) == sizeof(CaseControl) + sizeof(ReservoirData) + sizeof(FluidProperties) +
+                                            sizeof(float) + sizeof(EconScalars) + 3 * sizeof(Yearly) +
+                                            sizeof(ResultScalars) + sizeof(EconInputCarry));
 
 CarriedRecords carried(const CaseRecords& rec);
 // Puts back what carried() took; the parts the reset clears are left as they are.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "records/deck_records.h"
 #include "records/oilfield_constants.h"
@@ -26,7 +25,7 @@ void apply_required_values(Writer& w, CaseControl& cc, ReservoirData& res, Fluid
     if (!(f.check == Check::RequiredNonZero ? v == 0.0f : v <= 0.0f)) continue;
     cc.IERR = f.code;
     v = f.value;
-    w.write(cc.LUOUT, "(5X,A)", std::string("***** REQUIRED ") + f.missing + " NOT INPUT *****");
+    w.write(cc.LUOUT, "(5X,3A)", "***** REQUIRED ", f.missing, " NOT INPUT *****");
     if (log) log->missing.push_back(&v);
   }
 }

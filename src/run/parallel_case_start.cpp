@@ -17,7 +17,7 @@ void restore(const ParallelCaseStart& c, RunState& st) {
 bool same_carried_input(const CarriedRecords& a, const CarriedRecords& b) {
   // Bit for bit, once both have the same (no) results and cleared counts:
   // every other carried record, present or added later, is compared.
-  // CarriedRecords holds only 4-byte fields, so it has no padding.
+  // Every byte of CarriedRecords is a field (asserted where it is declared).
   static const CarriedRecords no_results{};
   CarriedRecords x = a, y = b;
   take_results(x, no_results);
