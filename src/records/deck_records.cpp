@@ -191,7 +191,7 @@ constexpr FieldDecl kWindfallTax[] = {
      .meaning = "base oil price of the windfall tax", .unit = "$/bbl", .check = C::Derived,
      .derived = "23.07 escalated at FINFL from 1983", .check_step = 36},
 };
-// Only when the pre-project oil is not given by year.
+// Always read; checked only when the pre-project oil is not given by year.
 constexpr FieldDecl kPreProjectOil[] = {
     {.name = "SECBAS", .type = T::Real, .at = AT(econ, s.SECBAS),
      .meaning = "pre-project oil of the base year", .unit = "MB/yr", .check = C::Clamp,

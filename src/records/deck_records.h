@@ -1,9 +1,15 @@
 // The deck's value records as data: each record with its fields in deck
-// order, and for each field its name, type, meaning, unit and what the input
-// checks do with a value of 0 or below 0. The readers read a record through
-// its declaration, the checks take their defaults and their messages from
-// it, and the deck check, the sweep and the annotated listing name fields by
-// it.
+// order and when a case holds it (by its economic controls), and for each
+// field its name, type, meaning, unit and what the input checks do with a
+// value of 0 or below 0, at which step of their order. The readers read a
+// record through its declaration and only when the case holds it, the checks
+// apply the declared defaults, clamps and required values in one loop and
+// take their messages from it, and the deck check, the sweep and the
+// annotated listing name fields by it.
+//
+// A new field: a line in its record's table, with the members its check
+// uses; a value the checks replace or report also gets the check step at
+// which the checks take it (the deck reference in the docs then changes).
 #pragma once
 #include <cstdint>
 #include <span>
