@@ -196,7 +196,7 @@ class Explain {
 
   void record_read(DeckRecord id, bool present) {
     const RecordDecl& r = deck_record(id);
-    const bool schedule = id == DeckRecord::TangibleSchedule || id == DeckRecord::IntangibleSchedule;
+    const bool schedule = r.held.when == Presence::When::Count;  // a capital schedule, given per pattern year
     // After the capital schedule records: pattern year 1, when none gave it, is the checks' to fill.
     if (!present && schedule) return schedule_year_one(r);
     Block b{&r, 0, {}, present};
