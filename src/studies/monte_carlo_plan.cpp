@@ -51,12 +51,6 @@ std::string parameter_problem(const Distribution& d) {
   return {};
 }
 
-bool parse_whole(const std::string& text, long long max, long long& out) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::stoll(text);
-  return out <= max;
-}
-
 }  // namespace
 
 bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
@@ -137,26 +131,6 @@ bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<s
       }
     }
     plan.inputs.push_back(std::move(d));
-  }
-  return true;
-}
-
-// The command line's texts of --samples and --seed.
-bool parse_samples_and_seed(const RunOptions& opts, long long& samples, uint64_t& seed, std::string& error) {
-  long long n = 0;
-  if (!parse_whole(opts.samples, 1000000000000LL, n) || n < 1) {
-    error = "--samples needs a whole number of at least 1, not '" + opts.samples + "'";
-    return false;
-  }
-  samples = n;
-  seed = 0;
-  if (!opts.seed.empty()) {
-    if (opts.seed.size() > 20 || opts.seed.find_first_not_of("0123456789") != std::string::npos ||
-        (opts.seed.size() == 20 && opts.seed > "18446744073709551615")) {
-      error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + opts.seed + "'";
-      return false;
-    }
-    seed = std::stoull(opts.seed);
   }
   return true;
 }
