@@ -232,6 +232,27 @@ TEST(DriverOptions, NumbersOutsideTheirLimitsAreUsageErrors) {
                        shard + shown + "'");
 }
 
+// The texts of --vary and --dist are read when the study starts: their
+// messages show the user's text with its control characters escaped too.
+TEST(DriverOptions, StudyTextsAreShownEscaped) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--sweep", "s", "--vary", "PE\x1bRM=1:2:2"},
+       "--vary PE\\x1bRM=1:2:2: 'PE\\x1bRM' is not an input of the reservoir, fluid or economic records"},
+      {{"--sweep", "s", "--vary", "PERM=1:2\n:2"}, "--vary PERM=1:2\\n:2: TO '2\\n' is not a number"},
+      {{"--monte-carlo", "m", "--samples", "2", "--dist", "PERM=uni\nform(1,2)"},
+       "--dist PERM=uni\\nform(1,2): 'uni\\nform' is not a distribution (triangular, uniform, normal, lognormal, "
+       "pert)"},
+  };
+  for (auto [args, message] : cases) {
+    args.push_back("deck.dat");
+    TempDir dir;
+    const auto r = run_pyrald(dir.path(), args);
+    EXPECT_EQ(r.status, 2) << message;
+    EXPECT_EQ(r.err, "pyrald: " + message + "\ntry 'pyrald --help'\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << message;
+  }
+}
+
 // Status 1 is a finished run with work missing or not to be trusted, not
 // only records left unrun; the help says so and fits a terminal.
 TEST(DriverOptions, TheHelpTextGivesEveryStatus) {

@@ -4,6 +4,7 @@
 
 #include "studies/monte_carlo.h"
 #include "studies/sweep_plan.h"
+#include "run/whole_numbers.h"
 
 namespace pyrald {
 namespace {
@@ -55,7 +56,7 @@ std::string parameter_problem(const Distribution& d) {
 
 bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
   out = {};
-  const std::string prefix = "--dist " + text + ": ";
+  const std::string prefix = "--dist " + printable(text) + ": ";
   const std::size_t eq = text.find('=');
   if (eq == std::string::npos) {
     error = prefix + "expected NAME=KIND(...)";
@@ -77,7 +78,7 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
   for (const KindName& n : kKinds)
     if (n.name == kind) k = &n;
   if (!k) {
-    error = prefix + "'" + form.substr(0, open) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
+    error = prefix + "'" + printable(form.substr(0, open)) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
     return false;
   }
   std::vector<float> p;
@@ -87,7 +88,7 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
     const std::string one = args.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     float v = 0;
     if (!parse_deck_number(one, v)) {
-      error = prefix + "'" + one + "' is not a number";
+      error = prefix + "'" + printable(one) + "' is not a number";
       return false;
     }
     p.push_back(v);
@@ -126,7 +127,7 @@ bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<s
     if (!parse_dist(t, d, error)) return false;
     for (const DrawnInput& e : plan.inputs) {
       if (e.label == d.label) {
-        error = "--dist " + t + ": " + d.label + " is given twice";
+        error = "--dist " + printable(t) + ": " + d.label + " is given twice";
         return false;
       }
     }
