@@ -129,7 +129,7 @@ constexpr ModeSpec kModes[] = {
      .writes_nothing = "writes no report"},
     {.mode = Merge, .option = "--merge", .files_may_be_asked = false, .min_files = 1, .max_files = SIZE_MAX,
      .no_files = "--merge DIR needs the directories of the parts after it",
-     .wrong_files = "--merge DIR needs the directories of the parts after it", .only_its_own = true},
+     .wrong_files = "--merge DIR needs the directories of the parts after it", .only_its_own = "--merge DIR PART_DIR..."},
 };
 
 static_assert(std::size(kModes) == kModeCount);

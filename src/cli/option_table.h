@@ -51,15 +51,15 @@ inline constexpr std::uint64_t kMaxShards = 1'000'000ULL;
 
 struct OptionSpec {
   OptionId id = {};
-  std::string_view name = {};   // "--jobs"
-  std::string_view alias = {};  // "-q", or empty
+  std::string_view name = {};         // "--jobs"
+  std::string_view alias = {};        // "-q", or empty
   ValueKind kind = {};
   std::string_view placeholder = {};  // "N" in "--jobs N"; empty for a switch
-  std::uint64_t min = 0, max = 0;  // ValueKind::Whole: the limits; Shard: max is the largest N
+  std::uint64_t min = 0, max = 0;     // Whole: the limits; Shard: max is the largest N
   // The modes it goes with. A mode option goes with its own mode; --help
   // and --version stand alone (0): they win over everything else.
   ModeSet modes = 0;
-  bool picks_mode = false;  // a mode option: modes names the mode it picks
+  bool picks_mode = false;  // a mode option: 'modes' names the mode it picks
   Adds adds = Adds::Nothing;
   Completion completion = Completion::Nothing;
   std::string_view help = {};     // one paragraph; the --help text and the manual page wrap it
@@ -70,17 +70,21 @@ struct OptionSpec {
 // the words that say why it refuses an option.
 struct ModeSpec {
   Mode mode = {};
-  std::string_view option = {};  // "--check"; empty for the plain run
-  bool files_may_be_asked = {};  // no file names at all: asked for on the console
-  std::size_t min_files = {}, max_files = {};
-  std::string_view no_files = {};        // the message without file names
-  std::string_view wrong_files = {};     // the message for any other wrong count
-  bool needs_option = false;        // it cannot run without 'needed'
+  std::string_view option = {};     // "--check"; empty for the plain run
+  bool files_may_be_asked = false;  // no file names at all: they are asked for on the console
+  std::size_t min_files = 0, max_files = 0;
+  std::string_view no_files = {};     // the message without file names
+  std::string_view wrong_files = {};  // the message for any other wrong count
+  bool needs_option = false;          // it cannot run without 'needed'
   OptionId needed = OptionId::Help;
   std::string_view needed_missing = {};  // the message without it
-  std::string_view writes_nothing = {};  // "writes no files": why an option adding files is refused; empty: the plain form
-  std::string_view one_at_a_time = {};   // why an option adding threads is refused; empty: the plain form
-  bool only_its_own = false;        // every refusal names the options that do go with it
+  // Why an option that adds files (threads) is refused, "writes no files";
+  // empty: the plain "--vary does not go with --check".
+  std::string_view writes_nothing = {};
+  std::string_view one_at_a_time = {};
+  // Not empty: each refusal is "<this> goes with no option but" the options
+  // that do go with the mode ("--merge DIR PART_DIR...").
+  std::string_view only_its_own = {};
 };
 
 // The options in the order of the --help text.

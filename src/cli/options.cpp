@@ -70,14 +70,14 @@ std::string with_placeholder(const OptionSpec& o) {
 // Why the mode refuses option o, in one line naming both.
 std::string refusal(const ModeSpec& m, const OptionSpec& o) {
   const std::string option(o.name);
-  if (m.only_its_own) {
+  if (!m.only_its_own.empty()) {
     std::string allowed;
     std::vector<std::string_view> names;
     for (const OptionSpec& other : option_table())
       if (!other.picks_mode && (other.modes & in(m.mode))) names.push_back(other.name);
     for (std::size_t k = 0; k < names.size(); ++k)
       allowed += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + std::string(names[k]);
-    return std::string(m.option) + " DIR PART_DIR... goes with no option but " + allowed;
+    return std::string(m.only_its_own) + " goes with no option but " + allowed;
   }
   if (o.adds == Adds::Files && !m.writes_nothing.empty())
     return std::string(m.option) + " " + std::string(m.writes_nothing) + ": " + option + " does not go with it";
