@@ -170,7 +170,7 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
     }
   }
   // A new option must come with its row.
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionEntry& o : option_table()) {
     if (!o.picks_mode && o.modes != 0) {
       EXPECT_TRUE(covered.contains(std::string(o.name))) << o.name;
     }

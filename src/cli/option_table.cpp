@@ -9,7 +9,7 @@ namespace {
 using enum Mode;
 constexpr ModeSet kStudies = in(Sweep, MonteCarlo);
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Csv, .name = "--csv", .kind = ValueKind::Text, .placeholder = "DIR",
      .modes = in(Plain, Explain), .adds = Adds::Files, .completion = Completion::Directory,
      .help = "also write the results as CSV tables (pattern.csv, project.csv, cashflow.csv, summary.csv) into DIR, "
@@ -109,7 +109,7 @@ constexpr OptionSpec kOptions[] = {
      .example = ""},
 };
 
-constexpr ModeSpec kModes[] = {
+constexpr ModeEntry kModes[] = {
     {.mode = Plain, .option = "", .files_may_be_asked = true, .min_files = 2, .max_files = 3,
      .no_files = "wrong number of arguments", .wrong_files = "wrong number of arguments"},
     {.mode = Check, .option = "--check", .files_may_be_asked = false, .min_files = 1, .max_files = 1,
@@ -143,9 +143,9 @@ static_assert([] {
 
 }  // namespace
 
-std::span<const OptionSpec> option_table() { return kOptions; }
-std::span<const ModeSpec> mode_table() { return kModes; }
-const OptionSpec& option_spec(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
-const ModeSpec& mode_spec(Mode mode) { return kModes[static_cast<std::size_t>(mode)]; }
+std::span<const OptionEntry> option_table() { return kOptions; }
+std::span<const ModeEntry> mode_table() { return kModes; }
+const OptionEntry& option_entry(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
+const ModeEntry& mode_entry(Mode mode) { return kModes[static_cast<std::size_t>(mode)]; }
 
 }  // namespace pyrald

@@ -49,7 +49,7 @@ enum class Completion { Nothing, Directory, InputName, Jobs };
 // The largest count of parts of a sharded study: more than any job array.
 inline constexpr std::uint64_t kMaxShards = 1'000'000ULL;
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id = {};
   std::string_view name = {};         // "--jobs"
   std::string_view alias = {};        // "-q", or empty
@@ -68,7 +68,7 @@ struct OptionSpec {
 
 // A mode's own needs: its file names, the option it cannot do without, and
 // the words that say why it refuses an option.
-struct ModeSpec {
+struct ModeEntry {
   Mode mode = {};
   std::string_view option = {};     // "--check"; empty for the plain run
   bool files_may_be_asked = false;  // no file names at all: they are asked for on the console
@@ -88,11 +88,11 @@ struct ModeSpec {
 };
 
 // The options in the order of the --help text.
-std::span<const OptionSpec> option_table();
+std::span<const OptionEntry> option_table();
 // The modes, indexed by Mode.
-std::span<const ModeSpec> mode_table();
+std::span<const ModeEntry> mode_table();
 
-const OptionSpec& option_spec(OptionId id);
-const ModeSpec& mode_spec(Mode mode);
+const OptionEntry& option_entry(OptionId id);
+const ModeEntry& mode_entry(Mode mode);
 
 }  // namespace pyrald

@@ -67,14 +67,14 @@ std::string wrapped(std::string_view text, std::size_t first, std::size_t indent
 }
 
 // The sentence on the limits of a number, or empty.
-std::string limits(const OptionSpec& o) {
+std::string limits(const OptionEntry& o) {
   if (o.kind == ValueKind::Whole)
     return std::string(o.placeholder) + ": from " + std::to_string(o.min) + " to " + std::to_string(o.max) + ".";
   if (o.kind == ValueKind::Shard) return "1 <= I <= N <= " + std::to_string(o.max) + ".";
   return {};
 }
 
-std::string help_of(const OptionSpec& o) {
+std::string help_of(const OptionEntry& o) {
   std::string help(o.help);
   if (const std::string l = limits(o); !l.empty()) help += " " + l;
   return help;
@@ -121,7 +121,7 @@ std::string capitalised(std::string text) {
   return text;
 }
 
-std::string manual_entry(const OptionSpec& o) {
+std::string manual_entry(const OptionEntry& o) {
   std::string out = ".TP\n";
   if (!o.placeholder.empty()) out += ".BI " + roff(o.name) + " \" " + roff(o.placeholder) + "\"\n";
   else if (!o.alias.empty()) out += ".BR " + roff(o.name) + " \", \" " + roff(o.alias) + "\n";
@@ -134,7 +134,7 @@ std::string manual_entry(const OptionSpec& o) {
 // "--csv|--svg" of the options whose values bash completes the same way.
 std::string completed_as(Completion c, bool numbers) {
   std::string out;
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionEntry& o : option_table()) {
     const bool number = o.kind == ValueKind::Whole || o.kind == ValueKind::Shard;
     if (o.kind == ValueKind::None || o.completion != c || (c == Completion::Nothing && number != numbers)) continue;
     out += (out.empty() ? "" : "|") + std::string(o.name);
@@ -153,7 +153,7 @@ std::string usage_text() {
                 (k + 1 < std::size(kStatuses) ? ";" : ".");
   out += wrapped(statuses, 0, 0, kHelpWidth);
   out += "\nOptions (a value also as --csv=DIR):\n";
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionEntry& o : option_table()) {
     std::string label(o.name);
     if (!o.alias.empty()) label += ", " + std::string(o.alias);
     if (!o.placeholder.empty()) label += " " + std::string(o.placeholder);
@@ -164,13 +164,13 @@ std::string usage_text() {
 
 std::string manual_option_list() {
   std::string out;
-  for (const OptionSpec& o : option_table()) out += manual_entry(o);
+  for (const OptionEntry& o : option_table()) out += manual_entry(o);
   return out + ".TP\n.B \\-\\-\n" + roff_lines(capitalised(std::string(kEndOfOptions)));
 }
 
 std::string completion_option_block() {
   std::string words;
-  for (const OptionSpec& o : option_table()) {
+  for (const OptionEntry& o : option_table()) {
     words += std::string(o.name) + " ";
     if (!o.alias.empty()) words += std::string(o.alias) + " ";
   }

@@ -11,8 +11,8 @@ namespace pyrald {
 namespace {
 
 // The entry an argument names, as "--name", its alias, or "--name=VALUE".
-const OptionSpec* find_option(const std::string& a) {
-  for (const OptionSpec& o : option_table()) {
+const OptionEntry* find_option(const std::string& a) {
+  for (const OptionEntry& o : option_table()) {
     if (a == o.name || (!o.alias.empty() && a == o.alias)) return &o;
     if (o.kind != ValueKind::None && a.size() > o.name.size() && a.starts_with(o.name) && a[o.name.size()] == '=')
       return &o;
@@ -21,7 +21,7 @@ const OptionSpec* find_option(const std::string& a) {
 }
 
 // I/N: two whole numbers with 1 <= I <= N <= max.
-std::string read_shard(const OptionSpec& o, const std::string& text, RunOptions& opts) {
+std::string read_shard(const OptionEntry& o, const std::string& text, RunOptions& opts) {
   const std::size_t slash = text.find('/');
   std::uint64_t i = 0, n = 0;
   if (slash == std::string::npos || !read_whole_number(o.name, text.substr(slash + 1), 1, o.max, n).empty() ||
@@ -34,7 +34,7 @@ std::string read_shard(const OptionSpec& o, const std::string& text, RunOptions&
 }
 
 // Stores the option's value into its field; the message when the value does not read.
-std::string store(const OptionSpec& o, const std::string& value, RunOptions& opts) {
+std::string store(const OptionEntry& o, const std::string& value, RunOptions& opts) {
   std::uint64_t n = 0;
   if (o.kind == ValueKind::Whole) {
     if (std::string e = read_whole_number(o.name, value, o.min, o.max, n); !e.empty()) return e;
@@ -63,17 +63,17 @@ std::string store(const OptionSpec& o, const std::string& value, RunOptions& opt
 }
 
 // "--sweep DIR"
-std::string with_placeholder(const OptionSpec& o) {
+std::string with_placeholder(const OptionEntry& o) {
   return o.placeholder.empty() ? std::string(o.name) : std::string(o.name) + " " + std::string(o.placeholder);
 }
 
 // Why the mode refuses option o, in one line naming both.
-std::string refusal(const ModeSpec& m, const OptionSpec& o) {
+std::string refusal(const ModeEntry& m, const OptionEntry& o) {
   const std::string option(o.name);
   if (!m.only_its_own.empty()) {
     std::string allowed;
     std::vector<std::string_view> names;
-    for (const OptionSpec& other : option_table())
+    for (const OptionEntry& other : option_table())
       if (!other.picks_mode && (other.modes & in(m.mode))) names.push_back(other.name);
     for (std::size_t k = 0; k < names.size(); ++k)
       allowed += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + std::string(names[k]);
@@ -86,31 +86,31 @@ std::string refusal(const ModeSpec& m, const OptionSpec& o) {
   if (m.mode != Mode::Plain) return option + " does not go with " + std::string(m.option);
   // In a plain run: where the option does go.
   std::string where;
-  for (const OptionSpec& mode_option : option_table())
+  for (const OptionEntry& mode_option : option_table())
     if (mode_option.picks_mode && (o.modes & mode_option.modes))
       where += (where.empty() ? "" : " or ") + with_placeholder(mode_option);
   return option + " goes with " + where;
 }
 
 // The mode the arguments pick; the message when they pick two.
-std::string pick_mode(const std::vector<const OptionSpec*>& given, Mode& mode) {
-  const OptionSpec* picked = nullptr;
-  for (const OptionSpec* o : given) {
+std::string pick_mode(const std::vector<const OptionEntry*>& given, Mode& mode) {
+  const OptionEntry* picked = nullptr;
+  for (const OptionEntry* o : given) {
     if (!o->picks_mode || o == picked) continue;
     if (picked) return std::string(picked->name) + " and " + std::string(o->name) + " do not go together";
     picked = o;
   }
   mode = Mode::Plain;
-  for (const ModeSpec& m : mode_table())
+  for (const ModeEntry& m : mode_table())
     if (picked && (picked->modes & in(m.mode))) mode = m.mode;
   return {};
 }
 
 // The mode's own needs: the option it cannot do without and its file names.
-std::string mode_needs(const ModeSpec& m, const std::vector<const OptionSpec*>& given, std::size_t files) {
+std::string mode_needs(const ModeEntry& m, const std::vector<const OptionEntry*>& given, std::size_t files) {
   if (m.needs_option) {
     bool found = false;
-    for (const OptionSpec* o : given) found = found || o->id == m.needed;
+    for (const OptionEntry* o : given) found = found || o->id == m.needed;
     if (!found) return std::string(m.needed_missing);
   }
   if (files == 0 && m.files_may_be_asked) return {};
@@ -119,56 +119,44 @@ std::string mode_needs(const ModeSpec& m, const std::vector<const OptionSpec*>& 
   return {};
 }
 
+// The option args[i] (and its value, which may be args[i + 1]) into opts;
+// the message when it makes no run.
+std::string read_option(const std::vector<std::string>& args, std::size_t& i, RunOptions& opts,
+                        std::vector<const OptionEntry*>& given) {
+  const std::string& a = args[i];
+  const OptionEntry* o = find_option(a);
+  if (!o) return "unknown option '" + printable(a) + "'";
+  const std::string name(o->name);
+  std::string value;
+  if (o->kind != ValueKind::None) {
+    if (a.size() > name.size()) value = a.substr(name.size() + 1);  // after "name="
+    else if (i + 1 < args.size()) value = args[++i];
+    if (value.empty()) return "option " + name + " needs a value";
+  }
+  const bool again = std::find(given.begin(), given.end(), o) != given.end();
+  if (again && o->kind != ValueKind::None && o->kind != ValueKind::Repeated) return "option " + name + " given twice";
+  if (!again) given.push_back(o);
+  return store(*o, value, opts);
+}
+
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::string& error) {
   opts = {};
   error.clear();
-  std::vector<const OptionSpec*> given;  // in the order given, each once
+  std::vector<const OptionEntry*> given;  // in the order given, each once
   bool options_ended = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
     const std::string& a = args[i];
-    if (options_ended || a.empty() || a[0] != '-' || a == "-") {
-      opts.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_ended = true;
-      continue;
-    }
-    const OptionSpec* o = find_option(a);
-    if (!o) {
-      error = "unknown option '" + printable(a) + "'";
-      return false;
-    }
-    std::string value;
-    if (o->kind != ValueKind::None) {
-      const std::string name(o->name);
-      if (a.size() > name.size()) {
-        value = a.substr(name.size() + 1);  // after "name="
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (value.empty()) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-    }
-    const bool again = std::find(given.begin(), given.end(), o) != given.end();
-    if (again && o->kind != ValueKind::None && o->kind != ValueKind::Repeated) {
-      error = "option " + std::string(o->name) + " given twice";
-      return false;
-    }
-    if (!again) given.push_back(o);
-    if (std::string e = store(*o, value, opts); !e.empty()) {
-      error = e;
-      return false;
-    }
+    if (options_ended || a.empty() || a[0] != '-' || a == "-") opts.files.push_back(a);
+    else if (a == "--") options_ended = true;
+    else error = read_option(args, i, opts, given);
   }
+  if (!error.empty()) return false;
   if (opts.help || opts.version) return true;  // they stand alone
   Mode mode = Mode::Plain;
   error = pick_mode(given, mode);
-  const ModeSpec& m = mode_spec(mode);
+  const ModeEntry& m = mode_entry(mode);
   for (std::size_t k = 0; error.empty() && k < given.size(); ++k)
     if (!given[k]->picks_mode && !(given[k]->modes & in(mode))) error = refusal(m, *given[k]);
   if (error.empty()) error = mode_needs(m, given, opts.files.size());
