@@ -1,14 +1,17 @@
 # bash completion for pyrald: its options, file and directory names, and the
 # names an input of a sweep (--vary NAME=FROM:TO:N) or of a Monte Carlo run
-# (--dist NAME=KIND(...)) can take.
+# (--dist NAME=KIND(...)) can take. The lines between BEGIN and END are made
+# from the program's table of options; a test holds them to it, and
+# PYRALD_UPDATE_GOLDEN=1 rewrites them.
 
 _pyrald() {
   local cur prev
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
-  local options="--csv --svg --html --force --quiet -q --check --explain --sweep --vary --monte-carlo --samples --seed --dist --jobs --shard --merge --help -h --version --"
   # The sweepable inputs; an array entry is completed up to its "(".
   local names="DEPTH PINIT TINIT HNET HBURN PERM PORO SOI SGI SWI APIGRV VISDO BOI BWI DEVARE WELLS QAIRIN WAR EVMAX HBZMAX PCTBOR RATDBT CAPCMP CAPWGT CAPWTR CAPSUR CAPWEL CAPPLT WKOPAT CWTRT CWDSP CCMPML CTECH WCAPMO STRTUP OILUNC WPP1 WPP2 WPP3 WPP4 DISCNT FINFL ROYRAT SEVRAT FITRAT ITCRAT DEPYRS SITRAT WPTRAT WPTPHO WPTEND STRTDT WPTBAS SECBAS SECRT0 SECDCL SECOIL( ESCOIL ESCOPC ESCDRV ESCTAN ESCINT ESCWKO PATNEW( OILPL( OILPM( OILPH( FOPCL( FOPCM( FOPCH( VOPCL( VOPCM( VOPCH( ELECL( ELECM( ELECH( TANPL( TANPM( TANPH( ITNPL( ITNPM( ITNPH("
+  # BEGIN options, made from src/cli/option_table.cpp
+  local options="--csv --svg --html --force --quiet -q --check --explain --sweep --vary --monte-carlo --samples --seed --dist --jobs --shard --merge --help -h --version --"
   case $prev in
     --csv|--svg|--html|--sweep|--monte-carlo|--merge)
       COMPREPLY=($(compgen -d -- "$cur"))
@@ -25,7 +28,11 @@ _pyrald() {
     --jobs)
       COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
       return ;;
+    --samples|--seed|--shard)
+      COMPREPLY=()  # a number: nothing to offer
+      return ;;
   esac
+  # END options
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   else

@@ -101,8 +101,7 @@ TEST(FullOutput, HelpAndVersionReportAWriteError) {
   }
   auto help = run_pyrald(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* status : {"0 the whole deck", "1 the run ended before", "2 an error", "3 an internal"})
-    EXPECT_NE(help.out.find(status), std::string::npos) << status;
+  EXPECT_TRUE(help.out.starts_with("usage: pyrald")) << help.out;  // its statuses: DriverOptions
   // The prompts of a run going to a full device are a write error too.
   auto prompted = run_pyrald(dir.path(), {}, "deck.dat\n", 0, {{}, "/dev/full"});
   EXPECT_EQ(prompted.status, 2);

@@ -73,11 +73,22 @@ TEST(LostWork, EveryCauseWarnsWithItsRecordAndTheCheckAgrees) {
   const std::string nan_case =
       "THIN LIGHT OIL\n0 0 1 0\n3000. 0. 0.\n15. 200. 0.20\n0.55 0. 0.45\n45. 0.2 0. 0.\n80. 4. 0. 3. 0. 0.\nEND\n";
   const Row rows[] = {
-      // 1: a missing END between two cases: the second is never read.
+      // 1: a missing END between two cases: the second is never read, and
+      // the warning names the missing END whatever the first case's IECON.
       {"missing END after an economic case", econ_case("FIRST") + reservoir_case("SECOND") + "END\n",
-       "pyrald: deck.dat: warning: records 24 to 30 of case 1 were not read: is an END missing?\n", 1},
+       "pyrald: deck.dat: warning: records 24 to 30 of case 1 were not read: its END record is missing before the "
+       "title of the next case\n",
+       1},
       {"missing END after a reservoir case", reservoir_case("FIRST") + reservoir_case("SECOND") + "END\n",
-       "pyrald: deck.dat: warning: records 8 to 14 of case 1 were not read: the case asks for no economics "
+       "pyrald: deck.dat: warning: records 8 to 14 of case 1 were not read: its END record is missing before the "
+       "title of the next case\n",
+       1},
+      {"missing END before an economic case", reservoir_case("FIRST") + econ_case("SECOND") + "END\n",
+       "pyrald: deck.dat: warning: records 8 to 30 of case 1 were not read: its END record is missing before the "
+       "title of the next case\n",
+       1},
+      {"a title and too few records after it", reservoir_case("FIRST") + "NOT A CASE\n1 2 3\nEND\n",
+       "pyrald: deck.dat: warning: records 8 to 9 of case 1 were not read: the case asks for no economics "
        "(IECON 0)\n",
        1},
       // The economics switched off with their records left in place.

@@ -1,13 +1,17 @@
 // The manual page and the bash completion are written beside the program:
-// they must name the options of the --help text and the inputs a sweep takes.
+// their lists of options are made from the table of options and must match
+// it as committed; they must name the options of the --help text and the
+// inputs a sweep takes.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
 
+#include "cli/option_texts.h"
 #include "cli/options.h"
 #include "studies/sweepable_inputs.h"
+#include "support/golden_file.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -32,6 +36,34 @@ std::string manual_text() {
   return page;
 }
 
+// The committed lines between the markers are the made ones; with
+// PYRALD_UPDATE_GOLDEN=1 they are first rewritten.
+void expect_made_block(const std::filesystem::path& path, std::string_view begin, std::string_view end,
+                       const std::string& made) {
+  std::string text = testing::read_file(path);
+  const std::size_t a = text.find(begin);
+  ASSERT_NE(a, std::string::npos) << path << " has no line " << begin;
+  const std::size_t from = a + begin.size();
+  const std::size_t to = text.find(end, from);
+  ASSERT_NE(to, std::string::npos) << path << " has no line " << end;
+  if (testing::updating_golden_files()) {
+    text.replace(from, to - from, made);
+    testing::write_file(path, text);
+    text = testing::read_file(path);
+  }
+  EXPECT_EQ(text.substr(from, text.find(end, from) - from), made)
+      << path << ": run the tests with PYRALD_UPDATE_GOLDEN=1 to take over the table's options";
+}
+
+TEST(ManualPage, TheOptionListIsTheTables) {
+  expect_made_block(kSource / "man/pyrald.1", kManualBlockBegin, kManualBlockEnd, manual_option_list());
+}
+
+TEST(BashCompletion, TheOptionBlockIsTheTables) {
+  expect_made_block(kSource / "completion/pyrald.bash", kCompletionBlockBegin, kCompletionBlockEnd,
+                    completion_option_block());
+}
+
 TEST(ManualPage, NamesEveryOptionOfTheHelpTextAndNoOther) {
   const std::set<std::string> help = option_names(usage_text());
   EXPECT_TRUE(help.contains("--force") && help.contains("-h") && help.contains("-q"));
@@ -42,6 +74,13 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpTextAndNoOther) {
   ASSERT_TRUE(version.ends_with("\n"));
   version.pop_back();
   EXPECT_NE(manual_text().find(".TH PYRALD 1 \"2026\" \"" + version + "\""), std::string::npos) << version;
+}
+
+TEST(ManualPage, StatusOneIsAFinishedRunWithWorkMissing) {
+  std::string page = manual_text();
+  for (char& c : page)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(page.find(".B 1 The run finished, but part of its work is missing or not to be trusted"), std::string::npos);
 }
 
 TEST(ManualPage, EveryOptionOfTheHelpTextIsAccepted) {
@@ -80,6 +119,27 @@ TEST(BashCompletion, OffersTheOptionsOfTheHelpTextAndTheSweepableNames) {
     if (d.kind == DeckInput::Kind::RealArray) sweepable.insert(std::string(d.name) + "(");
   }
   EXPECT_EQ(completion_words(script, "names"), sweepable);
+}
+
+// The script as bash runs it: the words it offers after what was typed.
+TEST(BashCompletion, CompletesOptionsAndTheirValues) {
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "results");
+  const std::string script = (kSource / "completion/pyrald.bash").string();
+  auto offered = [&](const std::string& words) {
+    const std::string out = (dir.path() / "offered").string();
+    const std::string command = "cd '" + dir.path().string() + "' && bash -c 'source \"" + script +
+                                "\"; COMP_WORDS=(" + words + "); COMP_CWORD=$((${#COMP_WORDS[@]}-1)); _pyrald; "
+                                "printf \"%s \" \"${COMPREPLY[@]}\"' > '" + out + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return testing::read_file(out);
+  };
+  EXPECT_EQ(offered("pyrald --sa"), "--samples ");
+  EXPECT_EQ(offered("pyrald --svg res"), "results ");
+  EXPECT_EQ(offered("pyrald --vary PER"), "PERM= ");
+  EXPECT_EQ(offered("pyrald --dist OILPM"), "OILPM( ");
+  EXPECT_EQ(offered("pyrald --seed \"\""), " ");  // a number: nothing offered
 }
 
 }  // namespace

@@ -336,9 +336,9 @@ TEST(MonteCarloRun, RefusedBeforeAnythingRuns) {
       {{"--samples", "10", "--dist", "PERM=weibull(5,1)"}, "is not a distribution"},
       {{"--samples", "10", "--dist", "PERM=uniform(1,x)"}, "'x' is not a number"},
       {{"--samples", "10", "--dist", "PERM=uniform(1,2)", "--dist", "perm=uniform(1,3)"}, "PERM is given twice"},
-      {{"--samples", "0"}, "--samples needs a whole number of at least 1"},
-      {{"--samples", "-5"}, "--samples needs a whole number of at least 1"},
-      {{"--samples", "10", "--seed", "x"}, "--seed needs a whole number"},
+      {{"--samples", "0"}, "--samples needs a whole number from 1 to 1000000000000, not '0'"},
+      {{"--samples", "-5"}, "--samples needs a whole number from 1 to 1000000000000, not '-5'"},
+      {{"--samples", "10", "--seed", "x"}, "--seed needs a whole number from 0 to 18446744073709551615, not 'x'"},
   };
   for (const Refused& c : cases) {
     std::vector<std::string> args = {"--monte-carlo", "out"};

@@ -109,9 +109,9 @@ TEST(SweepOptions, GoTogetherOrAreRefused) {
        "--sweep writes no report: --csv does not go with it"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--check", "deck.dat"}, "--sweep and --check do not go together"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--jobs", "0", "deck.dat"},
-       "option --jobs needs a whole number of at least 1, not '0'"},
+       "--jobs needs a whole number from 1 to 1000000, not '0'"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--jobs", "-2", "deck.dat"},
-       "option --jobs needs a whole number of at least 1, not '-2'"},
+       "--jobs needs a whole number from 1 to 1000000, not '-2'"},
       {{"--sweep", "out", "--vary", "PERM=1:2:2", "--jobs", "2", "--jobs", "3", "deck.dat"},
        "option --jobs given twice"},
   };

@@ -35,24 +35,6 @@ TEST(SweepShards, PartsCoverEveryRunOnceInOrderAndAsEqualAsWholeRunsAllow) {
   }
 }
 
-TEST(SweepShards, ShardTexts) {
-  struct Case {
-    const char* text;
-    bool ok;
-    int index, count;
-  };
-  for (const Case& c : {Case{"1/1", true, 1, 1}, {"3/4", true, 3, 4}, {"4/4", true, 4, 4}, {"0/4", false, 0, 0},
-                        {"5/4", false, 0, 0}, {"1/0", false, 0, 0}, {"-1/4", false, 0, 0}, {"1/", false, 0, 0},
-                        {"/4", false, 0, 0}, {"1.0/4", false, 0, 0}, {"14", false, 0, 0}, {"1/2/3", false, 0, 0},
-                        {"1/1000001", false, 0, 0}}) {
-    int index = 0, count = 0;
-    EXPECT_EQ(parse_shard(c.text, index, count), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(index * 100 + count, c.index * 100 + c.count) << c.text;
-    }
-  }
-}
-
 TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
   TempDir dir;
   const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";

@@ -17,6 +17,7 @@
 #include "run/deck_warnings.h"
 #include "deck_tools/explain.h"
 #include "studies/monte_carlo.h"
+#include "cli/option_texts.h"
 #include "cli/options.h"
 #include "run/parallel_cases.h"
 #include "run/progress.h"
@@ -39,8 +40,8 @@ namespace {
 unsigned cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // --help and --version: output that does not reach its reader is an error.
-int write_info(const char* text) {
-  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+int write_info(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "pyrald: standard output: write failed: %s\n", std::strerror(errno));
     return kExitFatal;
   }

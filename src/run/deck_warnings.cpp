@@ -14,6 +14,25 @@ bool has_text(std::string_view record) {
   return record.find_first_not_of(" \t") != std::string_view::npos;
 }
 
+// A record of values begins with a number, a null value (a comma), a
+// repeat count or a slash; a title begins with anything else.
+bool begins_as_values(std::string_view record) {
+  const std::size_t at = record.find_first_not_of(" \t");
+  return at != std::string_view::npos && std::string_view("0123456789+-.,*/").find(record[at]) != std::string_view::npos;
+}
+
+// The records not read look like a case of their own: a title, the six
+// records of the reservoir, then the end or the next title (an economic
+// title or another case's). Economic records left in a case that asks for
+// no economics have a title too, but fifteen records of values after it.
+bool begins_a_case(const std::vector<bool>& values) {
+  constexpr std::size_t kReservoirRecords = 6;
+  if (values.size() < 1 + kReservoirRecords || values[0]) return false;
+  for (std::size_t k = 1; k <= kReservoirRecords; ++k)
+    if (!values[k]) return false;
+  return values.size() == 1 + kReservoirRecords || !values[1 + kReservoirRecords];
+}
+
 std::string trimmed(std::string_view record) { return std::string(without_trailing_blanks(record)); }
 
 // "3 non-blank records after it are not run"
@@ -44,7 +63,8 @@ void DeckWarnings::deck_record(const InputUnit& deck, std::string_view record) {
     }
   }
   if (wide || has_text(record))
-    case_non_blank_.push_back({case_records_, deck.record_number(), keep_notes_ ? trimmed(record) : std::string()});
+    case_non_blank_.push_back({case_records_, deck.record_number(), begins_as_values(record),
+                               keep_notes_ ? trimmed(record) : std::string()});
 }
 
 void DeckWarnings::case_read(long records_read, int IECON) {
@@ -52,11 +72,13 @@ void DeckWarnings::case_read(long records_read, int IECON) {
   const CaseRecord* first = nullptr;
   const CaseRecord* last = nullptr;
   long count = 0;
+  std::vector<bool> values;  // of the records not read, in order
   for (const CaseRecord& r : case_non_blank_) {
     if (r.index <= records_read || r.index >= case_records_) continue;
     if (!first) first = &r;
     last = &r;
     ++count;
+    values.push_back(r.values);
   }
   if (!first) return;
   const std::string c = std::to_string(cases_);
@@ -65,9 +87,12 @@ void DeckWarnings::case_read(long records_read, int IECON) {
                                             std::to_string(last->record) + " of case " + c + " were not read";
   if (first != last && count != last->record - first->record + 1)
     problem += " (" + std::to_string(count) + " non-blank)";
-  // A user may have switched the economics off and left their records in place.
-  problem += IECON <= 0 ? ": the case asks for no economics (IECON " + std::to_string(IECON) + ")"
-                        : ": is an END missing?";
+  if (begins_a_case(values))
+    problem += ": its END record is missing before the title of the next case";
+  else if (IECON <= 0)  // the economics switched off, their records left in place
+    problem += ": the case asks for no economics (IECON " + std::to_string(IECON) + ")";
+  else
+    problem += ": is an END missing?";
   warnings_.push_back({first->record, last->record, false, problem, {}, first->text});
 }
 

@@ -93,6 +93,7 @@ class DeckWarnings {
   };
   struct CaseRecord {
     long index = 0, record = 0;  // place in the case's copy (from 1), deck record number
+    bool values = false;         // it begins as a record of values does, not as a title
     std::string text;            // with keep_notes() only
   };
   void lost(long record, const std::string& reason, std::string_view text);

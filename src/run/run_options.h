@@ -3,6 +3,7 @@
 // change a byte of the report, the plot file or the console text of a run
 // without them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,13 @@ struct RunOptions {
   int jobs = 0;                   // --jobs N: runs at a time; 0: one per core
   // --monte-carlo DIR: every economic case sampled --samples N times with
   // its uncertain inputs drawn (files = DECK only); results in DIR. The
-  // numbers are checked when the run starts, as the --vary texts are.
+  // numbers are checked on the command line; the --dist texts when the run
+  // starts, as the --vary texts are.
   std::string monte_carlo_dir;
-  std::string samples;             // --samples N, as given
-  std::string seed;                // --seed S, as given; empty: 0
+  std::uint64_t samples = 0;       // --samples N, 1 to kMaxSamples; 0: not given
+  std::uint64_t seed = 0;          // --seed S; default 0
   std::vector<std::string> dists;  // the --dist texts, NAME=KIND(...), as given
-  // --shard I/N with --sweep: only the I-th of N equal parts of the runs,
+  // --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts of the runs,
   // written as a part file; 0/0 when not given.
   int shard_index = 0, shard_count = 0;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR

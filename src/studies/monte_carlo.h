@@ -51,9 +51,6 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error);
 bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<std::string>& dists,
                            MonteCarloPlan& plan, std::string& error);
 
-// The texts of --samples and --seed (none: seed 0) as numbers.
-bool parse_samples_and_seed(const RunOptions& opts, long long& samples, uint64_t& seed, std::string& error);
-
 // The sink's input names: the default triples, then the --dist labels.
 std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan);
 

@@ -17,10 +17,8 @@ namespace pyrald {
 int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   MonteCarloPlan plan;
   std::string error;
-  long long samples = 0;
-  uint64_t seed = 0;
-  if (!parse_samples_and_seed(opts, samples, seed, error) ||
-      !make_monte_carlo_plan(samples, seed, opts.dists, plan, error)) {
+  // The command line checked the numbers against their limits.
+  if (!make_monte_carlo_plan(static_cast<long long>(opts.samples), opts.seed, opts.dists, plan, error)) {
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
     return kExitFatal;
   }

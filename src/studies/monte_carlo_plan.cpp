@@ -4,6 +4,7 @@
 
 #include "studies/monte_carlo.h"
 #include "studies/sweep_plan.h"
+#include "run/whole_numbers.h"
 
 namespace pyrald {
 namespace {
@@ -51,17 +52,11 @@ std::string parameter_problem(const Distribution& d) {
   return {};
 }
 
-bool parse_whole(const std::string& text, long long max, long long& out) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::stoll(text);
-  return out <= max;
-}
-
 }  // namespace
 
 bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
   out = {};
-  const std::string prefix = "--dist " + text + ": ";
+  const std::string prefix = "--dist " + printable(text) + ": ";
   const std::size_t eq = text.find('=');
   if (eq == std::string::npos) {
     error = prefix + "expected NAME=KIND(...)";
@@ -83,7 +78,7 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
   for (const KindName& n : kKinds)
     if (n.name == kind) k = &n;
   if (!k) {
-    error = prefix + "'" + form.substr(0, open) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
+    error = prefix + "'" + printable(form.substr(0, open)) + "' is not a distribution (triangular, uniform, normal, lognormal, pert)";
     return false;
   }
   std::vector<float> p;
@@ -93,7 +88,7 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error) {
     const std::string one = args.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     float v = 0;
     if (!parse_deck_number(one, v)) {
-      error = prefix + "'" + one + "' is not a number";
+      error = prefix + "'" + printable(one) + "' is not a number";
       return false;
     }
     p.push_back(v);
@@ -132,31 +127,11 @@ bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<s
     if (!parse_dist(t, d, error)) return false;
     for (const DrawnInput& e : plan.inputs) {
       if (e.label == d.label) {
-        error = "--dist " + t + ": " + d.label + " is given twice";
+        error = "--dist " + printable(t) + ": " + d.label + " is given twice";
         return false;
       }
     }
     plan.inputs.push_back(std::move(d));
-  }
-  return true;
-}
-
-// The command line's texts of --samples and --seed.
-bool parse_samples_and_seed(const RunOptions& opts, long long& samples, uint64_t& seed, std::string& error) {
-  long long n = 0;
-  if (!parse_whole(opts.samples, 1000000000000LL, n) || n < 1) {
-    error = "--samples needs a whole number of at least 1, not '" + opts.samples + "'";
-    return false;
-  }
-  samples = n;
-  seed = 0;
-  if (!opts.seed.empty()) {
-    if (opts.seed.size() > 20 || opts.seed.find_first_not_of("0123456789") != std::string::npos ||
-        (opts.seed.size() == 20 && opts.seed > "18446744073709551615")) {
-      error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + opts.seed + "'";
-      return false;
-    }
-    seed = std::stoull(opts.seed);
   }
   return true;
 }

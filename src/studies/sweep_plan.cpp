@@ -6,14 +6,16 @@
 
 #include "io/fatal.h"
 #include "io/reader.h"
+#include "run/whole_numbers.h"
 
 namespace pyrald {
 namespace {
 
 // A real as a deck record holds it, read by the deck's own reader so that it
-// rounds the same way; one value only, nothing else in the text.
+// rounds the same way; one value only, nothing else in the text (a line
+// break too would end the reader's record, taking "2\nX" for 2).
 bool parse_deck_real(const std::string& text, float& out) {
-  if (text.empty() || text.find_first_of(" \t,/*") != std::string::npos) return false;
+  if (text.empty() || text.find_first_of(" \t\n\r\v\f,/*") != std::string::npos) return false;
   auto unit = InputUnit::from_string("--vary", text);
   float v = std::numeric_limits<float>::quiet_NaN();
   try {
@@ -58,14 +60,14 @@ bool parse_name(const std::string& text, SweptInput& out, std::string& error) {
   if (open != std::string::npos) {
     if (name.back() != ')' || !parse_count(name.substr(open + 1, name.size() - open - 2), entry) ||
         entry < 1) {
-      error = "'" + text + "': an entry is written NAME(k) with k a whole number from 1";
+      error = "'" + printable(text) + "': an entry is written NAME(k) with k a whole number from 1";
       return false;
     }
     name.resize(open);
   }
   const DeckInput* d = find_deck_input(name);
   if (!d) {
-    error = "'" + name + "' is not an input of the reservoir, fluid or economic records";
+    error = "'" + printable(name) + "' is not an input of the reservoir, fluid or economic records";
     return false;
   }
   if (d->kind == DeckInput::Kind::Integer) {
@@ -101,7 +103,7 @@ bool parse_name(const std::string& text, SweptInput& out, std::string& error) {
 
 bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   out = {};
-  const std::string prefix = "--vary " + text + ": ";
+  const std::string prefix = "--vary " + printable(text) + ": ";
   const std::size_t eq = text.find('=');
   if (eq == std::string::npos) {
     error = prefix + "expected NAME=FROM:TO:N";
@@ -133,11 +135,11 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
   }
   out.relative = from_pct;
   if (!parse_deck_real(from_text, from)) {
-    error = prefix + "FROM '" + range.substr(0, c1) + "' is not a number";
+    error = prefix + "FROM '" + printable(range.substr(0, c1)) + "' is not a number";
     return false;
   }
   if (!parse_deck_real(to_text, to)) {
-    error = prefix + "TO '" + range.substr(c1 + 1, c2 - c1 - 1) + "' is not a number";
+    error = prefix + "TO '" + printable(range.substr(c1 + 1, c2 - c1 - 1)) + "' is not a number";
     return false;
   }
   if (out.relative && (from <= -100.0f || to <= -100.0f)) {
@@ -152,7 +154,7 @@ bool parse_vary(const std::string& text, SweptInput& out, std::string& error) {
     return false;
   }
   if (!digits_only || !parse_count(count.substr(std::min(first_digit, count.size() - 1)), n) || n < 1) {
-    error = prefix + "N '" + count + "' is not a whole number of values from 1";
+    error = prefix + "N '" + printable(count) + "' is not a whole number of values from 1";
     return false;
   }
   if (n < 2 && from != to) {
@@ -184,7 +186,7 @@ bool parse_sweep_plan(const std::vector<std::string>& texts, std::vector<SweptIn
     if (!parse_vary(t, s, error)) return false;
     for (const SweptInput& p : plan) {
       if (p.label == s.label) {
-        error = "--vary " + t + ": " + s.label + " is varied twice";
+        error = "--vary " + printable(t) + ": " + s.label + " is varied twice";
         return false;
       }
     }

@@ -13,9 +13,6 @@
 
 namespace pyrald {
 
-// "I/N", 1 <= I <= N (at most a million parts). False when the text is not that.
-bool parse_shard(const std::string& text, int& index, int& count);
-
 // The runs of part 'shard' of a list of 'total' runs: as equal as whole runs
 // allow, in order, the parts together covering the list once.
 SweepTaskRange shard_range(std::size_t total, SweepShard shard);

@@ -1,0 +1,151 @@
+#include "cli/option_table.h"
+
+#include <cstdint>
+#include <iterator>
+
+namespace pyrald {
+namespace {
+
+using enum Mode;
+constexpr ModeSet kStudies = in(Sweep, MonteCarlo);
+
+constexpr OptionEntry kOptions[] = {
+    {.id = OptionId::Csv, .name = "--csv", .kind = ValueKind::Text, .placeholder = "DIR",
+     .modes = in(Plain, Explain), .adds = Adds::Files, .completion = Completion::Directory,
+     .help = "also write the results as CSV tables (pattern.csv, project.csv, cashflow.csv, summary.csv) into DIR, "
+             "which is created when missing; CSV files already there are refused (unless --force). With --explain: "
+             "DIR/inputs.csv.",
+     .example = "pyrald --csv results deck.dat report.txt"},
+    {.id = OptionId::Svg, .name = "--svg", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Plain),
+     .adds = Adds::Files, .completion = Completion::Directory,
+     .help = "also draw charts as SVG files in DIR (N: the case's place in the deck): case<N>-performance.svg for "
+             "every case, and for every economic case (IECON 1 or 2) the plot pages case<N>-production.svg, "
+             "-cumulative.svg, -injection.svg, the cash flows case<N>-cashflow.svg and the NPV profile "
+             "case<N>-npv.svg. DIR is created when missing; such SVG files already there are refused (unless "
+             "--force).",
+     .example = "pyrald --svg plots deck.dat report.txt plot.txt"},
+    {.id = OptionId::Html, .name = "--html", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Plain),
+     .adds = Adds::Files, .completion = Completion::Directory,
+     .help = "also write DIR/index.html, one self-contained page (no script, no network) with the deck, a table of "
+             "the cases and per case its key figures, charts and yearly cash flows; it prints with a page per "
+             "case. DIR is created when missing; an index.html already there is refused (unless --force).",
+     .example = "pyrald --html report-html deck.dat report.txt"},
+    {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
+     .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge), .adds = Adds::Files,
+     .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
+             "files), never the deck, a directory or a device; each new file gets its name when the run ends, so "
+             "an old one survives a refused run.",
+     .example = "pyrald --force deck.dat report.txt"},
+    {.id = OptionId::Quiet, .name = "--quiet", .alias = "-q", .kind = ValueKind::None, .modes = kEveryMode,
+     .help = "no progress line (shown only when the error stream is a terminal and the run takes longer than a "
+             "second).",
+     .example = "pyrald --quiet deck.dat report.txt"},
+    {.id = OptionId::Check, .name = "--check", .kind = ValueKind::None, .modes = in(Check), .picks_mode = true,
+     .help = "with DECK alone: read the deck as a run would, write no report, and list every problem found with "
+             "its record; status 0 when there is none, 2 otherwise.",
+     .example = "pyrald --check deck.dat"},
+    {.id = OptionId::Explain, .name = "--explain", .kind = ValueKind::None, .modes = in(Explain),
+     .picks_mode = true,
+     .help = "with DECK alone: every value record of every case, each field with its meaning and unit, its value "
+             "as read and as used after the checks, and the rule that replaced it; with --csv DIR also "
+             "DIR/inputs.csv. Status as --check.",
+     .example = "pyrald --explain deck.dat"},
+    {.id = OptionId::Sweep, .name = "--sweep", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Sweep),
+     .picks_mode = true, .completion = Completion::Directory,
+     .help = "with DECK alone and one or more --vary: runs every case of the deck again for each of N values "
+             "evenly spaced from FROM to TO of the input NAME, one input at a time, as if the deck had held the "
+             "value; no report is written. Writes DIR/sweep.csv (the base run of each case and every varied run: "
+             "recovery, economic life, cash flows, rate of return, payout, investment efficiency) and, per "
+             "economic case, DIR/case<N>-spider.svg and DIR/case<N>-tornado.svg.",
+     .example = "pyrald --sweep sens --vary PERM=250:750:9 --vary 'OILPM(1)=-20%:+20%:9' deck.dat"},
+    {.id = OptionId::Vary, .name = "--vary", .kind = ValueKind::Repeated, .placeholder = "NAME=FROM:TO:N",
+     .modes = in(Sweep), .completion = Completion::InputName,
+     .help = "an input of a sweep: a real value of the reservoir, fluid or economic records by its deck name "
+             "(PERM, DISCNT, ...), or an entry NAME(k) of an input array (OILPM(1), PATNEW(3), ...). With "
+             "NAME=-20%:+20%:N the values go from 0.8 to 1.2 times the value each case used (its default when "
+             "the deck leaves it at 0).",
+     .example = ""},
+    {.id = OptionId::MonteCarlo, .name = "--monte-carlo", .kind = ValueKind::Text, .placeholder = "DIR",
+     .modes = in(MonteCarlo), .picks_mode = true, .completion = Completion::Directory,
+     .help = "with DECK alone and --samples N: runs every case with economics N times, each time with every low / "
+             "most-likely / high triple of the analysis drawn from the triangular distribution over its three "
+             "values, and with each --dist input drawn from its own distribution. No report is written. Writes "
+             "DIR/samples.csv, DIR/summary.csv (mean, deviation, P90, P50, P10) and, per case, "
+             "DIR/case<N>-dcf-scurve.svg and DIR/case<N>-dcf-histogram.svg.",
+     .example = "pyrald --monte-carlo mc --samples 10000 --seed 7 --dist 'PERM=triangular(200,400,700)' deck.dat"},
+    {.id = OptionId::Samples, .name = "--samples", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
+     .max = kMaxSamples, .modes = in(MonteCarlo),
+     .help = "the samples of each case of a Monte Carlo run.", .example = ""},
+    {.id = OptionId::Seed, .name = "--seed", .kind = ValueKind::Whole, .placeholder = "S", .min = 0,
+     .max = kMaxSeed, .modes = in(MonteCarlo),
+     .help = "chooses the random numbers of a Monte Carlo run (default 0); the same seed gives the same files for "
+             "any number of jobs.",
+     .example = ""},
+    {.id = OptionId::Dist, .name = "--dist", .kind = ValueKind::Repeated, .placeholder = "NAME=KIND(...)",
+     .modes = in(MonteCarlo), .completion = Completion::InputName,
+     .help = "a distribution for one input of a Monte Carlo run (the names of --vary): triangular(lo,mode,hi), "
+             "uniform(a,b), normal(mean,sd), lognormal(mean,sd) or pert(lo,mode,hi).",
+     .example = ""},
+    {.id = OptionId::Jobs, .name = "--jobs", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
+     .max = kMaxJobs, .modes = in(Plain) | kStudies, .adds = Adds::Threads, .completion = Completion::Jobs,
+     .help = "N runs at a time: with --sweep or --monte-carlo the varied runs or samples, in a plain run the cases "
+             "(computed and formatted on N threads, written in deck order); default: one per core (a plain run "
+             "with --csv, --svg or --html: 1). The files and messages are the same for any N.",
+     .example = "pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat"},
+    {.id = OptionId::Shard, .name = "--shard", .kind = ValueKind::Shard, .placeholder = "I/N", .max = kMaxShards,
+     .modes = kStudies,
+     .help = "with --sweep or --monte-carlo: only the I-th of N equal parts of the runs (of every case's samples), "
+             "written as DIR/sweep-part-I-of-N.csv (DIR/monte-carlo-part-I-of-N.csv), for a job array or GNU "
+             "parallel on many machines.",
+     .example = "pyrald --sweep parts --vary PERM=250:750:9 --shard 2/4 deck.dat"},
+    {.id = OptionId::Merge, .name = "--merge", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Merge),
+     .picks_mode = true, .completion = Completion::Directory,
+     .help = "with one or more PART_DIRs after it: joins the part files found in them into DIR, exactly the files "
+             "of the study done in one go.",
+     .example = "pyrald --merge sens parts"},
+    {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
+     .example = ""},
+    {.id = OptionId::Version, .name = "--version", .kind = ValueKind::None, .help = "prints the release.",
+     .example = ""},
+};
+
+constexpr ModeEntry kModes[] = {
+    {.mode = Plain, .option = "", .files_may_be_asked = true, .min_files = 2, .max_files = 3,
+     .no_files = "wrong number of arguments", .wrong_files = "wrong number of arguments"},
+    {.mode = Check, .option = "--check", .files_may_be_asked = false, .min_files = 1, .max_files = 1,
+     .no_files = "--check needs the deck to check: pyrald --check DECK",
+     .wrong_files = "--check takes the deck alone, no report or plot file", .writes_nothing = "writes no files",
+     .one_at_a_time = "reads one case at a time"},
+    {.mode = Explain, .option = "--explain", .files_may_be_asked = false, .min_files = 1, .max_files = 1,
+     .no_files = "--explain takes the deck alone", .wrong_files = "--explain takes the deck alone",
+     .writes_nothing = "writes no report", .one_at_a_time = "reads one case at a time"},
+    {.mode = Sweep, .option = "--sweep", .files_may_be_asked = false, .min_files = 1, .max_files = 1,
+     .no_files = "--sweep needs the deck to run: pyrald --sweep DIR --vary NAME=FROM:TO:N DECK",
+     .wrong_files = "--sweep takes the deck alone", .needs_option = true, .needed = OptionId::Vary,
+     .needed_missing = "--sweep needs at least one --vary NAME=FROM:TO:N", .writes_nothing = "writes no report"},
+    {.mode = MonteCarlo, .option = "--monte-carlo", .files_may_be_asked = false, .min_files = 1, .max_files = 1,
+     .no_files = "--monte-carlo takes the deck alone", .wrong_files = "--monte-carlo takes the deck alone",
+     .needs_option = true, .needed = OptionId::Samples, .needed_missing = "--monte-carlo needs --samples N",
+     .writes_nothing = "writes no report"},
+    {.mode = Merge, .option = "--merge", .files_may_be_asked = false, .min_files = 1, .max_files = SIZE_MAX,
+     .no_files = "--merge DIR needs the directories of the parts after it",
+     .wrong_files = "--merge DIR needs the directories of the parts after it", .only_its_own = "--merge DIR PART_DIR..."},
+};
+
+static_assert(std::size(kModes) == kModeCount);
+static_assert([] {
+  for (std::size_t m = 0; m < kModeCount; ++m)
+    if (kModes[m].mode != static_cast<Mode>(m)) return false;
+  for (std::size_t i = 0; i < std::size(kOptions); ++i)
+    if (kOptions[i].id != static_cast<OptionId>(i)) return false;
+  return true;
+}(), "the tables are indexed by Mode and OptionId");
+
+}  // namespace
+
+std::span<const OptionEntry> option_table() { return kOptions; }
+std::span<const ModeEntry> mode_table() { return kModes; }
+const OptionEntry& option_entry(OptionId id) { return kOptions[static_cast<std::size_t>(id)]; }
+const ModeEntry& mode_entry(Mode mode) { return kModes[static_cast<std::size_t>(mode)]; }
+
+}  // namespace pyrald
