@@ -5,7 +5,6 @@
 // golden files are).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
