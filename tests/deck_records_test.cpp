@@ -1,9 +1,10 @@
 // The deck record declarations: their defaults against the worked figures of
 // the checks, the checks doing what the declarations say, which records a
-// case holds, and the README's record reference against the declarations.
+// case holds, and the deck record reference of docs/deck-reference.md against
+// the declarations (with PYRALD_UPDATE_GOLDEN=1 the reference is rewritten
+// from them first, as the golden files are).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "econ_input/econ_checks.h"
 #include "io/check_log.h"
 #include "records/deck_records.h"
+#include "support/golden_file.h"
 
 namespace pyrald {
 namespace {
@@ -173,7 +175,7 @@ TEST(DeckRecords, TheChecksNoteValuesInTheirOwnOrder) {
   EXPECT_EQ(rec.econ.s.SECDCL, 0.15f);
 }
 
-// The README's deck record reference, as the declarations give it.
+// The deck record reference, as the declarations give it.
 std::string record_reference() {
   std::ostringstream o;
   o << "| record | field | meaning | unit | 0 or below 0 |\n|---|---|---|---|---|\n";
@@ -192,19 +194,24 @@ std::string record_reference() {
   return o.str();
 }
 
-TEST(DeckRecords, TheReadmeReferenceIsTheDeclarations) {
-  std::ifstream in(PYRALD_SOURCE_DIR "/README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string readme = text.str();
+TEST(DeckRecords, TheDeckReferenceIsTheDeclarations) {
+  const std::string path = PYRALD_SOURCE_DIR "/docs/deck-reference.md";
+  std::string doc = testing::read_file(path);
   const std::string begin = "<!-- deck record reference: begin -->\n";
   const std::string end = "<!-- deck record reference: end -->";
-  const std::size_t a = readme.find(begin);
-  const std::size_t b = readme.find(end);
-  ASSERT_NE(a, std::string::npos);
-  ASSERT_NE(b, std::string::npos);
-  EXPECT_EQ(readme.substr(a + begin.size(), b - a - begin.size()), record_reference())
-      << "the README section to put between the markers:\n" << record_reference();
+  const std::size_t a = doc.find(begin);
+  const std::size_t b = doc.find(end);
+  ASSERT_NE(a, std::string::npos) << path;
+  ASSERT_NE(b, std::string::npos) << path;
+  if (testing::updating_golden_files()) {
+    doc.replace(a + begin.size(), b - a - begin.size(), record_reference());
+    testing::write_file(path, doc);
+    ASSERT_EQ(testing::read_file(path), doc) << "cannot write " << path;
+    return;
+  }
+  EXPECT_EQ(doc.substr(a + begin.size(), b - a - begin.size()), record_reference())
+      << "the text to put between the markers of " << path << " (or run the tests with PYRALD_UPDATE_GOLDEN=1):\n"
+      << record_reference();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/csv_reader.h"
+#include "support/golden_file.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 
@@ -36,8 +37,7 @@ TEST_P(ExampleDeck, ListingIsTheGoldenTextAndTheStatusThatOfTheCheck) {
   EXPECT_EQ(explain.status, check.status);
   // The problems behind a status of 2 are those the check lists.
   EXPECT_EQ(explain.err, check.status == 0 ? "" : check.out);
-  const std::string golden = "tests/golden/explain/" + std::string(GetParam()) + ".txt";
-  testing::expect_same_bytes(explain.out, read_file(kSource + "/" + golden), golden);
+  testing::expect_golden_bytes(explain.out, kSource + "/tests/golden/explain/" + GetParam() + ".txt");
   std::size_t start = 0;
   while (start < explain.out.size()) {
     const std::size_t end = explain.out.find('\n', start);

@@ -9,7 +9,16 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::string two_digits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// The texts here are built by appending to a string, never as "literal" +
+// std::string: at -O3 GCC 12 inlines that form into a memcpy it cannot bound
+// and warns of an overlap that cannot happen (-Wrestrict), which a build with
+// warnings as errors does not survive.
+std::string two_digits(long long v) {
+  std::string s;
+  if (v < 10) s += '0';
+  s += std::to_string(v);
+  return s;
+}
 
 }  // namespace
 
@@ -18,13 +27,21 @@ std::string progress_text(long cases, long long bytes_read, long long deck_bytes
   std::string s = std::to_string(cases) + (cases == 1 ? " case done" : " cases done");
   if (deck_bytes > 0) {
     const long long pct = std::clamp(bytes_read, 0LL, deck_bytes) * 100 / deck_bytes;
-    s += ", " + std::to_string(pct) + "% of deck read";
+    s += ", ";
+    s += std::to_string(pct);
+    s += "% of deck read";
   }
   const long long t = duration_cast<seconds>(elapsed).count();
   s += ", ";
-  if (t >= 3600) s += std::to_string(t / 3600) + ":" + two_digits(t / 60 % 60);
-  else s += std::to_string(t / 60);
-  s += ":" + two_digits(t % 60);
+  if (t >= 3600) {
+    s += std::to_string(t / 3600);
+    s += ':';
+    s += two_digits(t / 60 % 60);
+  } else {
+    s += std::to_string(t / 60);
+  }
+  s += ':';
+  s += two_digits(t % 60);
   return s;
 }
 
@@ -51,13 +68,19 @@ void ProgressLine::draw_text(std::string text, std::chrono::steady_clock::durati
   // (a prompt, the stop message) starts over the line, not after it.
   const std::size_t width = text.size();
   if (width < shown_) text.append(shown_ - width, ' ');
-  put("\r" + text + "\r");
+  std::string line(1, '\r');
+  line += text;
+  line += '\r';
+  put(line);
   shown_ = std::max(shown_, width);
 }
 
 void ProgressLine::clear() {
   if (!out_ || shown_ == 0) return;
-  put("\r" + std::string(shown_, ' ') + "\r");
+  std::string blank(shown_ + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  put(blank);
   shown_ = 0;
 }
 
