@@ -50,9 +50,30 @@ fs::path absolute_name(const std::string& path) {
 // Whether files can be made in dir; errno tells why not.
 bool can_write_in(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
+// Whether path names a descriptor the program was given (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, through any links): the stream it stands for,
+// never a file of that name to be made or replaced.
+bool names_a_descriptor(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"})
+      if (path.starts_with(prefix)) return true;
+    if (path.starts_with("/proc/")) {
+      const std::size_t digits = path.find_first_not_of("0123456789", 6);
+      if (digits > 6 && path.compare(digits, 4, "/fd/") == 0) return true;
+    }
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return false;
+    const std::string to(target, static_cast<std::size_t>(n));
+    path = to.starts_with('/') ? to : (fs::path(path).parent_path() / to).string();
+  }
+  return false;
+}
+
 // What a name is, as far as writing to it goes: a link counts as what it
 // reaches, but for a regular file, where the link itself is what --force
-// replaces.
+// replaces. A stream is written in place: a character device, a FIFO, or
+// whatever a descriptor the program was given leads to.
 enum class Node { none, file, directory, dangling, stream, other };
 
 Node node_at(const std::string& path) {
@@ -60,7 +81,7 @@ Node node_at(const std::string& path) {
   if (::lstat(path.c_str(), &ls) != 0) return Node::none;
   if (S_ISLNK(ls.st_mode) && ::stat(path.c_str(), &s) != 0) return Node::dangling;
   const mode_t mode = S_ISLNK(ls.st_mode) ? s.st_mode : ls.st_mode;
-  if (S_ISREG(mode)) return Node::file;
+  if (S_ISREG(mode)) return S_ISLNK(ls.st_mode) && names_a_descriptor(path) ? Node::stream : Node::file;
   if (S_ISDIR(mode)) return Node::directory;
   if (S_ISCHR(mode) || S_ISFIFO(mode)) return Node::stream;
   return Node::other;
@@ -309,15 +330,19 @@ void OutputFiles::claim(const std::string& path, std::string_view role, bool wat
   targets_.push_back(std::move(at));
 }
 
-// A character device or a FIFO, opened without creating or truncating
-// anything; -1 when the name is something else (by now).
+// A stream (a character device, a FIFO, a descriptor given), opened as tee
+// opens it, but without creating or truncating anything (what a descriptor
+// given leads to is written at its end); -1 when the name is something else
+// (by now).
 int OutputFiles::open_in_place(const std::string& path, std::string_view role) const {
   if (node_at(path) != Node::stream) return -1;
   if (is_protected(path)) fail(path, 0, "is the input deck, which is never replaced", {}, role);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) fail_errno(path, 0, "cannot open", errno, role);
   struct stat s;
-  if (::fstat(fd, &s) == 0 && (S_ISCHR(s.st_mode) || S_ISFIFO(s.st_mode))) return fd;
+  if (::fstat(fd, &s) == 0 &&
+      (S_ISCHR(s.st_mode) || S_ISFIFO(s.st_mode) || (S_ISREG(s.st_mode) && names_a_descriptor(path))))
+    return fd;
   ::close(fd);  // replaced by a file meanwhile: that one is not written in place
   return -1;
 }
