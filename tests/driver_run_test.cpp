@@ -151,7 +151,7 @@ TEST(DriverErrors, FilesThatCannotBeUsed) {
   EXPECT_EQ(read_file(dir / "old.txt"), "keep me");
 
 
-  // A device as the report is written in place (see output_targets_test.cpp).
+  // A device as the report is written in place (see output_failures_test.cpp).
   auto in_file = run_pyrald(dir.path(), {"deck.dat", "old.txt/report.txt"});
   EXPECT_EQ(in_file.status, 2);
 
