@@ -357,9 +357,12 @@ TEST(StopSignals, EveryCompleteRecordIsKeptAndTheSignalIsNamed) {
     ASSERT_GT(report.size(), 1000u);
     EXPECT_EQ(report.substr(report.size() - 2), "\r\n");  // the last record complete
     EXPECT_TRUE(report.starts_with("\f\r"));
-    if (row.extra.empty()) EXPECT_FALSE(fs::exists(dir / "res"));
-    else EXPECT_EQ(tree(dir / "res"), std::set<std::string>{"summary.csv"});
-    if (!row.extra.empty()) EXPECT_EQ(read_file(dir / "res/summary.csv"), old_summary);
+    if (row.extra.empty()) {
+      EXPECT_FALSE(fs::exists(dir / "res"));
+    } else {
+      EXPECT_EQ(tree(dir / "res"), std::set<std::string>{"summary.csv"});
+      EXPECT_EQ(read_file(dir / "res/summary.csv"), old_summary);
+    }
     for (const std::string& name : tree(dir.path())) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
     last_err = s.err;
   }
