@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -140,6 +142,55 @@ struct FifoReader {
   std::atomic<bool> done = false;
 };
 
+// Whether process pid has a handler of its own for sig (the SigCgt mask of
+// /proc/PID/status).
+bool catches_signal(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
+  return false;
+}
+
+struct Stopped {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the program in dir, sends it SIGINT once it has its handlers and has
+// had time to block on opening the FIFO fifo; should it not end then, the
+// FIFO is opened for reading to let it go (and the status tells).
+Stopped stopped_while_blocked(const fs::path& dir, const std::vector<std::string>& args, const fs::path& fifo) {
+  const std::string err = (dir / ".stderr").string();
+  std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fe < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::dup2(fe, 1);
+    ::dup2(fe, 2);
+    ::execv(PYRALD_BINARY, argv.data());
+    ::_exit(127);
+  }
+  for (int i = 0; i < 1000 && !catches_signal(pid, SIGINT); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGINT);
+  int ws = 0;
+  for (int i = 0; i < 1000 && ::waitpid(pid, &ws, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid, &ws, WNOHANG) == 0) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    ::waitpid(pid, &ws, 0);
+    ::close(fd);
+  }
+  Stopped s{WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws), read_file(err)};
+  fs::remove(err);
+  return s;
+}
+
 struct Row {
   const char* name;
   std::vector<std::string> args;
@@ -253,6 +304,17 @@ TEST(OutputFailures, FifosAndCharacterDevicesAreWrittenInPlace) {
     EXPECT_EQ(r.err, kNormalStop);
     EXPECT_TRUE(fs::is_fifo(dir / "out/summary.csv"));
     EXPECT_EQ(read_file(dir / "out/pattern.csv"), plain.at("out/pattern.csv"));
+  }
+  {
+    SCOPED_TRACE("a FIFO that no one reads, and a stop signal");
+    TempDir dir;
+    fs::copy_file(kDeck, dir / "deck.dat");
+    ASSERT_EQ(::mkfifo((dir / "r.txt").c_str(), 0600), 0);
+    const Stopped s = stopped_while_blocked(dir.path(), {"deck.dat", "r.txt", "p.txt"}, dir / "r.txt");
+    EXPECT_EQ(s.status, 130);
+    EXPECT_EQ(s.err, "pyrald: stopped by SIGINT while opening r.txt\n");
+    EXPECT_EQ(files_in(dir.path()), (std::map<std::string, std::string>{{"deck.dat", read_file(kDeck)},
+                                                                        {"r.txt", "<fifo>"}}));
   }
   if (::geteuid() != 0) {
     std::cout << "skipped: private device nodes (mknod) need root\n";

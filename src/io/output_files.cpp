@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -337,7 +338,11 @@ void OutputFiles::claim(const std::string& path, std::string_view role, bool wat
 int OutputFiles::open_in_place(const std::string& path, std::string_view role) const {
   if (node_at(path) != Node::stream) return -1;
   if (is_protected(path)) fail(path, 0, "is the input deck, which is never replaced", {}, role);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+  // A FIFO opens once its reader has: a stop signal meanwhile stops the run.
+  stop_if_signalled("while opening " + path);
+  int fd;
+  while ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR)
+    stop_if_signalled("while opening " + path);
   if (fd < 0) fail_errno(path, 0, "cannot open", errno, role);
   struct stat s;
   if (::fstat(fd, &s) == 0 &&
