@@ -150,8 +150,10 @@ TEST(DriverErrors, FilesThatCannotBeUsed) {
   EXPECT_NE(existing.err.find("old.txt"), std::string::npos) << existing.err;
   EXPECT_EQ(read_file(dir / "old.txt"), "keep me");
 
-  auto dev_full = run_pyrald(dir.path(), {"deck.dat", "/dev/full"});
-  EXPECT_EQ(dev_full.status, 2);
+
+  // A device as the report is written in place (see output_failures_test.cpp).
+  auto in_file = run_pyrald(dir.path(), {"deck.dat", "old.txt/report.txt"});
+  EXPECT_EQ(in_file.status, 2);
 
   auto no_dir = run_pyrald(dir.path(), {"deck.dat", "nodir/report.txt"});
   EXPECT_EQ(no_dir.status, 2);
@@ -171,7 +173,7 @@ TEST(DriverErrors, FilesThatCannotBeUsed) {
   auto nul = run_pyrald(dir.path(), {}, std::string("deck.dat\0.x\nreport3.txt\n", 21));
   EXPECT_EQ(nul.status, 2);
   EXPECT_NE(nul.err.find("NUL"), std::string::npos) << nul.err;
-  for (const auto& r : {missing, existing, dev_full, no_dir, dir_deck, nul}) {
+  for (const auto& r : {missing, existing, in_file, no_dir, dir_deck, nul}) {
     EXPECT_EQ(r.err.find("NORMAL STOP"), std::string::npos);
     EXPECT_LE(r.err.find('\n'), 80u) << r.err;
   }

@@ -271,7 +271,9 @@ TEST(HtmlRun, OneSelfContainedPageWithASectionPerCase) {
   EXPECT_FALSE(std::filesystem::exists(dir / "report2.txt"));
 }
 
-TEST(HtmlRun, ARunStoppedByAnErrorKeepsItsFinishedCasesInThePage) {
+// The page is the whole run's or none: a run stopped by an error in its
+// second case leaves no page and no directory.
+TEST(HtmlRun, ARunStoppedByAnErrorLeavesNoPage) {
   testing::TempDir dir;
   const std::string good =
       "GOOD CASE\n0 0 0 0\n1000. 500. 0.\n20. 500. 0.30\n0.70 0. 0.30\n20. 100. 1.05 1.0\n160. 8. 0. -1. 0. 0.\nEND\n";
@@ -281,10 +283,7 @@ TEST(HtmlRun, ARunStoppedByAnErrorKeepsItsFinishedCasesInThePage) {
   testing::write_file(dir / "deck.dat", good + bad);
   const auto r = testing::run_pyrald(dir.path(), {"--html", "h", "deck.dat", "report.txt"});
   EXPECT_EQ(r.status, 2) << r.err;
-  const std::string page = testing::read_file(dir / "h" / "index.html");
-  EXPECT_NE(page.find("<section class=\"case\" id=\"case-1\">"), std::string::npos);
-  EXPECT_EQ(page.find("id=\"case-2\""), std::string::npos);
-  EXPECT_NE(page.find("<footer id=\"end\">"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "h"));
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST(CsvWriter, RowsReadBackAndAnExistingFileIsRefused) {
   f->real(-std::numeric_limits<float>::infinity());
   f->end_row();
   f->close();
+  files.finish();  // the file gets its name
   EXPECT_EQ(read_file(path), "case,title,x_ft\r\n1,\"A, \"\"B\"\"  \",0.1\r\n-2,,-inf\r\n");
   auto rows = parse_csv(read_file(path));
   ASSERT_EQ(rows.size(), 3u);
@@ -136,6 +137,7 @@ class CsvTables : public ::testing::Test {
     auto f = CsvFile::create_new(output_files, path, header());
     write(*f, id, *st);
     f->close();
+    output_files.finish();
     return parse_csv_table(read_file(path));
   }
   CsvTable cashflow() { return table(cashflow_csv_header, write_cashflow_rows); }

@@ -170,19 +170,27 @@ TEST(CsvRun, ExistingCsvFilesAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(read_file(dir / "out/other.csv"), "mine too\r\n");
 }
 
-TEST(CsvRun, AFatalErrorLeavesEveryFinishedCase) {
+// The tables are the whole run's or none: a fatal error in the third case
+// leaves no table (and no directory) where there was none, and under --force
+// the old tables as they were; the report keeps the cases before the error.
+TEST(CsvRun, AFatalErrorLeavesNoTableAndTheOldOnesStand) {
   TempDir dir;
   write_file(dir / "deck.dat",
              reservoir_case("GOOD") + "END\n" + reservoir_case("ALSO GOOD") + "END\nBAD\n0 0 0 0\n5OO 500 0\nEND\n");
   auto r = run_pyrald(dir.path(), {"--csv", "out", "deck.dat", "report.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "pyrald: deck.dat record 19: malformed number '5OO' (depth record)\n");
-  CsvTable s = parse_csv_table(read_file(dir / "out/summary.csv"));
-  ASSERT_EQ(s.rows.size(), 2u);
-  EXPECT_EQ(s.rows[1]["title"], "ALSO GOOD");
-  CsvTable p = parse_csv_table(read_file(dir / "out/pattern.csv"));
-  EXPECT_EQ(p.rows.size(), 2 * std::stoul(s.rows[0]["schedule_entries"]));
-  EXPECT_EQ(p.rows.back()["case"], "2");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_NE(read_file(dir / "report.txt").find("ALSO GOOD"), std::string::npos);
+
+  fs::create_directory(dir / "old");
+  write_file(dir / "old/summary.csv", "old summary\r\n");
+  auto forced = run_pyrald(dir.path(), {"--force", "--csv", "old", "deck.dat", "report.txt"});
+  EXPECT_EQ(forced.status, 2);
+  EXPECT_EQ(read_file(dir / "old/summary.csv"), "old summary\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir / "old")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"summary.csv"});
 }
 
 }  // namespace

@@ -252,6 +252,7 @@ TEST_F(SvgDirectory, WritesThePlotPagesCashFlowsAndNpvOfAnEconomicCase) {
   id.number = 4;
   id.economics = true;
   write_case_svgs(files, dir, id, *st);
+  files.finish();  // the files get their names
   for (const char* page : {"production", "cumulative", "injection", "cashflow", "npv"}) {
     const std::string doc = testing::read_file(tmp / "a" / "b" / (std::string("case4-") + page + ".svg"));
     EXPECT_EQ(xml_problem(doc), "") << page;

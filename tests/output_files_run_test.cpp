@@ -98,8 +98,6 @@ TEST(OutputTargets, RefusedBeforeAnyFileIsCreated) {
        "pyrald: deck.dat: is the input deck, which is never replaced (plot file)\n"},
       {"--force: report is a directory", mkdir("out"), {"--force", "deck.dat", "out"},
        "pyrald: out: is a directory (report file)\n"},
-      {"--force: report is a device", none, {"--force", "deck.dat", "/dev/null"},
-       "pyrald: /dev/null: is not a regular file and is not replaced (report file)\n"},
   };
   for (const Refusal& row : rows) {
     SCOPED_TRACE(row.name);
@@ -231,7 +229,7 @@ TEST(ForceRun, AnOldReportSurvivesARefusedRunAndAFailedRunWritesWhatAPlainOneWou
 }
 
 // A full disk (a file-size limit) while a whole file is written: no file is
-// left under its name or a temporary one.
+// left under its name or a temporary one, nor the directory the run made.
 TEST(WholeFiles, AFullDiskLeavesNoTruncatedFile) {
   struct Row {
     const char* name;
@@ -251,12 +249,7 @@ TEST(WholeFiles, AFullDiskLeavesNoTruncatedFile) {
     auto r = run_pyrald(w.dir.path(), row.args, "", 3000);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(row.err_part), std::string::npos) << r.err;
-    for (const std::string& name : tree(w.dir / row.dir)) {
-      EXPECT_NE(name[0], '.') << name;  // no temporary file
-      EXPECT_GT(read_file(w.dir / row.dir / name).size(), 0u);
-      const std::string text = read_file(w.dir / row.dir / name);
-      EXPECT_TRUE(text.ends_with("</svg>\n") || text.ends_with("\r\n")) << name;
-    }
+    EXPECT_FALSE(fs::exists(w.dir / row.dir));
   }
 }
 
@@ -338,9 +331,12 @@ TEST(StopSignals, EveryCompleteRecordIsKeptAndTheSignalIsNamed) {
     int sig;
     std::vector<std::string> extra;
   };
+  // A stopped run writes no table: none where there was none, the old ones
+  // under --force.
   const Row rows[] = {{SIGINT, {}}, {SIGTERM, {"--force"}}, {SIGHUP, {"--force"}}};
   write_file(dir / "report.txt", "old");
   write_file(dir / "plot.txt", "old");
+  const std::string old_summary = "case,title\r\n1,OLD\r\n";
   std::string last_err;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.sig);
@@ -348,18 +344,25 @@ TEST(StopSignals, EveryCompleteRecordIsKeptAndTheSignalIsNamed) {
       fs::remove(dir / "report.txt");
       fs::remove(dir / "plot.txt");
       fs::remove_all(dir / "res");
+    } else {
+      fs::create_directories(dir / "res");
+      write_file(dir / "res/summary.csv", old_summary);
     }
     std::vector<std::string> args = row.extra;
     for (const char* a : {"--csv", "res", "big.dat", "report.txt", "plot.txt"}) args.push_back(a);
-    Stopped s = run_and_signal(dir.path(), args, row.sig, row.extra.empty() ? "report.txt" : "res/summary.csv");
+    Stopped s = run_and_signal(dir.path(), args, row.sig, row.extra.empty() ? "report.txt" : "res/pattern.csv");
     EXPECT_EQ(s.status, 128 + row.sig);
     EXPECT_TRUE(std::regex_match(s.err, stopped_in_case)) << s.err;
     const std::string report = read_file(dir / "report.txt");
     ASSERT_GT(report.size(), 1000u);
     EXPECT_EQ(report.substr(report.size() - 2), "\r\n");  // the last record complete
     EXPECT_TRUE(report.starts_with("\f\r"));
-    const std::string summary = read_file(dir / "res/summary.csv");
-    EXPECT_EQ(summary.substr(summary.size() - 2), "\r\n");
+    if (row.extra.empty()) {
+      EXPECT_FALSE(fs::exists(dir / "res"));
+    } else {
+      EXPECT_EQ(tree(dir / "res"), std::set<std::string>{"summary.csv"});
+      EXPECT_EQ(read_file(dir / "res/summary.csv"), old_summary);
+    }
     for (const std::string& name : tree(dir.path())) EXPECT_NE(fs::path(name).filename().string()[0], '.') << name;
     last_err = s.err;
   }

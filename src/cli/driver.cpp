@@ -102,18 +102,9 @@ void close_files(RunState& st, bool quietly) {
   st.units.scratch.close();
 }
 
-// Whether two names reach the same file (or would, once created).
-bool same_path(const std::string& a, const std::string& b) {
-  std::error_code ea, eb;
-  // From the absolute names: a relative name of which nothing exists yet
-  // would stay relative.
-  const std::filesystem::path ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
-  const std::filesystem::path cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
-  return !ea && !eb && ca.lexically_normal() == cb.lexically_normal();
-}
-
-// After a failure: a run that has begun keeps what it wrote (replacements
-// renamed over their old files); a refusal before that leaves nothing.
+// After a failure: the exports are removed; a run that has begun keeps its
+// report and plot file (replacements renamed over their old files); a
+// refusal before that leaves nothing.
 void end_outputs_after_failure(OutputFiles& files) {
   try {
     files.finish_or_abandon();
@@ -177,14 +168,11 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     if (html) html->close(quietly);
     close_files(*st, quietly);
   };
-  // Every output this run can name before it starts, before any is created.
+  // Every output this run can name before it starts, before any is created;
+  // the checks also refuse a name given to two of them.
   auto check_outputs = [&](const std::string& report) {
     files.check_file(report, "report file");
-    if (st->plot_path_arg) {
-      files.check_file(*st->plot_path_arg, "plot file");
-      if (same_path(*st->plot_path_arg, report))
-        fail(*st->plot_path_arg, 0, "is also the report file", {}, "plot file");
-    }
+    if (st->plot_path_arg) files.check_file(*st->plot_path_arg, "plot file");
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
     if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);

@@ -134,8 +134,8 @@ class Explain {
     u.files.begin_run();
   }
 
-  // A failure: what was written is kept (a replacement renamed over its old
-  // file). Returns the error of a file that could not get its name, if any.
+  // A failure: the CSV file is removed (an old one stays as it was).
+  // Returns the error of a file that could not be dealt with, if any.
   std::string end_after_failure() {
     try {
       if (csv_) csv_->close();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "econ_analysis/npv_profile.h"
 #include "export/case_charts.h"
@@ -139,17 +140,12 @@ std::string cash_flow_table(const RunState& st) {
   return t;
 }
 
-void write_all(int fd, std::string_view bytes, const std::string& name) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      fail_errno(name, 0, "write failed", err, kRole);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+// On a failure the page is closed: the run removes what was written of it.
+void write_all(std::FILE* page, std::string_view bytes, const std::string& name) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), page) == bytes.size()) return;
+  const int err = errno;
+  std::fclose(page);
+  fail_errno(name, 0, "write failed", err, kRole);
 }
 
 }  // namespace
@@ -216,7 +212,7 @@ HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::st
   files.make_directory(dir, "HTML directory");
   sections_ = std::tmpfile();
   if (!sections_) fail_errno("scratch file", 0, "cannot create", errno, kRole);
-  fd_ = files.create_fd(path_, kRole);
+  page_ = files.create_stream(path_, kRole);
   // A deck read from a pipe cannot be read twice: it is named only.
   std::error_code ec;
   if (fs::is_regular_file(deck, ec) && fs::file_size(deck, ec) <= kLargestDeckShown) {
@@ -230,7 +226,7 @@ HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::st
 
 HtmlReport::~HtmlReport() {
   if (sections_) std::fclose(sections_);
-  if (fd_ >= 0) ::close(fd_);
+  if (page_) std::fclose(page_);
 }
 
 void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
@@ -254,33 +250,36 @@ void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
 void HtmlReport::close(bool quietly) {
   if (closed_) return;
   closed_ = true;
-  const std::string& name = path_;
-  try {
-    std::string head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
-                       esc("PYRALD results: " + fs::path(deck_).filename().string()) + "</title>\n<style>" +
-                       std::string(kStyle) + "</style>\n</head>\n<body>\n";
-    head += "<header><h1>In-situ combustion results</h1><p class=\"sub\">Deck " + esc(deck_) + ", " +
-            std::to_string(summary_rows_.size()) + " case" + (summary_rows_.size() == 1 ? "" : "s") +
-            " run.</p></header>\n";
-    head += "<h3>Cases</h3>\n<table class=\"summary\"><tr><th>case</th><th>title</th><th>input complete</th>"
-            "<th>oil recovery, fraction</th><th>economic life, years</th><th>mean DCF, MM$</th>"
-            "<th>payout, years</th><th>rate of return, percent</th></tr>\n";
-    for (const std::string& r : summary_rows_) head += r;
-    head += "</table>\n<h3>Deck</h3>\n";
-    head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
-                        : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
-    const int fd = fd_;
-    fd_ = -1;  // write_all closes it on a failure
-    write_all(fd, head, name);
-    std::rewind(sections_);
-    char buf[1 << 16];
-    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
-      write_all(fd, std::string_view(buf, got), name);
-    write_all(fd, "<footer id=\"end\"><p class=\"sub\">End of the results.</p></footer>\n</body>\n</html>\n", name);
-    if (::close(fd) != 0) fail_errno(name, 0, "write failed", errno, kRole);
-  } catch (const FatalError&) {
-    if (!quietly) throw;
+  if (quietly) {
+    if (page_) std::fclose(std::exchange(page_, nullptr));
+    return;
   }
+  const std::string& name = path_;
+  std::string head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
+                     esc("PYRALD results: " + fs::path(deck_).filename().string()) + "</title>\n<style>" +
+                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  head += "<header><h1>In-situ combustion results</h1><p class=\"sub\">Deck " + esc(deck_) + ", " +
+          std::to_string(summary_rows_.size()) + " case" + (summary_rows_.size() == 1 ? "" : "s") +
+          " run.</p></header>\n";
+  head += "<h3>Cases</h3>\n<table class=\"summary\"><tr><th>case</th><th>title</th><th>input complete</th>"
+          "<th>oil recovery, fraction</th><th>economic life, years</th><th>mean DCF, MM$</th>"
+          "<th>payout, years</th><th>rate of return, percent</th></tr>\n";
+  for (const std::string& r : summary_rows_) head += r;
+  head += "</table>\n<h3>Deck</h3>\n";
+  head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
+                      : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
+  std::FILE* page = std::exchange(page_, nullptr);
+  write_all(page, head, name);
+  std::rewind(sections_);
+  char buf[1 << 16];
+  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
+    write_all(page, std::string_view(buf, got), name);
+  write_all(page, "<footer id=\"end\"><p class=\"sub\">End of the results.</p></footer>\n</body>\n</html>\n", name);
+  const bool flushed = std::fflush(page) == 0;
+  int err = errno;
+  const bool closed = std::fclose(page) == 0;
+  if (!closed && flushed) err = errno;
+  if (!flushed || !closed) fail_errno(name, 0, "write failed", err, kRole);
 }
 
 }  // namespace pyrald

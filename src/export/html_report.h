@@ -2,8 +2,8 @@
 // a table of every case, and per case its key figures, its charts as inline
 // SVG and its yearly cash flows. No script, no network, one page break per
 // case when printed. Case sections are kept in a scratch file as the run
-// goes, so memory stays flat, and the page is written when the run ends,
-// also when an error stopped it: every finished case is in it.
+// goes, so memory stays flat, and the page is written when the run ends; it
+// gets its name only when the whole run succeeded (see OutputFiles).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -29,7 +29,8 @@ class HtmlReport {
   HtmlReport& operator=(const HtmlReport&) = delete;
 
   void write_case(const CaseIdentity& id, const RunState& st);
-  // Writes index.html. Fatal on a write error, unless quietly.
+  // Writes index.html; fatal on a write error. Quietly, after a failure of
+  // the run, which removes the page: only closes it.
   void close(bool quietly = false);
 
  private:
@@ -37,7 +38,7 @@ class HtmlReport {
   bool deck_shown_ = false;
   std::vector<std::string> summary_rows_;  // one <tr> per case
   std::FILE* sections_ = nullptr;          // the case sections so far
-  int fd_ = -1;                            // the page
+  std::FILE* page_ = nullptr;              // the page, under its temporary name
   std::string path_;
   bool closed_ = false;
 };

@@ -71,7 +71,7 @@ void MonteCarloFiles::start(const std::vector<std::string>& input_names) {
   files_.make_directory(dir_, kDirRole);
   samples_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "samples.csv").string(), views);
   summary_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "summary.csv").string(), kSummaryHeader);
-  files_.begin_run();  // from here a failure keeps the rows written
+  files_.begin_run();
 }
 
 void MonteCarloFiles::start_case(const MonteCarloCase&) {

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 namespace {
@@ -35,11 +37,69 @@ fs::path normal_dir(const std::string& dir) {
   return p;
 }
 
+// The absolute name a path reaches (or would, once created): from the
+// absolute name, since a relative name of which nothing exists yet would
+// stay relative.
+fs::path absolute_name(const std::string& path) {
+  std::error_code ec;
+  fs::path at = fs::weakly_canonical(fs::absolute(path), ec).lexically_normal();
+  if (ec) at = fs::absolute(path, ec).lexically_normal();
+  if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
+  return at;
+}
+
 // Whether files can be made in dir; errno tells why not.
 bool can_write_in(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
-bool write_all(int fd, std::string_view bytes, int& err) {
+// Whether path names a descriptor the program was given (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, through any links): the stream it stands for,
+// never a file of that name to be made or replaced.
+bool names_a_descriptor(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"})
+      if (path.starts_with(prefix)) return true;
+    if (path.starts_with("/proc/")) {
+      const std::size_t digits = path.find_first_not_of("0123456789", 6);
+      if (digits > 6 && path.compare(digits, 4, "/fd/") == 0) return true;
+    }
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return false;
+    const std::string to(target, static_cast<std::size_t>(n));
+    path = to.starts_with('/') ? to : (fs::path(path).parent_path() / to).string();
+  }
+  return false;
+}
+
+// What a name is, as far as writing to it goes: a link counts as what it
+// reaches, but for a regular file, where the link itself is what --force
+// replaces. A stream is written in place: a character device, a FIFO, or
+// whatever a descriptor the program was given leads to.
+enum class Node { none, file, directory, dangling, stream, other };
+
+Node node_at(const std::string& path) {
+  struct stat ls, s;
+  if (::lstat(path.c_str(), &ls) != 0) return Node::none;
+  if (S_ISLNK(ls.st_mode) && ::stat(path.c_str(), &s) != 0) return Node::dangling;
+  const mode_t mode = S_ISLNK(ls.st_mode) ? s.st_mode : ls.st_mode;
+  if (S_ISREG(mode)) return S_ISLNK(ls.st_mode) && names_a_descriptor(path) ? Node::stream : Node::file;
+  if (S_ISDIR(mode)) return Node::directory;
+  if (S_ISCHR(mode) || S_ISFIFO(mode)) return Node::stream;
+  return Node::other;
+}
+
+int close_file(int fd, OutputFaults* faults) {
+  if (const int err = faults ? faults->next(OutputFaults::kSync) : 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return ::close(fd);
+}
+
+bool write_all(int fd, std::string_view bytes, OutputFaults* faults, int& err) {
   while (!bytes.empty()) {
+    if ((err = faults ? faults->next(OutputFaults::kWrite) : 0) != 0) return false;
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -49,6 +109,30 @@ bool write_all(int fd, std::string_view bytes, int& err) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// A stream over an output's descriptor whose writes and close go through
+// the run's planted faults.
+struct StreamCookie {
+  int fd;
+  std::shared_ptr<OutputFaults> faults;
+};
+
+ssize_t cookie_write(void* cookie, const char* buf, size_t size) {
+  auto* c = static_cast<StreamCookie*>(cookie);
+  int err = 0;
+  if (write_all(c->fd, std::string_view(buf, size), c->faults.get(), err)) return static_cast<ssize_t>(size);
+  errno = err;
+  return 0;  // a stream's write reports its error as no byte written, errno saying why
+}
+
+int cookie_close(void* cookie) {
+  auto* c = static_cast<StreamCookie*>(cookie);
+  const int r = close_file(c->fd, c->faults.get());
+  const int err = errno;
+  delete c;
+  errno = err;
+  return r;
 }
 
 // Renames temp to path unless path exists (then false with EEXIST).
@@ -80,7 +164,13 @@ std::string existing_file_problem(const std::string& path) {
 }
 
 OutputFiles::~OutputFiles() {
-  for (const Replacement& r : pending_) ::unlink(r.temp.c_str());
+  for (const Staged& s : exports_) ::unlink(s.temp.c_str());
+  for (const Staged& s : watched_) ::unlink(s.temp.c_str());
+}
+
+// A plan of faults that cannot be read must not pass for a run without any.
+void OutputFiles::refuse_bad_faults() const {
+  if (!faults_.error.empty()) fail(OutputFaults::kVariable, 0, faults_.error);
 }
 
 void OutputFiles::protect(const std::string& path) {
@@ -108,21 +198,55 @@ void OutputFiles::check_replaceable(const std::string& path, std::string_view ro
   if (!can_write_in(directory_of(path))) fail_errno(path, 0, "cannot replace", errno, role);
 }
 
-void OutputFiles::check_file(const std::string& path, std::string_view role) const {
-  refuse_bad_name(path, role);
-  struct stat ls;
-  if (::lstat(path.c_str(), &ls) == 0) {
-    if (!replace_) fail(path, 0, existing_file_problem(path), {}, role);
-    check_replaceable(path, role);
+// A name that is there: a character device or a FIFO is written in place;
+// anything else only replaced, and only under --force.
+void OutputFiles::check_existing(const std::string& path, std::string_view role) const {
+  if (node_at(path) == Node::stream) {
+    if (is_protected(path)) fail(path, 0, "is the input deck, which is never replaced", {}, role);
     return;
   }
-  if (errno != ENOENT) fail_errno(path, 0, "cannot create", errno, role);
-  if (!can_write_in(directory_of(path))) fail_errno(path, 0, "cannot create", errno, role);
+  if (!replace_) fail(path, 0, existing_file_problem(path), {}, role);
+  check_replaceable(path, role);
+}
+
+// Two outputs of one run under one name would overwrite each other: refused
+// before anything is written, naming both.
+void OutputFiles::refuse_collision(const std::string& path, std::string_view role, bool with_files) const {
+  const fs::path at = absolute_name(path);
+  for (const Noted& n : noted_) {
+    if (!n.is_ours) {
+      if (with_files && n.at == at.string()) fail(path, 0, "is also the " + n.role, {}, role);
+    } else if (at.parent_path().string() == n.at && n.is_ours(at.filename().string())) {
+      fail(path, 0, "is also the " + n.file_role + " of that name", {}, role);
+    }
+  }
+}
+
+void OutputFiles::check_file(const std::string& path, std::string_view role) const {
+  refuse_bad_faults();
+  refuse_bad_name(path, role);
+  refuse_collision(path, role, true);
+  struct stat ls;
+  if (::lstat(path.c_str(), &ls) == 0) {
+    check_existing(path, role);
+  } else {
+    if (errno != ENOENT) fail_errno(path, 0, "cannot create", errno, role);
+    if (!can_write_in(directory_of(path))) fail_errno(path, 0, "cannot create", errno, role);
+  }
+  noted_.push_back({absolute_name(path).string(), path, std::string(role), {}, nullptr});
 }
 
 void OutputFiles::check_directory(const std::string& dir, std::string_view dir_role, std::string_view file_role,
                                   bool (*is_ours)(std::string_view name)) const {
+  refuse_bad_faults();
   refuse_bad_name(dir, dir_role);
+  const std::string dir_at = absolute_name(dir).string();
+  for (const Noted& n : noted_) {
+    const fs::path file(n.at);
+    if (!n.is_ours && file.parent_path().string() == dir_at && is_ours(file.filename().string()))
+      fail(n.path, 0, "is also the " + std::string(file_role) + " of that name", {}, n.role);
+  }
+  noted_.push_back({dir_at, dir, std::string(dir_role), std::string(file_role), is_ours});
   struct stat s;
   if (::stat(dir.c_str(), &s) == 0) {
     if (!S_ISDIR(s.st_mode)) fail(dir, 0, "is not a directory", {}, dir_role);
@@ -130,12 +254,8 @@ void OutputFiles::check_directory(const std::string& dir, std::string_view dir_r
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) fail(dir, 0, "cannot read the directory: " + ec.message(), {}, dir_role);
-    for (const fs::directory_entry& e : it) {
-      if (!is_ours(e.path().filename().string())) continue;
-      const std::string path = e.path().string();
-      if (!replace_) fail(path, 0, existing_file_problem(path), {}, file_role);
-      check_replaceable(path, file_role);
-    }
+    for (const fs::directory_entry& e : it)
+      if (is_ours(e.path().filename().string())) check_existing(e.path().string(), file_role);
     return;
   }
   if (errno != ENOENT) fail_errno(dir, 0, "cannot create the directory", errno, dir_role);
@@ -166,7 +286,7 @@ void OutputFiles::make_directory(const std::string& dir, std::string_view role) 
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     if (::mkdir(it->c_str(), 0777) == 0) {
       created_dirs_.push_back(it->string());
-    } else if (errno != EEXIST) {
+    } else if (errno != EEXIST) {  // EEXIST: a run beside this one made it
       fail_errno(dir, 0, "cannot create the directory", errno, role);
     }
   }
@@ -175,17 +295,23 @@ void OutputFiles::make_directory(const std::string& dir, std::string_view role) 
 }
 
 std::string OutputFiles::temporary_beside(const std::string& path, int& fd) const {
-  const fs::path p(path);
   const std::string dir = directory_of(path);
+  const std::string name = fs::path(path).filename().string();
   unsigned long long seed = static_cast<unsigned long long>(
                                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
                             (static_cast<unsigned long long>(::getpid()) << 32);
   constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 1000; ++attempt) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) suffix += kChars[(seed >> (16 + 5 * i)) % 36];
-    const std::string temp = (fs::path(dir) / ("." + p.filename().string() + ".pyrald-" + suffix)).string();
+    // Built by appends: GCC 12 at -O3 takes a chain of + on strings for an
+    // overlapping copy (a false -Wrestrict).
+    std::string temp_name;
+    temp_name.reserve(name.size() + 16);
+    temp_name.push_back('.');
+    temp_name.append(name);
+    temp_name.append(".pyrald-");
+    for (int i = 0; i < 6; ++i) temp_name.push_back(kChars[(seed >> (16 + 5 * i)) % 36]);
+    const std::string temp = (fs::path(dir) / temp_name).string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return temp;
     if (errno != EEXIST) return {};
@@ -194,101 +320,177 @@ std::string OutputFiles::temporary_beside(const std::string& path, int& fd) cons
   return {};
 }
 
-// Two outputs of one run under one name would overwrite each other.
-void OutputFiles::claim(const std::string& path, std::string_view role) {
-  std::error_code ec;
-  // From the absolute name: a relative name of which nothing exists yet would stay relative.
-  std::string at = fs::weakly_canonical(fs::absolute(path), ec).lexically_normal().string();
-  if (ec) at = fs::absolute(path, ec).lexically_normal().string();
+void OutputFiles::claim(const std::string& path, std::string_view role, bool watched) {
+  refuse_bad_faults();
+  refuse_bad_name(path, role);
+  // A plot file named at the prompt has not been checked with the others.
+  if (watched) refuse_collision(path, role, false);
+  std::string at = absolute_name(path).string();
   for (const std::string& t : targets_)
     if (t == at) fail(path, 0, "is already an output of this run", {}, role);
   targets_.push_back(std::move(at));
 }
 
-int OutputFiles::create_fd(const std::string& path, std::string_view role) {
-  refuse_bad_name(path, role);
-  claim(path, role);
-  struct stat ls;
-  if (replace_ && ::lstat(path.c_str(), &ls) == 0) {
-    check_replaceable(path, role);
-    int fd = -1;
-    std::string temp = temporary_beside(path, fd);
-    if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
-    pending_.push_back({std::move(temp), path, std::string(role)});
+// A stream (a character device, a FIFO, a descriptor given), opened as tee
+// opens it, but without creating or truncating anything (what a descriptor
+// given leads to is written at its end); -1 when the name is something else
+// (by now).
+int OutputFiles::open_in_place(const std::string& path, std::string_view role) const {
+  if (node_at(path) != Node::stream) return -1;
+  if (is_protected(path)) fail(path, 0, "is the input deck, which is never replaced", {}, role);
+  // A FIFO opens once its reader has: a stop signal meanwhile stops the run.
+  stop_if_signalled("while opening " + path);
+  int fd;
+  while ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR)
+    stop_if_signalled("while opening " + path);
+  if (fd < 0) fail_errno(path, 0, "cannot open", errno, role);
+  struct stat s;
+  if (::fstat(fd, &s) == 0 &&
+      (S_ISCHR(s.st_mode) || S_ISFIFO(s.st_mode) || (S_ISREG(s.st_mode) && names_a_descriptor(path))))
     return fd;
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) fail(path, 0, existing_file_problem(path), {}, role);
-    fail_errno(path, 0, "cannot create", errno, role);
-  }
-  created_files_.push_back(path);
+  ::close(fd);  // replaced by a file meanwhile: that one is not written in place
+  return -1;
+}
+
+int OutputFiles::open_export(const std::string& path, std::string_view role) {
+  claim(path, role, false);
+  if (const int fd = open_in_place(path, role); fd >= 0) return fd;
+  struct stat ls;
+  if (::lstat(path.c_str(), &ls) == 0) check_existing(path, role);
+  int fd = -1;
+  std::string temp = temporary_beside(path, fd);
+  if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
+  exports_.push_back({std::move(temp), path, std::string(role)});
   return fd;
 }
 
-std::FILE* OutputFiles::create_stream(const std::string& path, std::string_view role) {
-  const int fd = create_fd(path, role);
-  std::FILE* f = ::fdopen(fd, "wb");
+std::FILE* OutputFiles::stream_of(int fd, const std::string& path, std::string_view role) {
+  const cookie_io_functions_t io = {nullptr, cookie_write, nullptr, cookie_close};
+  auto* cookie = new StreamCookie{fd, faults_.faults};
+  std::FILE* f = ::fopencookie(cookie, "w", io);
   if (!f) {
     const int err = errno;
     ::close(fd);
+    delete cookie;
     fail_errno(path, 0, "cannot create", err, role);
   }
   return f;
 }
 
-void OutputFiles::write_file(const std::string& path, std::string_view bytes, std::string_view role) {
-  refuse_bad_name(path, role);
-  claim(path, role);
-  struct stat ls;
-  const bool exists = ::lstat(path.c_str(), &ls) == 0;
-  if (exists && !replace_) fail(path, 0, existing_file_problem(path), {}, role);
-  if (exists) check_replaceable(path, role);
-  int fd = -1;
-  const std::string temp = temporary_beside(path, fd);
-  if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
-  int err = 0;
-  const bool written = write_all(fd, bytes, err);
-  if (::close(fd) != 0 && written) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());  // no truncated file is left, under any name
-    fail_errno(path, 0, "write failed", err, role);
-  }
-  if (exists) {
-    pending_.push_back({temp, path, std::string(role)});
-    return;
-  }
-  if (!rename_no_replace(temp, path, err)) {
-    ::unlink(temp.c_str());
-    if (err == EEXIST) fail(path, 0, existing_file_problem(path), {}, role);
-    fail_errno(path, 0, "cannot create", err, role);
-  }
-  created_files_.push_back(path);
+std::FILE* OutputFiles::create_stream(const std::string& path, std::string_view role) {
+  return stream_of(open_export(path, role), path, role);
 }
 
-void OutputFiles::finish() {
-  std::vector<Replacement> pending = std::move(pending_);
-  pending_.clear();
-  const Replacement* failed = nullptr;
+std::FILE* OutputFiles::create_watched_stream(const std::string& path, std::string_view role) {
+  claim(path, role, true);
+  if (const int fd = open_in_place(path, role); fd >= 0) return stream_of(fd, path, role);
+  auto replacement = [&] {
+    check_replaceable(path, role);
+    int fd = -1;
+    std::string temp = temporary_beside(path, fd);
+    if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
+    watched_.push_back({std::move(temp), path, std::string(role)});
+    return stream_of(fd, path, role);
+  };
+  struct stat ls;
+  if (replace_ && ::lstat(path.c_str(), &ls) == 0) return replacement();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // Under --force a file that a run beside this one created meanwhile is
+    // replaced as one that was there before.
+    if (errno == EEXIST && replace_ && node_at(path) == Node::file) return replacement();
+    if (errno == EEXIST) fail(path, 0, existing_file_problem(path), {}, role);
+    fail_errno(path, 0, "cannot create", errno, role);
+  }
+  created_files_.push_back(path);
+  return stream_of(fd, path, role);
+}
+
+void OutputFiles::write_file(const std::string& path, std::string_view bytes, std::string_view role) {
+  const int fd = open_export(path, role);
   int err = 0;
-  for (const Replacement& r : pending) {
-    if (::rename(r.temp.c_str(), r.target.c_str()) == 0 || failed) continue;
+  const bool written = write_all(fd, bytes, faults_.faults.get(), err);
+  if (close_file(fd, faults_.faults.get()) != 0 && written) err = errno;
+  if (err == 0) return;
+  if (!exports_.empty() && exports_.back().target == path) {  // no truncated file is left, under any name
+    ::unlink(exports_.back().temp.c_str());
+    exports_.pop_back();
+  }
+  fail_errno(path, 0, "write failed", err, role);
+}
+
+// The report and the plot file of a run that began, over their old files.
+void OutputFiles::rename_watched() {
+  std::vector<Staged> watched = std::move(watched_);
+  watched_.clear();
+  const Staged* failed = nullptr;
+  int err = 0;
+  for (const Staged& r : watched) {
+    int e = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
+    if (e == 0 && ::rename(r.temp.c_str(), r.target.c_str()) == 0) continue;
+    if (failed) continue;
     failed = &r;
-    err = errno;
+    err = e ? e : errno;
   }
   if (failed)
     fail_errno(failed->target, 0, "cannot replace the old file (the new one is kept as " + failed->temp + ")",
                err, failed->role);
 }
 
-void OutputFiles::abandon() {
-  for (const Replacement& r : pending_) ::unlink(r.temp.c_str());
-  pending_.clear();
-  if (run_begun_) return;
-  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) ::unlink(it->c_str());
-  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) ::rmdir(it->c_str());
-  created_files_.clear();
+void OutputFiles::finish() {
+  std::vector<Staged> exports = std::move(exports_);
+  exports_.clear();
+  const Staged* failed = nullptr;  // the first export that did not get its name
+  std::string problem;
+  std::size_t i = 0;
+  for (; i < exports.size() && !failed; ++i) {
+    const Staged& s = exports[i];
+    int err = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
+    struct stat ls;
+    const bool existed = ::lstat(s.target.c_str(), &ls) == 0;
+    if (err == 0) {
+      // Without --force a file of that name that appeared meanwhile stays.
+      if (replace_ ? ::rename(s.temp.c_str(), s.target.c_str()) == 0 : rename_no_replace(s.temp, s.target, err))
+        continue;
+      if (replace_) err = errno;
+    }
+    failed = &s;
+    const std::string kept = " (the new one is kept as " + s.temp + ")";
+    if (err == EEXIST && !replace_)
+      problem = existing_file_problem(s.target) + kept;
+    else
+      problem = (existed ? "cannot replace the old file" : "cannot create") + kept + ": " + std::strerror(err);
+  }
+  for (; i < exports.size(); ++i) ::unlink(exports[i].temp.c_str());
   created_dirs_.clear();
+  try {
+    rename_watched();
+  } catch (const FatalError&) {
+    if (!failed) throw;
+  }
+  if (failed) fail(failed->target, 0, problem, {}, failed->role);
+}
+
+void OutputFiles::remove_exports() {
+  for (const Staged& s : exports_) ::unlink(s.temp.c_str());
+  exports_.clear();
+  // Only an empty one goes: what another run put there stays.
+  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) ::rmdir(it->c_str());
+  created_dirs_.clear();
+}
+
+void OutputFiles::abandon() {
+  for (const Staged& r : watched_) ::unlink(r.temp.c_str());
+  watched_.clear();
+  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) ::unlink(it->c_str());
+  created_files_.clear();
+  remove_exports();
+}
+
+void OutputFiles::finish_or_abandon() {
+  if (!run_begun_) return abandon();
+  remove_exports();
+  rename_watched();
 }
 
 }  // namespace pyrald

@@ -6,37 +6,52 @@
 //   there is refused ("file exists and is not overwritten", "is a directory",
 //   "is a dangling link"), and so is a name that names the input deck.
 // - With --force (replace(true)) an existing regular file or link is
-//   replaced: the new file is written under a temporary name beside it
-//   (".NAME.pyrald-XXXXXX") and renamed over the old one when the run ends
-//   (finish()), so that the old file survives a run that stops before it was
-//   created; a directory or a device is never replaced, nor the input deck.
-// - Whole files (SVG pages, sweep charts) are written under a temporary name
-//   in their directory and renamed when complete, so that a full disk leaves
-//   no truncated file.
+//   replaced; a directory or a block device is never replaced, nor the deck.
+// - A character device or a FIFO is written in place, as tee writes it, with
+//   or without --force: it is never replaced, unlinked or renamed over.
+// - The exports (create_stream, write_file) are written under a temporary
+//   name in their own directory (".NAME.pyrald-XXXXXX") and renamed to their
+//   names only when the whole run has succeeded (finish()); a run that fails
+//   (a fatal error, a stop signal, an internal error) removes them and leaves
+//   the old outputs as they were. Concurrent runs over the same outputs so
+//   leave each output as one run's whole file. Without --force the rename
+//   never replaces a file that appeared meanwhile.
+// - The report and the plot file (create_watched_stream) can be watched while
+//   the run goes: a new one is created under its own name and keeps what was
+//   written when the run stops; under --force one that exists is written
+//   under its temporary name and renamed over the old one at any end of a run
+//   that began (finish(), finish_or_abandon()).
 // - Targets are checked before anything is created (check_file,
-//   check_directory), so that a refused run leaves nothing behind; should a
-//   creation fail all the same before the run has begun, abandon() removes
-//   every file and directory this run created.
+//   check_directory), so that a refused run leaves nothing behind; the checks
+//   also refuse two outputs of the run under one name ("is also the report
+//   file"). Should a creation fail all the same before the run has begun,
+//   abandon() removes every file and directory this run created.
 //
-// One OutputFiles serves one run and is used from one thread.
+// One OutputFiles serves one run and is used from one thread. It takes the
+// faults planted for tests (io/output_faults.h) from the environment when it
+// is made.
 //
 // An export adds itself by checking its targets in the driver's pre-check
 // step (check_file / check_directory), creating its directory with
-// make_directory and its files with create_stream, create_fd or write_file.
+// make_directory and its files with create_stream or write_file.
 #pragma once
 #include <sys/types.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/output_faults.h"
 
 namespace pyrald {
 
 class OutputFiles {
  public:
-  OutputFiles() = default;
-  ~OutputFiles();  // removes any temporary file still open (never a finished one)
+  OutputFiles() : OutputFiles(FaultPlan::from_environment()) {}
+  explicit OutputFiles(FaultPlan faults) : faults_(std::move(faults)) {}
+  ~OutputFiles();  // removes any temporary file still there (never a finished one)
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
 
@@ -47,54 +62,81 @@ class OutputFiles {
   void protect(const std::string& path);
 
   // Fatal when the file could not be created as an output of this run (it
-  // exists and is not to be replaced, it is a directory or the deck, or its
-  // directory cannot be written). Creates nothing.
+  // exists and is not to be replaced, it is a directory or the deck, its
+  // directory cannot be written, or it is another output checked before).
+  // Creates nothing.
   void check_file(const std::string& path, std::string_view role) const;
   // The same for a directory that receives files: fatal when it is not a
   // directory, cannot be written (or created), or holds an entry that the
-  // export would write (is_ours) and that may not be replaced; the entry is
-  // named as a file_role. Creates nothing.
+  // export would write (is_ours) and that may not be replaced, or when a file
+  // checked before is one that it would write; the entry is named as a
+  // file_role. Creates nothing.
   void check_directory(const std::string& dir, std::string_view dir_role, std::string_view file_role,
                        bool (*is_ours)(std::string_view name)) const;
 
-  // Creates dir and any missing parents (each one remembered for abandon()).
+  // Creates dir and any missing parents (each one remembered, so that a run
+  // that fails removes them again when they are empty).
   void make_directory(const std::string& dir, std::string_view role);
-  // Creates a file to be written as the run goes. Under --force an existing
-  // file is written under its temporary name until finish(). Fatal on failure.
-  int create_fd(const std::string& path, std::string_view role);
+  // An export written as the run goes, under its temporary name until
+  // finish(). Fatal on failure.
   std::FILE* create_stream(const std::string& path, std::string_view role);
-  // Writes a whole file: complete under a temporary name, then renamed.
+  // The report or the plot file, created under its own name (see above).
+  std::FILE* create_watched_stream(const std::string& path, std::string_view role);
+  // An export written whole, under its temporary name until finish().
   void write_file(const std::string& path, std::string_view bytes, std::string_view role);
 
-  // The run has created its outputs: from here on a failure keeps them.
+  // The run has created its outputs: from here on a failure keeps the report
+  // and the plot file as far as they were written.
   void begin_run() { run_begun_ = true; }
-  // At the end of every run that began (a normal end, a fatal error, a
-  // signal), once the files are closed: renames every replacement over its
-  // old file. Fatal when one cannot be renamed (the new file is then kept
-  // under its temporary name, which the error names).
+  // At the end of a run that succeeded, once the files are closed: renames
+  // every export to its name and every replaced report or plot file over its
+  // old file. Fatal when one cannot be renamed: the error names the file and
+  // the temporary name its new contents are kept under; the exports after it
+  // are removed.
   void finish();
   // A refusal before the run began: removes every file and directory this
-  // run created and every temporary file. After begin_run() it removes the
-  // temporary files only.
+  // run created and every temporary file.
   void abandon();
-  // After a failure: finish() when the run had begun, abandon() before.
-  void finish_or_abandon() { run_begun_ ? finish() : abandon(); }
+  // After a failure (a fatal error, a stop signal, an internal error), once
+  // the files are closed: removes every export and every directory this run
+  // created that is empty; a run that had begun keeps its report and plot
+  // file (renamed over the old ones under --force), one that had not leaves
+  // nothing. Fatal when a report or plot file cannot be renamed.
+  void finish_or_abandon();
 
  private:
-  struct Replacement {
+  struct Staged {
     std::string temp, target;
     std::string role;
   };
+  // A target checked before the run: a file, or a directory with the names
+  // of its files.
+  struct Noted {
+    std::string at, path, role, file_role;
+    bool (*is_ours)(std::string_view name) = nullptr;
+  };
+  void refuse_bad_faults() const;
   std::string temporary_beside(const std::string& path, int& fd) const;
   void check_replaceable(const std::string& path, std::string_view role) const;
+  void check_existing(const std::string& path, std::string_view role) const;
   bool is_protected(const std::string& path) const;
-  void claim(const std::string& path, std::string_view role);
+  void refuse_collision(const std::string& path, std::string_view role, bool with_files) const;
+  void claim(const std::string& path, std::string_view role, bool watched);
+  int open_in_place(const std::string& path, std::string_view role) const;
+  int open_export(const std::string& path, std::string_view role);
+  std::FILE* stream_of(int fd, const std::string& path, std::string_view role);
+  void remove_exports();
+  void rename_watched();
+  FaultPlan faults_;
   bool replace_ = false;
   bool run_begun_ = false;
   std::vector<std::pair<dev_t, ino_t>> protected_;
-  std::vector<Replacement> pending_;
+  std::vector<Staged> exports_;  // renamed by finish() only
+  std::vector<Staged> watched_;  // replacements of the report and the plot file
   std::vector<std::string> created_files_, created_dirs_;
   std::vector<std::string> targets_;  // every file made so far, as an absolute path
+  // What the pre-run checks saw, so that a later check finds a name taken twice.
+  mutable std::vector<Noted> noted_;
 };
 
 // Why an existing path cannot be created as a new file: "is a directory",

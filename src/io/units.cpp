@@ -43,7 +43,7 @@ static void refuse_bad_name(const std::string& path, std::string_view role) {
 
 std::unique_ptr<OutputUnit> OutputUnit::create_new(OutputFiles& files, const std::string& path,
                                                    bool carriage_control, std::string_view role) {
-  std::FILE* f = files.create_stream(path, role);
+  std::FILE* f = files.create_watched_stream(path, role);
   std::setvbuf(f, nullptr, _IONBF, 0);  // the unit's own blocks go straight to the file
   return std::make_unique<OutputUnit>(f, path, carriage_control, true);
 }

@@ -312,7 +312,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
                       progress.get());
         progress.reset();
-        files.begin_run();  // from here a failure keeps the files already complete
+        files.begin_run();
         if (sharded) {
           const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
           files.finish();

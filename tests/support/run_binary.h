@@ -74,7 +74,9 @@ class TempDir {
 // input text, stdout and stderr captured).
 struct Streams {
   std::vector<int> closed = {};  // descriptors among 0, 1, 2 closed before the program starts
-  std::string stdout_to = {};  // a file (such as /dev/full) that stdout goes to instead
+  // A file that stdout goes to instead, such as /dev/full; opened as it is,
+  // never created nor truncated.
+  std::string stdout_to = {};
 };
 
 // More of the child's surroundings.
@@ -120,7 +122,8 @@ inline RunResult run_pyrald(const std::filesystem::path& dir, const std::vector<
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     const std::string out_to = streams.stdout_to.empty() ? out : streams.stdout_to;
-    int fi = ::open(in.c_str(), O_RDONLY), fo = ::open(out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    const int out_flags = streams.stdout_to.empty() ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY;
+    int fi = ::open(in.c_str(), O_RDONLY), fo = ::open(out_to.c_str(), out_flags, 0644),
         fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fi, 0);
     ::dup2(fo, 1);
