@@ -33,12 +33,17 @@ SeriesStyle dashed(std::string_view colour, char marker) {
 
 constexpr std::string_view kUndiscounted = "#0072b2", kDiscounted = "#d55e00";
 
-// The payout as a mark, or a note when there is none to draw.
+// The payout as a mark, or a note when there is none to draw: not paid out,
+// or paid out past the years the chart draws (the payout is interpolated
+// toward the year after the economic life).
 void mark_payout(Chart& c, const RunState& st) {
   const float payout = st.er.r.PAYOUT;
   if (payout == kNotPaidOut) {
     c.notes.push_back("Not paid out within the " + std::to_string(st.econ.s.NPRJYR) +
                       " project years (payout printed as 999.99).");
+  } else if (c.x_hi && payout > *c.x_hi) {
+    c.notes.push_back("Payout printed as " + grouped_number(payout, 2) + " years, past the economic life of " +
+                      std::to_string(year_count(st.econ.s.NYRS)) + " years drawn here.");
   } else {
     c.marks.push_back({payout, "payout " + grouped_number(payout, 2) + " years", "#333333", std::nullopt});
   }
