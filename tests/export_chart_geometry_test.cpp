@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "export/case_charts.h"
 #include "export/case_columns.h"
 #include "export/svg_plots.h"
+#include "export/sweep_charts.h"
 #include "plot/plot_selection.h"
+#include "support/csv_reader.h"
 #include "support/deck_cases.h"
+#include "support/run_binary.h"
 #include "support/svg_reader.h"
 #include "support/xml_check.h"
 
@@ -307,6 +311,302 @@ TEST(ChartGeometry, EveryCaseChartOfEveryExampleDeckShowsItsCasesFigures) {
   }
   EXPECT_GE(economic, 6);
   EXPECT_GE(performance, 6);
+}
+
+// ------------------------------------------------------------------ sweeps
+
+SweepOutcome outcome(float recovery, float dcf, float ror, float payout) {
+  SweepOutcome o;
+  o.recovery = recovery;
+  o.economics = true;
+  o.economic_life = 10;
+  o.cum_atcf = dcf * 1.5f;
+  o.mean_dcf = dcf;
+  o.rate_of_return = ror;
+  o.payout = payout;
+  o.investment_efficiency = 1 + dcf / 10;
+  return o;
+}
+
+SweepSeries input(const char* label, float used, const std::vector<std::pair<float, SweepOutcome>>& runs) {
+  SweepSeries s;
+  s.label = label;
+  s.was_read = s.was_used = true;
+  s.as_read = s.used = used;
+  for (const auto& [value, o] : runs) {
+    SweepRun r;
+    r.value = value;
+    r.outcome = o;
+    s.runs.push_back(r);
+  }
+  return s;
+}
+
+// A case whose inputs move the outcomes both ways about a base near 0, one
+// end of one input a payout code.
+SweepCase sweep_fixture() {
+  SweepCase c;
+  c.number = 2;
+  c.title = "SWEEP FIXTURE";
+  c.base = outcome(0.30f, 1.0f, 12.0f, 4.0f);
+  c.inputs = {input("PERM", 500, {{400, outcome(0.26f, -2.5f, 6.0f, 7.5f)}, {500, c.base},
+                                  {600, outcome(0.33f, 3.0f, 17.0f, 3.0f)}}),
+              input("DISCNT", 0.1f, {{0.05f, outcome(0.30f, 4.0f, 12.0f, 3.5f)}, {0.1f, c.base},
+                                     {0.15f, outcome(0.30f, -1.5f, 12.0f, 999.99f)}}),
+              input("ROYRAT", 0.125f, {{0.1f, outcome(0.30f, 1.6f, 13.0f, 3.8f)},
+                                       {0.2f, outcome(0.30f, -0.4f, 10.5f, 4.6f)}})};
+  return c;
+}
+
+float SweepOutcome::*const kSpiderFields[] = {&SweepOutcome::recovery,       &SweepOutcome::economic_life,
+                                              &SweepOutcome::cum_atcf,       &SweepOutcome::mean_dcf,
+                                              &SweepOutcome::rate_of_return, &SweepOutcome::payout,
+                                              &SweepOutcome::investment_efficiency};
+
+TEST(ChartGeometry, SpiderPanelsDrawEachRunAtItsChangesAndFlagTheCodes) {
+  const SweepCase c = sweep_fixture();
+  const std::string svg = sweep_spider_svg(c);
+  ASSERT_EQ(testing::xml_problem(svg), "");
+  const XmlDoc d(svg);
+  const std::vector<ChartView> views = testing::chart_views(d);
+  ASSERT_EQ(views.size(), std::size(kSpiderFields));
+  int points = 0, flags = 0;
+  for (std::size_t k = 0; k < views.size(); ++k) {
+    const ChartView& v = views[k];
+    expect_sound_chart(d, v, "panel " + std::to_string(k + 1));
+    const float base = c.base.*kSpiderFields[k];
+    for (const SweepSeries& in : c.inputs)
+      for (int m : drawn_points(d, v, in.label)) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(marker_centre(d[m], x, y));
+        const double value = d[m].num("data-x"), got = d[m].num("data-y");
+        const SweepRun* run = nullptr;
+        for (const SweepRun& r : in.runs)
+          if (std::fabs(r.value - value) < 1e-6) run = &r;
+        ASSERT_NE(run, nullptr) << in.label << " " << value;
+        EXPECT_EQ(static_cast<float>(got), run->outcome.*kSpiderFields[k]) << "the run's own outcome";
+        EXPECT_NEAR(x, v.x.at(((long double)run->value / in.used - 1) * 100), kPixel) << in.label << " " << value;
+        EXPECT_NEAR(y, v.y.at((long double)got - base), kPixel) << in.label << " " << value << " panel " << k + 1;
+        ++points;
+      }
+    for (int f : d.with_class(v.group, "flag")) {
+      const std::vector<int> strokes = d.children(f, "line");
+      ASSERT_EQ(strokes.size(), 2u);
+      EXPECT_TRUE(v.frame.holds(d[strokes[0]].num("x1"), d[strokes[0]].num("y1")));
+      EXPECT_NE(testing::tip_of(d, f).find("DISCNT = 0.15: payout 999.99"), std::string::npos);
+      // DISCNT from 0.1 to 0.15: 50 percent up.
+      EXPECT_NEAR((d[strokes[0]].num("x1") + d[strokes[0]].num("x2")) / 2, v.x.at(50), kPixel);
+      ++flags;
+    }
+  }
+  EXPECT_EQ(points, 7 * 8 - 1);  // every run of every input in every panel, but the payout code
+  EXPECT_EQ(flags, 1);
+}
+
+TEST(ChartGeometry, TornadoBarsRunFromTheBaseToEachEndsOutcome) {
+  const SweepCase c = sweep_fixture();
+  const std::string svg = sweep_tornado_svg(c);
+  ASSERT_EQ(testing::xml_problem(svg), "");
+  const XmlDoc d(svg);
+  const std::vector<int> panels = d.with_class(0, "tornado");
+  ASSERT_EQ(panels.size(), 4u);
+  const std::map<std::string, float SweepOutcome::*> fields = {
+      {"Mean discounted cash flow", &SweepOutcome::mean_dcf},
+      {"Rate of return", &SweepOutcome::rate_of_return},
+      {"Payout", &SweepOutcome::payout},
+      {"Cum. after-tax cash flow", &SweepOutcome::cum_atcf}};
+  int halves = 0;
+  for (int panel : panels) {
+    const std::string outcome_name = d[panel].attr("data-outcome");
+    SCOPED_TRACE(outcome_name);
+    ASSERT_TRUE(fields.count(outcome_name));
+    const auto field = fields.at(outcome_name);
+    // The grid lines and their labels give the scale and the plot's extent.
+    std::vector<testing::Tick> ticks;
+    double plot_top = 0, bottom = 0, base_x = -1;
+    const std::vector<int>& kids = d[panel].children;
+    for (std::size_t i = 0; i + 1 < kids.size(); ++i) {
+      const testing::XmlNode& n = d[kids[i]];
+      if (n.tag == "line" && n.attr("stroke") == "#e5e5e5") {
+        ticks.push_back({testing::label_value(d[kids[i + 1]].text), n.num("x1")});
+        plot_top = n.num("y1"), bottom = n.num("y2");
+      }
+      if (n.tag == "line" && n.attr("stroke") == "#000000") base_x = n.num("x1");
+    }
+    ASSERT_GE(ticks.size(), 2u);
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+      EXPECT_GT(ticks[i].value, ticks[i - 1].value);
+      EXPECT_GT(ticks[i].pixel, ticks[i - 1].pixel);
+    }
+    const testing::Scale x = testing::scale_of(ticks);
+    const double base = c.base.*field;
+    EXPECT_NEAR(base_x, x.at(base), kPixel) << "the base line";
+    for (int bar : d.with_class(panel, "bar")) {
+      const SweepSeries* in = nullptr;
+      for (const SweepSeries& s : c.inputs)
+        if (s.label == d[bar].attr("data-input")) in = &s;
+      ASSERT_NE(in, nullptr);
+      double last_top = -1;
+      for (int r : d.children(bar, "rect")) {
+        const bool from = d[r].attr("fill") == "#0072b2";
+        const float want = (from ? in->runs.front() : in->runs.back()).outcome.*field;
+        EXPECT_EQ(static_cast<float>(d[r].num("data-value")), want) << in->label << (from ? " FROM" : " TO");
+        const testing::Box b = testing::box_of(d[r]);
+        const double lo = std::min(x.at(base), x.at(want)), hi = std::max(x.at(base), x.at(want));
+        EXPECT_NEAR(b.left, lo, kPixel) << in->label;
+        if (hi - lo > 1) {
+          EXPECT_NEAR(b.right, hi, kPixel) << in->label;
+        }
+        EXPECT_GE(b.left, ticks.front().pixel - kPixel);
+        EXPECT_LE(b.right, ticks.back().pixel + kPixel);
+        EXPECT_GE(b.top, plot_top);
+        EXPECT_LE(b.bottom, bottom);
+        EXPECT_EQ(from, last_top < 0) << "FROM above TO";
+        EXPECT_GT(b.top, last_top);
+        last_top = b.top;
+        ++halves;
+      }
+    }
+  }
+  EXPECT_EQ(halves, 4 * 6 - 1);  // two halves per input and panel, but the payout code
+}
+
+// ------------------------------------------------------------ Monte Carlo
+
+// The frame, the axes and the marks of a Monte Carlo chart.
+struct McView {
+  testing::Box frame;
+  std::vector<testing::Tick> x_ticks, y_ticks;
+  testing::Scale x, y;
+};
+
+McView mc_view(const XmlDoc& d) {
+  McView v;
+  const std::vector<int>& kids = d[0].children;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const testing::XmlNode& n = d[kids[i]];
+    if (n.tag == "rect" && n.attr("fill") == "none") v.frame = testing::box_of(n);
+    if (n.tag != "line" || n.attr("stroke") != "#333") continue;
+    const bool vertical = n.num("x1") == n.num("x2");
+    std::size_t t = i + 1;
+    while (t < kids.size() && d[kids[t]].tag != "text") ++t;
+    if (t < kids.size())
+      (vertical ? v.x_ticks : v.y_ticks).push_back({testing::label_value(d[kids[t]].text), vertical ? n.num("x1") : n.num("y1")});
+  }
+  v.x = testing::scale_of(v.x_ticks);
+  v.y = testing::scale_of(v.y_ticks);
+  return v;
+}
+
+void expect_sound_mc(const XmlDoc& d, const McView& v, const std::map<std::string, std::string>& row) {
+  ASSERT_GE(v.x_ticks.size(), 2u);
+  ASSERT_GE(v.y_ticks.size(), 2u);
+  for (std::size_t i = 1; i < v.x_ticks.size(); ++i) {
+    EXPECT_GT(v.x_ticks[i].value, v.x_ticks[i - 1].value);
+    EXPECT_GT(v.x_ticks[i].pixel, v.x_ticks[i - 1].pixel);
+  }
+  for (std::size_t i = 1; i < v.y_ticks.size(); ++i) {
+    EXPECT_GT(v.y_ticks[i].value, v.y_ticks[i - 1].value);
+    EXPECT_LT(v.y_ticks[i].pixel, v.y_ticks[i - 1].pixel) << "a larger share drawn higher";
+  }
+  EXPECT_NEAR(v.x_ticks.front().pixel, v.frame.left, kPixel);
+  EXPECT_NEAR(v.x_ticks.back().pixel, v.frame.right, kPixel);
+  EXPECT_NEAR(v.y_ticks.front().pixel, v.frame.bottom, kPixel);
+  EXPECT_NEAR(v.y_ticks.back().pixel, v.frame.top, kPixel);
+  // The marks: lines across the plot at the summary's figures.
+  const auto at = [&](const char* column) { return v.x.at(std::strtod(row.at(column).c_str(), nullptr)); };
+  std::map<std::string, double> lines;
+  const std::vector<int>& kids = d[0].children;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    const testing::XmlNode& n = d[kids[i]];
+    if (n.tag != "line" || n.num("y1") != v.frame.top || n.num("y2") != v.frame.bottom) continue;
+    std::string name;
+    if (n.attr("stroke-dasharray") == "2 3") name = d[kids[i + 1]].text;  // P90, P50, P10
+    else if (n.attr("stroke-dasharray") == "6 4") name = "report mean";
+    else if (n.attr("stroke") == "#0072b2") name = "mean";
+    if (!name.empty()) lines[name] = n.num("x1");
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NEAR(lines["P90"], at("p90"), kPixel);
+  EXPECT_NEAR(lines["P50"], at("p50"), kPixel);
+  EXPECT_NEAR(lines["P10"], at("p10"), kPixel);
+  EXPECT_NEAR(lines["mean"], at("mean"), kPixel);
+  EXPECT_NEAR(lines["report mean"], at("report_mean"), kPixel);
+  for (const auto& [name, px] : lines) EXPECT_TRUE(v.frame.holds(px, v.frame.top)) << name;
+  bool band = false;
+  for (int r : d.children(0, "rect"))
+    if (d[r].attr("fill-opacity") == "0.12") {
+      const testing::Box b = testing::box_of(d[r]);
+      band = std::fabs(b.left - at("report_p90")) <= kPixel && std::fabs(b.right - at("report_p10")) <= kPixel;
+    }
+  EXPECT_TRUE(band) << "the report's band from its 90 to its 10 percent confidence DCF";
+}
+
+TEST(ChartGeometry, MonteCarloChartsDrawTheSamplesAndTheReportsBandAtTheirFigures) {
+  testing::TempDir dir;
+  const std::string deck = (std::filesystem::path(PYRALD_SOURCE_DIR) / "examples" / "plots.dat").string();
+  const auto r = testing::run_pyrald(dir.path(), {"--quiet", "--monte-carlo", "mc", "--samples", "300", deck});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto summary = testing::parse_csv_table(testing::read_file(dir / "mc" / "summary.csv"));
+  int cases = 0;
+  for (const auto& row : summary.rows) {
+    if (row.at("outcome") != "mean_dcf_mmusd" || !row.at("code").empty()) continue;
+    const std::string n = row.at("case");
+    SCOPED_TRACE("case " + n);
+    ++cases;
+    const std::string scurve = testing::read_file(dir / "mc" / ("case" + n + "-dcf-scurve.svg"));
+    const std::string histogram = testing::read_file(dir / "mc" / ("case" + n + "-dcf-histogram.svg"));
+    ASSERT_EQ(testing::xml_problem(scurve), "");
+    ASSERT_EQ(testing::xml_problem(histogram), "");
+
+    const XmlDoc s(scurve);
+    const McView sv = mc_view(s);
+    expect_sound_mc(s, sv, row);
+    EXPECT_EQ(sv.y_ticks.front().value, 0);
+    EXPECT_EQ(sv.y_ticks.back().value, 1);
+    const std::vector<int> curve = s.children(0, "polyline");
+    ASSERT_EQ(curve.size(), 1u);
+    std::vector<std::pair<double, double>> pts;
+    const std::string list = s[curve[0]].attr("points");
+    for (std::size_t i = 0; i < list.size();) {
+      const std::size_t comma = list.find(',', i), blank = list.find(' ', comma);
+      pts.push_back({std::strtod(list.substr(i, comma - i).c_str(), nullptr),
+                     std::strtod(list.substr(comma + 1, blank - comma - 1).c_str(), nullptr)});
+      i = blank == std::string::npos ? list.size() : blank + 1;
+    }
+    ASSERT_GE(pts.size(), 2u);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_TRUE(sv.frame.holds(pts[i].first, pts[i].second)) << i;
+      if (i > 0) {
+        EXPECT_GE(pts[i].first, pts[i - 1].first) << "the DCF rises along the curve";
+        EXPECT_LT(pts[i].second, pts[i - 1].second) << "and so does the probability, drawn upward";
+      }
+    }
+    EXPECT_NEAR(pts.front().second, sv.y.at(0), kPixel);
+    EXPECT_NEAR(pts.back().second, sv.y.at(1), kPixel);
+    EXPECT_LE(pts.front().first, sv.x.at(std::strtod(row.at("p90").c_str(), nullptr)));
+    EXPECT_GE(pts.back().first, sv.x.at(std::strtod(row.at("p10").c_str(), nullptr)));
+    // Half the samples lie left of the median.
+    for (std::size_t i = 1; i < pts.size(); ++i)
+      if (pts[i].second <= sv.y.at(0.5) && pts[i - 1].second > sv.y.at(0.5)) {
+        EXPECT_GE(sv.x.at(std::strtod(row.at("p50").c_str(), nullptr)), pts[i - 1].first - kPixel);
+        EXPECT_LE(sv.x.at(std::strtod(row.at("p50").c_str(), nullptr)), pts[i].first + kPixel);
+      }
+
+    const XmlDoc h(histogram);
+    const McView hv = mc_view(h);
+    expect_sound_mc(h, hv, row);
+    double share = 0;
+    for (int b : h.children(0, "rect")) {
+      if (h[b].attr("fill-opacity") != "0.6") continue;
+      const testing::Box box = testing::box_of(h[b]);
+      EXPECT_TRUE(hv.frame.holds(box.left, box.top) && hv.frame.holds(box.right, box.bottom));
+      EXPECT_NEAR(box.bottom, hv.frame.bottom, kPixel) << "bars stand on the axis";
+      share += (box.bottom - box.top) / (hv.y.at(0) - hv.y.at(1));
+    }
+    EXPECT_NEAR(share, 100, 0.5) << "the bars' shares of the samples sum to 100 percent";
+  }
+  EXPECT_EQ(cases, 2);
 }
 
 }  // namespace
