@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,28 @@ TEST(ChartGeometry, EveryCaseChartOfEveryExampleDeckShowsItsCasesFigures) {
   }
   EXPECT_GE(economic, 6);
   EXPECT_GE(performance, 6);
+}
+
+// The NPV axis reaches past a rate of return up to twice its least range
+// (100 percent), so that the mark is drawn, also where the curve stays above 0.
+TEST(ChartGeometry, ARateOfReturnUpToTwiceTheLeastRangeIsMarkedOnTheAxis) {
+  for (float ror : {30.0f, 48.0f, 80.0f, 100.0f}) {
+    auto st = std::make_unique<RunState>();
+    st->econ.s.NYRS = st->econ.s.NPRJYR = 2;
+    st->econ.s.DISCNT = 0.1f;
+    st->er.c.ATCF[0] = -1.0f;
+    st->er.c.ATCF[1] = 5.0f;
+    st->er.r.DCFAT = npv_at_rate(st->econ, st->er, 0.1f);
+    st->er.r.RORPCT = ror;
+    CaseIdentity id;
+    id.number = 1;
+    id.economics = true;
+    const XmlDoc d(npv_profile_svg(id, *st));
+    const std::vector<ChartView> v = testing::chart_views(d);
+    ASSERT_EQ(v.size(), 1u);
+    expect_sound_chart(d, v[0], "rate of return " + std::to_string(ror));
+    expect_mark_at(v[0], mark_named(marks_of(d, v[0]), "rate of return"), ror, "rate of return " + std::to_string(ror));
+  }
 }
 
 // ------------------------------------------------------------------ sweeps
