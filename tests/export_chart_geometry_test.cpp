@@ -247,7 +247,8 @@ void check_npv_profile(const CaseIdentity& id, const RunState& st, const std::st
   } else if (ror_mark || (ror >= 0 && ror <= right_end(v[0]))) {
     expect_mark_at(v[0], ror_mark, ror, "rate of return");
   } else {
-    EXPECT_NE(svg.find("lies beyond"), std::string::npos) << "an unmarked rate of return " << ror << " is named";
+    EXPECT_NE(svg.find(ror < 0 ? "lies below the left end" : "lies beyond the right end"), std::string::npos)
+        << "an unmarked rate of return " << ror << " is named";
   }
 }
 
@@ -315,9 +316,10 @@ TEST(ChartGeometry, EveryCaseChartOfEveryExampleDeckShowsItsCasesFigures) {
 }
 
 // The NPV axis reaches past a rate of return up to twice its least range
-// (100 percent), so that the mark is drawn, also where the curve stays above 0.
+// (100 percent), so that the mark is drawn, also where the curve stays above
+// 0; one below 0 (inflation above what the flows earn) is named in a note.
 TEST(ChartGeometry, ARateOfReturnUpToTwiceTheLeastRangeIsMarkedOnTheAxis) {
-  for (float ror : {30.0f, 48.0f, 80.0f, 100.0f}) {
+  for (float ror : {-3.0f, 30.0f, 48.0f, 80.0f, 100.0f}) {
     auto st = std::make_unique<RunState>();
     st->econ.s.NYRS = st->econ.s.NPRJYR = 2;
     st->econ.s.DISCNT = 0.1f;
@@ -332,6 +334,8 @@ TEST(ChartGeometry, ARateOfReturnUpToTwiceTheLeastRangeIsMarkedOnTheAxis) {
     const std::vector<ChartView> v = testing::chart_views(d);
     ASSERT_EQ(v.size(), 1u);
     expect_sound_chart(d, v[0], "rate of return " + std::to_string(ror));
+    check_npv_profile(id, *st, "rate of return " + std::to_string(ror));
+    if (ror < 0) continue;
     expect_mark_at(v[0], mark_named(marks_of(d, v[0]), "rate of return"), ror, "rate of return " + std::to_string(ror));
   }
 }

@@ -178,7 +178,11 @@ Chart npv_profile_chart(const RunState& st) {
   } else if (ror == -1.0f) {
     c.notes.push_back("Rate of return printed as -1.00: its iteration did not settle in 20 steps.");
   } else if (std::isfinite(ror)) {
-    if (ror <= c.x_hi)
+    // The axis starts at 0: a negative rate (inflation above the rate the
+    // flows earn) is named, as one beyond the right end is.
+    if (ror < 0.0f)
+      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies below the left end.");
+    else if (ror <= c.x_hi)
       c.marks.push_back({ror, "rate of return " + grouped_number(ror, 2) + " %", "#009e73", std::nullopt});
     else
       c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies beyond the right end.");
