@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,13 +112,6 @@ class XmlDoc {
   int size() const { return static_cast<int>(nodes_.size()); }
 
   bool has_class(int i, std::string_view cls) const { return (*this)[i].attr("class") == cls; }
-
-  // Whether node i lies inside an element of this class.
-  bool within(int i, std::string_view cls) const {
-    for (int p = (*this)[i].parent; p >= 0; p = (*this)[p].parent)
-      if (has_class(p, cls)) return true;
-    return false;
-  }
 
   // Every node under 'root' (itself left out), in document order, that
   // 'pick' accepts.
@@ -232,20 +224,6 @@ inline std::vector<ChartView> chart_views(const XmlDoc& d) {
   std::vector<ChartView> out;
   for (int g : d.with_class(0, "chart")) out.push_back(chart_view(d, g));
   return out;
-}
-
-// The number after 'key' in a text ("NPV at 10 %: 1.234 MM$" with key ": ").
-inline std::optional<double> number_after(std::string_view text, std::string_view key) {
-  const std::size_t at = text.rfind(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string s;
-  for (char c : text.substr(at + key.size())) {
-    if (c == ',') continue;
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.')) break;
-    s += c;
-  }
-  if (s.empty()) return std::nullopt;
-  return std::strtod(s.c_str(), nullptr);
 }
 
 // The text of a node's <title> child (a tooltip), or empty.
