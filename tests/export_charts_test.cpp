@@ -5,21 +5,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <regex>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "run/deck_warnings.h"
-#include "run/case_loop.h"
 #include "econ_analysis/npv_profile.h"
 #include "export/case_charts.h"
 #include "export/chart.h"
 #include "export/html_report.h"
 #include "export/sweep_charts.h"
 #include "support/csv_reader.h"
+#include "support/deck_cases.h"
 #include "support/run_binary.h"
 #include "support/xml_check.h"
 
@@ -75,30 +73,8 @@ TEST(ChartStyles, NoTwoOfTheFirst160Alike) {
   }
 }
 
-// Every case of a deck run in this process, the callback seeing its records.
-void run_deck_cases(const std::filesystem::path& deck,
-                    const std::function<void(const CaseIdentity&, const RunState&)>& each) {
-  auto st = std::make_unique<RunState>();
-  st->units.console_out = OutputUnit::discarding("console output");
-  st->units.console_in = InputUnit::from_string("console input", "");
-  st->units.report = OutputUnit::discarding("report");
-  st->units.plot = OutputUnit::discarding("plot");
-  st->cc.LUSCR = kScratchUnit;
-  st->cc.LUOUT = kReportUnit;
-  st->cc.LUPLT = kPlotUnit;
-  st->units.deck = InputUnit::open_old(deck.string(), "input deck");
-  st->units.scratch = ScratchFile::create();
-  DeckWarnings warnings;
-  run_cases(*st, warnings, each);
-}
-
-std::vector<std::filesystem::path> example_decks() {
-  std::vector<std::filesystem::path> decks;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(PYRALD_SOURCE_DIR) / "examples"))
-    if (e.path().extension() == ".dat") decks.push_back(e.path());
-  std::sort(decks.begin(), decks.end());
-  return decks;
-}
+using testing::example_decks;
+using testing::run_deck_cases;
 
 TEST(NpvProfile, AtTheCasesOwnRateItIsThePrintedMeanDcfOnEveryExampleDeck) {
   int economic_cases = 0;

@@ -33,12 +33,17 @@ SeriesStyle dashed(std::string_view colour, char marker) {
 
 constexpr std::string_view kUndiscounted = "#0072b2", kDiscounted = "#d55e00";
 
-// The payout as a mark, or a note when there is none to draw.
+// The payout as a mark, or a note when there is none to draw: not paid out,
+// or paid out past the years the chart draws (the payout is interpolated
+// toward the year after the economic life).
 void mark_payout(Chart& c, const RunState& st) {
   const float payout = st.er.r.PAYOUT;
   if (payout == kNotPaidOut) {
     c.notes.push_back("Not paid out within the " + std::to_string(st.econ.s.NPRJYR) +
                       " project years (payout printed as 999.99).");
+  } else if (c.x_hi && payout > *c.x_hi) {
+    c.notes.push_back("Payout printed as " + grouped_number(payout, 2) + " years, past the economic life of " +
+                      std::to_string(year_count(st.econ.s.NYRS)) + " years drawn here.");
   } else {
     c.marks.push_back({payout, "payout " + grouped_number(payout, 2) + " years", "#333333", std::nullopt});
   }
@@ -173,7 +178,11 @@ Chart npv_profile_chart(const RunState& st) {
   } else if (ror == -1.0f) {
     c.notes.push_back("Rate of return printed as -1.00: its iteration did not settle in 20 steps.");
   } else if (std::isfinite(ror)) {
-    if (ror <= c.x_hi)
+    // The axis starts at 0: a negative rate (inflation above the rate the
+    // flows earn) is named, as one beyond the right end is.
+    if (ror < 0.0f)
+      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies below the left end.");
+    else if (ror <= c.x_hi)
       c.marks.push_back({ror, "rate of return " + grouped_number(ror, 2) + " %", "#009e73", std::nullopt});
     else
       c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies beyond the right end.");

@@ -245,13 +245,27 @@ double chart_height(const Chart& c, double width, double plot_height) {
          kBottomPad;
 }
 
-void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double width, double height) {
-  // --- the scales
+namespace {
+
+// Where a chart's parts go: its scales over the data and the plot frame in
+// the box it is given.
+struct ChartLayout {
+  ChartAxis ax, ay;
+  double bar_unit = 1;  // the smallest x step between bars
+  double plot_left = 0, plot_right = 0, plot_top = 0, plot_bottom = 0;
+  std::vector<LegendPlace> places;
+  int x_decimals = 0;
+
+  double X(double v) const { return plot_left + (v - ax.lo) / (ax.hi - ax.lo) * (plot_right - plot_left); }
+  double Y(double v) const { return plot_bottom - (v - ay.lo) / (ay.hi - ay.lo) * (plot_bottom - plot_top); }
+};
+
+// The axes take in every finite point and every ringed mark; bars also give
+// the width a year (or any x step) has.
+void scale_chart(const Chart& c, ChartLayout& L) {
   double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo, ylo = xlo, yhi = -xlo;
-  bool any_bars = false;
   double bar_unit = std::numeric_limits<double>::infinity();
   for (const ChartSeries& s : c.series) {
-    any_bars = any_bars || s.bars;
     for (std::size_t i = 0; i < s.points.size(); ++i) {
       const ChartPoint& p = s.points[i];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
@@ -266,26 +280,225 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
   if (!std::isfinite(ylo)) ylo = 0, yhi = 1;
   if (c.y_from_zero) ylo = std::min(ylo, 0.0), yhi = std::max(yhi, 0.0);
   if (!std::isfinite(bar_unit) || bar_unit <= 0) bar_unit = 1;
+  L.bar_unit = bar_unit;
   const bool fixed_x = c.x_lo && c.x_hi && *c.x_hi > *c.x_lo;
   const double min_x_step = c.x_whole_steps ? 1.0 : 0.0;
-  const ChartAxis ax = fixed_x ? round_chart_axis(*c.x_lo, *c.x_hi, 10, false, min_x_step)
-                               : round_chart_axis(xlo, xhi, 10, true, min_x_step);
-  const ChartAxis ay = round_chart_axis(ylo, yhi, 9, true);  // at most 10 labels
+  L.ax = fixed_x ? round_chart_axis(*c.x_lo, *c.x_hi, 10, false, min_x_step)
+                 : round_chart_axis(xlo, xhi, 10, true, min_x_step);
+  L.ay = round_chart_axis(ylo, yhi, 9, true);  // at most 10 labels
+}
 
-  // --- the layout: title, legend, plot, x labels, notes
+// Title, legend, plot, x labels and notes from the top of the box down; the
+// plot's left edge clears the widest y label.
+ChartLayout lay_out_chart(const Chart& c, double left, double top, double width, double height) {
+  ChartLayout L;
+  scale_chart(c, L);
   double label_w = 0;
-  for (double t : ay.ticks()) label_w = std::max(label_w, text_width(grouped_number(t, ay.decimals), kLabelSize));
-  const double plot_left = left + 26 + label_w + 8, plot_right = left + width - 16;
+  for (double t : L.ay.ticks())
+    label_w = std::max(label_w, text_width(grouped_number(t, L.ay.decimals), kLabelSize));
+  L.plot_left = left + 26 + label_w + 8, L.plot_right = left + width - 16;
   int rows = 0;
   const double legend_top = top + kTitleBand;
-  const std::vector<LegendPlace> places = legend_places(c, plot_left, legend_top, plot_right - plot_left, rows);
+  L.places = legend_places(c, L.plot_left, legend_top, L.plot_right - L.plot_left, rows);
   const int notes = note_lines(c, width - 12);
-  const double plot_top = legend_top + rows * kLegendRow + kLegendGap;
-  const double plot_bottom = top + height - kXBand - notes * kNoteRow - kBottomPad;
-  const auto X = [&](double v) { return plot_left + (v - ax.lo) / (ax.hi - ax.lo) * (plot_right - plot_left); };
-  const auto Y = [&](double v) { return plot_bottom - (v - ay.lo) / (ay.hi - ay.lo) * (plot_bottom - plot_top); };
-  const int x_decimals = c.x_decimals >= 0 ? c.x_decimals : ax.decimals;
+  L.plot_top = legend_top + rows * kLegendRow + kLegendGap;
+  L.plot_bottom = top + height - kXBand - notes * kNoteRow - kBottomPad;
+  L.x_decimals = c.x_decimals >= 0 ? c.x_decimals : L.ax.decimals;
+  return L;
+}
 
+// Grid, ticks and labels of both axes, the zero line, the frame and the
+// axis titles.
+void draw_axes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left) {
+  svg.open("g", {{"class", "y-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "end"}});
+  for (double t : L.ay.ticks()) {
+    const double y = L.Y(t);
+    if (t != L.ay.lo && t != L.ay.hi) svg_line(svg, L.plot_left, y, L.plot_right, y, "#e3e3e3", 0.8);
+    svg_line(svg, L.plot_left - 5, y, L.plot_left, y, "#333333");
+    svg.text_element("text", {{"x", svg_number(L.plot_left - 8)}, {"y", svg_number(y + 4)}},
+                     grouped_number(t, L.ay.decimals));
+  }
+  svg.close();
+  svg.open("g", {{"class", "x-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "middle"}});
+  for (double t : L.ax.ticks()) {
+    const double x = L.X(t);
+    if (t != L.ax.lo && t != L.ax.hi) svg_line(svg, x, L.plot_top, x, L.plot_bottom, "#e3e3e3", 0.8);
+    svg_line(svg, x, L.plot_bottom, x, L.plot_bottom + 5, "#333333");
+    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(L.plot_bottom + 18)}},
+                     grouped_number(t, L.ax.decimals));
+  }
+  svg.close();
+  if (L.ay.lo < 0 && L.ay.hi > 0) svg_line(svg, L.plot_left, L.Y(0), L.plot_right, L.Y(0), "#555555", 1);
+  svg.empty("rect", {{"x", svg_number(L.plot_left)}, {"y", svg_number(L.plot_top)},
+                     {"width", svg_number(L.plot_right - L.plot_left)},
+                     {"height", svg_number(L.plot_bottom - L.plot_top)}, {"fill", "none"}, {"stroke", "#333333"},
+                     {"stroke-width", "1.1"}});
+  svg.text_element("text", svg_text_at((L.plot_left + L.plot_right) / 2, L.plot_bottom + 36, "middle", 12),
+                   c.x_title);
+  const double x = left + 12, y = (L.plot_top + L.plot_bottom) / 2;
+  SvgAttributes a = svg_text_at(x, y, "middle", 12);
+  a.push_back({"transform", "rotate(-90 " + svg_number(x) + " " + svg_number(y) + ")"});
+  svg.text_element("text", a, c.y_title);
+}
+
+void draw_legend(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
+  svg.open("g", {{"class", "legend"}, {"font-size", svg_number(kLegendSize)}});
+  for (std::size_t i = 0; i < L.places.size(); ++i) {
+    legend_sample(svg, c.series[i], L.places[i].x, L.places[i].y);
+    svg.text_element("text",
+                     {{"x", svg_number(L.places[i].x + kLegendSample + 2)}, {"y", svg_number(L.places[i].y + 4)}},
+                     c.series[i].name);
+  }
+  svg.close();
+}
+
+// A point's tooltip: its own, or "<series>, <x>: <y> <unit>".
+std::string point_tip(const Chart& c, const ChartLayout& L, const ChartSeries& s, const ChartPoint& p) {
+  if (!p.tip.empty()) return p.tip;
+  const int yd = c.y_decimals >= 0 ? c.y_decimals : significant_decimals(p.y);
+  std::string t = s.name + ", " + (c.x_unit_word.empty() ? "" : c.x_unit_word + " ") +
+                  grouped_number(p.x, L.x_decimals) + ": " + grouped_number(p.y, yd);
+  if (!s.unit.empty()) t += " " + s.unit;
+  return t;
+}
+
+// Bars from 0, the bar series of a chart side by side within 0.8 of an x
+// step: this one in place 'index' of 'count'.
+void draw_bars(SvgWriter& svg, const Chart& c, const ChartLayout& L, const ChartSeries& s, std::size_t index,
+               std::size_t count) {
+  const double group_w = std::fabs(L.X(L.bar_unit) - L.X(0)) * 0.8;
+  const double w = group_w / static_cast<double>(std::max<std::size_t>(count, 1));
+  for (const ChartPoint& p : s.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    const double x0 = L.X(p.x) - group_w / 2 + w * static_cast<double>(index);
+    const double y0 = std::min(L.Y(p.y), L.Y(0)), y1 = std::max(L.Y(p.y), L.Y(0));
+    svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(y0)}, {"width", svg_number(w * 0.92)},
+                      {"height", svg_number(std::max(y1 - y0, 0.4))}, {"fill", s.style.colour}});
+    svg.text_element("title", {}, point_tip(c, L, s, p));
+    svg.close();
+  }
+}
+
+// The line in runs broken at gaps and points without a figure, a marker
+// with its tooltip on every point, and the end label by the last point.
+void draw_line(SvgWriter& svg, const Chart& c, const ChartLayout& L, const ChartSeries& s) {
+  std::string run;
+  int in_run = 0;
+  const auto end_run = [&] {
+    if (in_run > 1) {
+      SvgAttributes a = {{"points", run},           {"fill", "none"},
+                         {"stroke", s.style.colour}, {"stroke-width", "1.8"},
+                         {"stroke-linejoin", "round"}};
+      if (!s.style.dash.empty()) a.push_back({"stroke-dasharray", s.style.dash});
+      svg.empty("polyline", a);
+    }
+    run.clear();
+    in_run = 0;
+  };
+  for (const ChartPoint& p : s.points) {
+    if (p.gap_before || !std::isfinite(p.x) || !std::isfinite(p.y)) end_run();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!run.empty()) run += ' ';
+    run += svg_number(L.X(p.x)) + "," + svg_number(L.Y(p.y));
+    ++in_run;
+  }
+  end_run();
+  for (const ChartPoint& p : s.points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    SvgAttributes extra;
+    if (!p.data_x.empty()) extra.push_back({"data-x", p.data_x});
+    if (!p.data_y.empty()) extra.push_back({"data-y", p.data_y});
+    marker(svg, s.style, L.X(p.x), L.Y(p.y), extra, point_tip(c, L, s, p));
+  }
+  if (s.end_label.empty()) return;
+  const ChartPoint* last = nullptr;
+  for (const ChartPoint& p : s.points)
+    if (std::isfinite(p.x) && std::isfinite(p.y)) last = &p;
+  if (last)
+    svg.text_element("text", {{"x", svg_number(L.X(last->x) + 5)}, {"y", svg_number(L.Y(last->y) - 4)},
+                              {"font-size", "9"}, {"fill", s.style.colour}},
+                     s.end_label);
+}
+
+// Bars first, lines over them; each series a group numbered as listed.
+void draw_series(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
+  std::size_t bar_series = 0, bar_index = 0;
+  for (const ChartSeries& s : c.series) bar_series += s.bars ? 1 : 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t si = 0; si < c.series.size(); ++si) {
+      const ChartSeries& s = c.series[si];
+      if (s.bars != (pass == 0)) continue;
+      SvgAttributes g = {{"class", "series"}, {"data-series", std::to_string(si + 1)}};
+      if (!s.data_name.empty()) g.push_back({"data-name", s.data_name});
+      svg.open("g", g);
+      if (s.bars)
+        draw_bars(svg, c, L, s, bar_index++, bar_series);
+      else
+        draw_line(svg, c, L, s);
+      svg.close();
+    }
+  }
+}
+
+// A cross along the top edge where a point has no figure.
+void draw_flags(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
+  for (const ChartFlag& f : c.flags) {
+    if (!std::isfinite(f.x) || f.x < L.ax.lo || f.x > L.ax.hi) continue;
+    const double x = L.X(f.x), y = L.plot_top + 6;
+    svg.open("g", {{"class", "flag"}});
+    svg.text_element("title", {}, f.tip);
+    svg_line(svg, x - 4, y - 4, x + 4, y + 4, f.colour, 1.8);
+    svg_line(svg, x - 4, y + 4, x + 4, y - 4, f.colour, 1.8);
+    svg.close();
+  }
+}
+
+// The marks within the x axis: the lines first, then the labels, one row
+// each, on a white ground over them.
+void draw_marks(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
+  svg.open("g", {{"class", "marks"}});
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < c.marks.size(); ++i) {
+    const ChartMark& m = c.marks[i];
+    if (!std::isfinite(m.x) || m.x < L.ax.lo || m.x > L.ax.hi) continue;
+    shown.push_back(i);
+    const double x = L.X(m.x);
+    svg_line(svg, x, L.plot_top, x, L.plot_bottom, m.colour, 1.3, "5,3");
+    if (m.y && std::isfinite(*m.y)) {
+      svg.open("circle", {{"cx", svg_number(x)}, {"cy", svg_number(L.Y(*m.y))}, {"r", "5"}, {"fill", "none"},
+                          {"stroke", m.colour}, {"stroke-width", "1.8"}});
+      svg.text_element("title", {}, m.label);
+      svg.close();
+    }
+  }
+  for (std::size_t row = 0; row < shown.size(); ++row) {
+    const ChartMark& m = c.marks[shown[row]];
+    const double x = L.X(m.x);
+    const double w = text_width(m.label, 10);
+    const bool right_side = x + 4 + w <= L.plot_right;
+    const double y = L.plot_top + 13 + 14 * static_cast<double>(row);
+    svg.empty("rect", {{"x", svg_number(right_side ? x + 2 : x - 4 - w)}, {"y", svg_number(y - 10)},
+                       {"width", svg_number(w + 2)}, {"height", "13"}, {"fill", "white"}, {"fill-opacity", "0.9"}});
+    svg.text_element("text", svg_text_at(right_side ? x + 3 : x - 3, y, right_side ? "start" : "end", 10), m.label);
+  }
+  svg.close();
+}
+
+void draw_notes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left, double width) {
+  double ny = L.plot_bottom + kXBand + 10;
+  for (const std::string& note : c.notes)
+    for (const std::string& l : wrapped(note, width - 12, kNoteWrapSize)) {
+      svg.text_element("text", {{"x", svg_number(left + 6)}, {"y", svg_number(ny)}, {"font-size", svg_number(kNoteSize)},
+                                {"fill", "#333333"}},
+                       l);
+      ny += kNoteRow;
+    }
+}
+
+}  // namespace
+
+void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double width, double height) {
+  const ChartLayout L = lay_out_chart(c, left, top, width, height);
   SvgAttributes group = {{"class", "chart"}};
   group.insert(group.end(), c.attributes.begin(), c.attributes.end());
   svg.open("g", group);
@@ -294,170 +507,12 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
                             {"text-anchor", "middle"}, {"font-size", svg_number(title_size)},
                             {"font-weight", "bold"}},
                    c.title);
-
-  // --- grid, ticks and labels
-  svg.open("g", {{"class", "y-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "end"}});
-  for (double t : ay.ticks()) {
-    const double y = Y(t);
-    if (t != ay.lo && t != ay.hi) svg_line(svg, plot_left, y, plot_right, y, "#e3e3e3", 0.8);
-    svg_line(svg, plot_left - 5, y, plot_left, y, "#333333");
-    svg.text_element("text", {{"x", svg_number(plot_left - 8)}, {"y", svg_number(y + 4)}},
-                     grouped_number(t, ay.decimals));
-  }
-  svg.close();
-  svg.open("g", {{"class", "x-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "middle"}});
-  for (double t : ax.ticks()) {
-    const double x = X(t);
-    if (t != ax.lo && t != ax.hi) svg_line(svg, x, plot_top, x, plot_bottom, "#e3e3e3", 0.8);
-    svg_line(svg, x, plot_bottom, x, plot_bottom + 5, "#333333");
-    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(plot_bottom + 18)}},
-                     grouped_number(t, ax.decimals));
-  }
-  svg.close();
-  if (ay.lo < 0 && ay.hi > 0) svg_line(svg, plot_left, Y(0), plot_right, Y(0), "#555555", 1);
-  svg.empty("rect", {{"x", svg_number(plot_left)}, {"y", svg_number(plot_top)},
-                     {"width", svg_number(plot_right - plot_left)}, {"height", svg_number(plot_bottom - plot_top)},
-                     {"fill", "none"}, {"stroke", "#333333"}, {"stroke-width", "1.1"}});
-  svg.text_element("text", svg_text_at((plot_left + plot_right) / 2, plot_bottom + 36, "middle", 12), c.x_title);
-  {
-    const double x = left + 12, y = (plot_top + plot_bottom) / 2;
-    SvgAttributes a = svg_text_at(x, y, "middle", 12);
-    a.push_back({"transform", "rotate(-90 " + svg_number(x) + " " + svg_number(y) + ")"});
-    svg.text_element("text", a, c.y_title);
-  }
-
-  // --- legend
-  svg.open("g", {{"class", "legend"}, {"font-size", svg_number(kLegendSize)}});
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    legend_sample(svg, c.series[i], places[i].x, places[i].y);
-    svg.text_element("text", {{"x", svg_number(places[i].x + kLegendSample + 2)}, {"y", svg_number(places[i].y + 4)}},
-                     c.series[i].name);
-  }
-  svg.close();
-
-  // --- the series: bars first, lines over them
-  std::size_t bar_series = 0, bar_index = 0;
-  for (const ChartSeries& s : c.series) bar_series += s.bars ? 1 : 0;
-  const double group_w = std::fabs(X(bar_unit) - X(0)) * 0.8;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t si = 0; si < c.series.size(); ++si) {
-      const ChartSeries& s = c.series[si];
-      if (s.bars != (pass == 0)) continue;
-      SvgAttributes g = {{"class", "series"}, {"data-series", std::to_string(si + 1)}};
-      if (!s.data_name.empty()) g.push_back({"data-name", s.data_name});
-      svg.open("g", g);
-      const auto tip_of = [&](const ChartPoint& p) {
-        if (!p.tip.empty()) return p.tip;
-        const int yd = c.y_decimals >= 0 ? c.y_decimals : significant_decimals(p.y);
-        std::string t = s.name + ", " + (c.x_unit_word.empty() ? "" : c.x_unit_word + " ") +
-                        grouped_number(p.x, x_decimals) + ": " + grouped_number(p.y, yd);
-        if (!s.unit.empty()) t += " " + s.unit;
-        return t;
-      };
-      if (s.bars) {
-        const double w = group_w / static_cast<double>(std::max<std::size_t>(bar_series, 1));
-        for (const ChartPoint& p : s.points) {
-          if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-          const double x0 = X(p.x) - group_w / 2 + w * static_cast<double>(bar_index);
-          const double y0 = std::min(Y(p.y), Y(0)), y1 = std::max(Y(p.y), Y(0));
-          svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(y0)}, {"width", svg_number(w * 0.92)},
-                            {"height", svg_number(std::max(y1 - y0, 0.4))}, {"fill", s.style.colour}});
-          svg.text_element("title", {}, tip_of(p));
-          svg.close();
-        }
-        ++bar_index;
-        svg.close();
-        continue;
-      }
-      std::string run;
-      int in_run = 0;
-      const auto end_run = [&] {
-        if (in_run > 1) {
-          SvgAttributes a = {{"points", run},           {"fill", "none"},
-                             {"stroke", s.style.colour}, {"stroke-width", "1.8"},
-                             {"stroke-linejoin", "round"}};
-          if (!s.style.dash.empty()) a.push_back({"stroke-dasharray", s.style.dash});
-          svg.empty("polyline", a);
-        }
-        run.clear();
-        in_run = 0;
-      };
-      for (const ChartPoint& p : s.points) {
-        if (p.gap_before || !std::isfinite(p.x) || !std::isfinite(p.y)) end_run();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        if (!run.empty()) run += ' ';
-        run += svg_number(X(p.x)) + "," + svg_number(Y(p.y));
-        ++in_run;
-      }
-      end_run();
-      for (const ChartPoint& p : s.points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        SvgAttributes extra;
-        if (!p.data_x.empty()) extra.push_back({"data-x", p.data_x});
-        if (!p.data_y.empty()) extra.push_back({"data-y", p.data_y});
-        marker(svg, s.style, X(p.x), Y(p.y), extra, tip_of(p));
-      }
-      if (!s.end_label.empty()) {
-        const ChartPoint* last = nullptr;
-        for (const ChartPoint& p : s.points)
-          if (std::isfinite(p.x) && std::isfinite(p.y)) last = &p;
-        if (last)
-          svg.text_element("text", {{"x", svg_number(X(last->x) + 5)}, {"y", svg_number(Y(last->y) - 4)},
-                                    {"font-size", "9"}, {"fill", s.style.colour}},
-                           s.end_label);
-      }
-      svg.close();
-    }
-  }
-
-  // --- flags: a cross along the top edge where a point has no figure
-  for (const ChartFlag& f : c.flags) {
-    if (!std::isfinite(f.x) || f.x < ax.lo || f.x > ax.hi) continue;
-    const double x = X(f.x), y = plot_top + 6;
-    svg.open("g", {{"class", "flag"}});
-    svg.text_element("title", {}, f.tip);
-    svg_line(svg, x - 4, y - 4, x + 4, y + 4, f.colour, 1.8);
-    svg_line(svg, x - 4, y + 4, x + 4, y - 4, f.colour, 1.8);
-    svg.close();
-  }
-
-  // --- marks: the lines first, then the labels on a white ground over them
-  svg.open("g", {{"class", "marks"}});
-  std::vector<std::size_t> shown;
-  for (std::size_t i = 0; i < c.marks.size(); ++i) {
-    const ChartMark& m = c.marks[i];
-    if (!std::isfinite(m.x) || m.x < ax.lo || m.x > ax.hi) continue;
-    shown.push_back(i);
-    const double x = X(m.x);
-    svg_line(svg, x, plot_top, x, plot_bottom, m.colour, 1.3, "5,3");
-    if (m.y && std::isfinite(*m.y)) {
-      svg.open("circle", {{"cx", svg_number(x)}, {"cy", svg_number(Y(*m.y))}, {"r", "5"}, {"fill", "none"},
-                          {"stroke", m.colour}, {"stroke-width", "1.8"}});
-      svg.text_element("title", {}, m.label);
-      svg.close();
-    }
-  }
-  for (std::size_t row = 0; row < shown.size(); ++row) {
-    const ChartMark& m = c.marks[shown[row]];
-    const double x = X(m.x);
-    const double w = text_width(m.label, 10);
-    const bool right_side = x + 4 + w <= plot_right;
-    const double y = plot_top + 13 + 14 * static_cast<double>(row);
-    svg.empty("rect", {{"x", svg_number(right_side ? x + 2 : x - 4 - w)}, {"y", svg_number(y - 10)},
-                       {"width", svg_number(w + 2)}, {"height", "13"}, {"fill", "white"}, {"fill-opacity", "0.9"}});
-    svg.text_element("text", svg_text_at(right_side ? x + 3 : x - 3, y, right_side ? "start" : "end", 10), m.label);
-  }
-  svg.close();
-
-  // --- notes
-  double ny = plot_bottom + kXBand + 10;
-  for (const std::string& note : c.notes)
-    for (const std::string& l : wrapped(note, width - 12, kNoteWrapSize)) {
-      svg.text_element("text", {{"x", svg_number(left + 6)}, {"y", svg_number(ny)}, {"font-size", svg_number(kNoteSize)},
-                                {"fill", "#333333"}},
-                       l);
-      ny += kNoteRow;
-    }
+  draw_axes(svg, c, L, left);
+  draw_legend(svg, c, L);
+  draw_series(svg, c, L);
+  draw_flags(svg, c, L);
+  draw_marks(svg, c, L);
+  draw_notes(svg, c, L, left, width);
   svg.close();
 }
 

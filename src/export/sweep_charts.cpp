@@ -153,10 +153,11 @@ struct Bar {
 
 constexpr const OutcomeView* kTornadoOutcomes[] = {&kOutcomes[3], &kOutcomes[4], &kOutcomes[5], &kOutcomes[2]};
 
-void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, double left, double top,
-                   double width, double& height) {
+// Each input's bar, the input whose end lies furthest from the base on top;
+// ties keep the command line's order. An end whose outcome is a code (or
+// with a code at the base) has no deviation.
+std::vector<Bar> ranked_bars(const SweepCase& c, const OutcomeView& o, const std::string& base_code) {
   const float base = c.base.*o.field;
-  const std::string base_code(o.code(base));
   std::vector<Bar> bars;
   for (const SweepSeries& s : c.inputs) {
     if (s.runs.empty()) continue;
@@ -170,100 +171,136 @@ void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, dou
     }
     bars.push_back(b);
   }
-  // The largest deviation from the base on top; ties keep the command line's order.
   std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.deviation > b.deviation; });
+  return bars;
+}
 
+// One tornado panel's frame: its outcome axis over the base and every bar
+// end with a figure, and where its parts go.
+struct TornadoPanel {
+  SvgWriter& svg;
+  const OutcomeView& o;
+  float base;
+  std::string base_code;  // the base run's outcome code; empty for a figure
+  ChartAxis ax;
+  double left, top, width, plot_left, plot_right, plot_top, bottom;
+  static constexpr double kLabelW = 270, kBarPitch = 40, kBarH = 28;
+
+  double X(double v) const { return plot_left + (v - ax.lo) / (ax.hi - ax.lo) * (plot_right - plot_left); }
+  void text(double x, double y, std::string_view anchor, double size, std::string_view t) const {
+    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(y)}, {"text-anchor", std::string(anchor)},
+                              {"font-size", svg_number(size)}},
+                     t);
+  }
+  void line(double x1, double y1, double x2, double y2, std::string_view stroke, double w) const {
+    svg.empty("line", {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)}, {"y2", svg_number(y2)},
+                       {"stroke", std::string(stroke)}, {"stroke-width", svg_number(w)}});
+  }
+};
+
+ChartAxis tornado_axis(const std::vector<Bar>& bars, float base, const std::string& base_code) {
   double lo = base_code.empty() ? base : 0, hi = lo;
   for (const Bar& b : bars) {
     if (!b.from_code && std::isfinite(b.at_from)) lo = std::min<double>(lo, b.at_from), hi = std::max<double>(hi, b.at_from);
     if (!b.to_code && std::isfinite(b.at_to)) lo = std::min<double>(lo, b.at_to), hi = std::max<double>(hi, b.at_to);
   }
-  const ChartAxis ax = round_chart_axis(lo, hi, 8, true);
-  constexpr double kLabelW = 270, kBarPitch = 40, kBarH = 28;
-  const double plot_left = left + kLabelW, plot_right = left + width - 70;
+  return round_chart_axis(lo, hi, 8, true);
+}
+
+// The title with the base run's figure, the key of the two halves, the
+// grid and its labels, the axis title.
+void draw_tornado_frame(const TornadoPanel& p) {
+  SvgWriter& svg = p.svg;
+  const std::string unit(p.o.unit);
+  const std::string base_text = p.base_code.empty() ? grouped_number(p.base, 3) + " " + unit : p.base_code;
+  svg.text_element("text", {{"x", svg_number(p.left)}, {"y", svg_number(p.top + 16)}, {"font-size", "14"},
+                            {"font-weight", "bold"}},
+                   std::string(p.o.title) + ", " + unit + " (base run: " + base_text + ")");
+  svg.empty("rect", {{"x", svg_number(p.plot_left)}, {"y", svg_number(p.top + 24)}, {"width", "14"}, {"height", "10"},
+                     {"fill", "#0072b2"}});
+  p.text(p.plot_left + 20, p.top + 33, "start", 11, "input at FROM (upper half)");
+  svg.empty("rect", {{"x", svg_number(p.plot_left + 200)}, {"y", svg_number(p.top + 24)}, {"width", "14"},
+                     {"height", "10"}, {"fill", "#e69f00"}});
+  p.text(p.plot_left + 220, p.top + 33, "start", 11, "input at TO (lower half)");
+  for (double t : p.ax.ticks()) {
+    p.line(p.X(t), p.plot_top, p.X(t), p.bottom, "#e5e5e5", 1);
+    p.text(p.X(t), p.bottom + 16, "middle", 11, grouped_number(t, p.ax.decimals));
+  }
+  p.text((p.plot_left + p.plot_right) / 2, p.bottom + 34, "middle", 12, std::string(p.o.title) + ", " + unit);
+}
+
+// One half of an input's bar, from the base to the outcome at one end of
+// its range, its value beside it; a code in place of a bar when the end (or
+// the base) has no figure.
+void draw_half_bar(const TornadoPanel& p, const SweepSeries& s, float v, bool code, double hy, std::string_view fill,
+                   std::string_view which, const SweepOutcome& outcome) {
+  SvgWriter& svg = p.svg;
+  constexpr double kBarH = TornadoPanel::kBarH;
+  const double xb = p.base_code.empty() ? p.X(p.base) : p.X(p.ax.lo);
+  if (code || !p.base_code.empty() || !std::isfinite(v)) {
+    const std::string why = !outcome.economics ? std::string("no economic results")
+                                               : std::string(p.o.code(v).empty() ? p.o.code(p.base) : p.o.code(v));
+    svg.open("g", {{"class", "code"}});
+    svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + why + ", no bar");
+    p.text(xb + 4, hy + kBarH / 2 - 3, "start", 9, "\u00d7 " + why);
+    svg.close();
+    return;
+  }
+  const double x0 = std::min(xb, p.X(v)), x1 = std::max(xb, p.X(v));
+  svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(hy)}, {"width", svg_number(std::max(x1 - x0, 0.5))},
+                    {"height", svg_number(kBarH / 2)}, {"fill", std::string(fill)}, {"data-value", exact(v)}});
+  svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + grouped_number(v, 3) + " " +
+                                    std::string(p.o.unit));
+  svg.close();
+  // The value beside the bar's end, outside it; inside the bar (in white)
+  // where the outside would run into the input's name or past the panel.
+  const std::string value = grouped_number(v, 3);
+  const double value_w = 5.5 * static_cast<double>(value.size());
+  const bool left_of_base = v < p.base;
+  const bool inside = left_of_base ? x0 - 3 - value_w < p.plot_left - 4 : x1 + 3 + value_w > p.left + p.width;
+  const double tx = left_of_base ? (inside ? x0 + 3 : x0 - 3) : (inside ? x1 - 3 : x1 + 3);
+  const std::string_view anchor = left_of_base != inside ? "end" : "start";
+  if (inside) {
+    svg.text_element("text", {{"x", svg_number(tx)}, {"y", svg_number(hy + kBarH / 2 - 3)},
+                              {"text-anchor", std::string(anchor)}, {"font-size", "9"}, {"fill", "#ffffff"}},
+                     value);
+  } else {
+    p.text(tx, hy + kBarH / 2 - 3, anchor, 9, value);
+  }
+}
+
+void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, double left, double top,
+                   double width, double& height) {
+  const float base = c.base.*o.field;
+  const std::string base_code(o.code(base));
+  const std::vector<Bar> bars = ranked_bars(c, o, base_code);
   const double plot_top = top + 54;  // under the title, the key and the "base" label
-  const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * kBarPitch;
-  const double bottom = plot_top + plot_h;
-  const auto X = [&](double v) { return plot_left + (v - ax.lo) / (ax.hi - ax.lo) * (plot_right - plot_left); };
-  const auto text = [&](double x, double y, std::string_view anchor, double size, std::string_view t) {
-    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(y)}, {"text-anchor", std::string(anchor)},
-                              {"font-size", svg_number(size)}},
-                     t);
-  };
-  const auto line = [&](double x1, double y1, double x2, double y2, std::string_view stroke, double w) {
-    svg.empty("line", {{"x1", svg_number(x1)}, {"y1", svg_number(y1)}, {"x2", svg_number(x2)}, {"y2", svg_number(y2)},
-                       {"stroke", std::string(stroke)}, {"stroke-width", svg_number(w)}});
-  };
+  const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * TornadoPanel::kBarPitch;
+  const TornadoPanel p{svg,  o,   base, base_code, tornado_axis(bars, base, base_code), left, top, width,
+                       left + TornadoPanel::kLabelW, left + width - 70, plot_top, plot_top + plot_h};
 
   svg.open("g", {{"class", "tornado"}, {"data-outcome", std::string(o.title)}});
-  const std::string base_text = base_code.empty() ? grouped_number(base, 3) + " " + std::string(o.unit) : base_code;
-  svg.text_element("text", {{"x", svg_number(left)}, {"y", svg_number(top + 16)}, {"font-size", "14"},
-                            {"font-weight", "bold"}},
-                   std::string(o.title) + ", " + std::string(o.unit) + " (base run: " + base_text + ")");
-  svg.empty("rect", {{"x", svg_number(plot_left)}, {"y", svg_number(top + 24)}, {"width", "14"}, {"height", "10"},
-                     {"fill", "#0072b2"}});
-  text(plot_left + 20, top + 33, "start", 11, "input at FROM (upper half)");
-  svg.empty("rect", {{"x", svg_number(plot_left + 200)}, {"y", svg_number(top + 24)}, {"width", "14"},
-                     {"height", "10"}, {"fill", "#e69f00"}});
-  text(plot_left + 220, top + 33, "start", 11, "input at TO (lower half)");
-  for (double t : ax.ticks()) {
-    line(X(t), plot_top, X(t), bottom, "#e5e5e5", 1);
-    text(X(t), bottom + 16, "middle", 11, grouped_number(t, ax.decimals));
-  }
-  text((plot_left + plot_right) / 2, bottom + 34, "middle", 12, std::string(o.title) + ", " + std::string(o.unit));
-  const double xb = base_code.empty() ? X(base) : X(ax.lo);
+  draw_tornado_frame(p);
   for (std::size_t k = 0; k < bars.size(); ++k) {
     const Bar& b = bars[k];
     const SweepSeries& s = *b.s;
-    const double y = plot_top + static_cast<double>(k) * kBarPitch + (kBarPitch - kBarH) / 2;
+    const double y = plot_top + static_cast<double>(k) * TornadoPanel::kBarPitch +
+                     (TornadoPanel::kBarPitch - TornadoPanel::kBarH) / 2;
     svg.open("g", {{"class", "bar"}, {"data-input", s.label}});
-    text(plot_left - 10, y + 12, "end", 12, named(s));
+    p.text(p.plot_left - 10, y + 12, "end", 12, named(s));
     std::string range = shown(s.runs.front().value) + " to " + shown(s.runs.back().value);
     if (s.was_used) range += " (base " + shown(s.used) + ")";
-    text(plot_left - 10, y + 25, "end", 10, range);
-    const auto half = [&](float v, bool code, double hy, std::string_view fill, std::string_view which,
-                          const SweepOutcome& outcome) {
-      if (code || !base_code.empty() || !std::isfinite(v)) {
-        const std::string why = !outcome.economics ? std::string("no economic results")
-                                                   : std::string(o.code(v).empty() ? o.code(base) : o.code(v));
-        svg.open("g", {{"class", "code"}});
-        svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + why + ", no bar");
-        text(xb + 4, hy + kBarH / 2 - 3, "start", 9, "\u00d7 " + why);
-        svg.close();
-        return;
-      }
-      const double x0 = std::min(xb, X(v)), x1 = std::max(xb, X(v));
-      svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(hy)}, {"width", svg_number(std::max(x1 - x0, 0.5))},
-                        {"height", svg_number(kBarH / 2)}, {"fill", std::string(fill)}, {"data-value", exact(v)}});
-      svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + grouped_number(v, 3) + " " +
-                                        std::string(o.unit));
-      svg.close();
-      // The value beside the bar's end, outside it; inside the bar (in white)
-      // where the outside would run into the input's name or past the panel.
-      const std::string value = grouped_number(v, 3);
-      const double value_w = 5.5 * static_cast<double>(value.size());
-      const bool left_of_base = v < base;
-      const bool inside = left_of_base ? x0 - 3 - value_w < plot_left - 4 : x1 + 3 + value_w > left + width;
-      const double tx = left_of_base ? (inside ? x0 + 3 : x0 - 3) : (inside ? x1 - 3 : x1 + 3);
-      const std::string_view anchor = left_of_base != inside ? "end" : "start";
-      if (inside) {
-        svg.text_element("text", {{"x", svg_number(tx)}, {"y", svg_number(hy + kBarH / 2 - 3)},
-                                  {"text-anchor", std::string(anchor)}, {"font-size", "9"}, {"fill", "#ffffff"}},
-                         value);
-      } else {
-        text(tx, hy + kBarH / 2 - 3, anchor, 9, value);
-      }
-    };
-    half(b.at_from, b.from_code, y, "#0072b2", "FROM", s.runs.front().outcome);
-    half(b.at_to, b.to_code, y + kBarH / 2, "#e69f00", "TO", s.runs.back().outcome);
+    p.text(p.plot_left - 10, y + 25, "end", 10, range);
+    draw_half_bar(p, s, b.at_from, b.from_code, y, "#0072b2", "FROM", s.runs.front().outcome);
+    draw_half_bar(p, s, b.at_to, b.to_code, y + TornadoPanel::kBarH / 2, "#e69f00", "TO", s.runs.back().outcome);
     svg.close();
   }
   if (base_code.empty()) {
-    line(X(base), plot_top - 4, X(base), bottom, "#000000", 1.2);
-    text(X(base), plot_top - 6, "middle", 10, "base");
+    p.line(p.X(base), plot_top - 4, p.X(base), p.bottom, "#000000", 1.2);
+    p.text(p.X(base), plot_top - 6, "middle", 10, "base");
   }
   svg.close();
-  height = bottom + 50 - top;
+  height = p.bottom + 50 - top;
 }
 
 }  // namespace
