@@ -14,6 +14,7 @@
 #include "export/csv_writer.h"
 #include "io/blanks.h"
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -155,6 +156,7 @@ class Explain {
         *st_, warnings, [this](const CaseIdentity& id, const RunState&) { case_done(id, nullptr); },
         [this](const FatalError& e, const CaseIdentity& id, const RunState&) {
           if (e.parts().file != deck_name_ || e.parts().record <= 0) return false;  // not the deck's fault
+          note_malformed_value();
           if (stopped_.empty()) {
             stopped_ = e.what();
             stop_ = e.parts();
@@ -259,7 +261,18 @@ class Explain {
     }
   }
 
+  // A malformed value is listed as null and the listing goes on, but a run
+  // stops at it: the first one of the first such case is the deck's error,
+  // as the run reports it (it comes before any later error of its case).
+  void note_malformed_value() {
+    if (!stopped_.empty() || log_.problems.empty()) return;
+    const Problem& p = log_.problems.front();
+    stopped_ = error_report(p.file, p.record, p.problem, p.text, p.what);
+    stop_ = p;
+  }
+
   void case_done(const CaseIdentity& id, const Problem* stopped) {
+    note_malformed_value();
     std::string text;
     put_wrapped(text, "Case " + std::to_string(id.number) + ":",
                 std::string(without_trailing_blanks(std::string_view(id.title, sizeof id.title))), 2);
@@ -369,6 +382,9 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   } catch (const FatalError& e) {
     failed(kExitFatal, e.what());
     o.problem = e.parts();
+    return o;
+  } catch (const StopRequest& e) {
+    failed(e.exit_status(), e.what());
     return o;
   } catch (const std::logic_error& e) {
     failed(kExitInternal, std::string("pyrald: internal error: ") + e.what() + "\n");
