@@ -198,8 +198,13 @@ void def_monte_carlo(py::module_& m) {
 EmbeddedOutcome merge_directories(const std::vector<std::string>& dirs, const std::string& out_dir, bool force,
                                   std::string& kind) {
   PartBytes sweeps, samples;
+  if (dirs.empty()) {
+    EmbeddedOutcome out;
+    out.status = kExitFatal;
+    out.error = "pyrald: --merge DIR needs the directories of the parts\n";
+    return out;
+  }
   try {
-    if (dirs.empty()) fail(out_dir, 0, "no part directory given", {}, "part directory");
     sweeps = read_part_files(dirs, "sweep-part");
     samples = read_part_files(dirs, "monte-carlo-part");
     if (sweeps.empty() && samples.empty())
