@@ -22,6 +22,7 @@
 #include "embed/embedded_run.h"
 #include "interruptible_call.h"
 #include "io/fatal.h"
+#include "io/output_files.h"
 #include "run/exit_status.h"
 #include "run/whole_numbers.h"
 #include "studies/part_files.h"
@@ -102,6 +103,21 @@ std::string whole_number_error(const std::string& name, py::handle value) {
 
 // --- runs and explain -------------------------------------------------------
 
+// The directory a run's files go to, made as an export's directory is made:
+// a failure is the outcome's error.
+py::dict make_output_directory(const std::string& dir) {
+  EmbeddedOutcome out;
+  try {
+    OutputFiles files;
+    files.make_directory(dir, "output directory");
+  } catch (const FatalError& e) {
+    out.status = kExitFatal;
+    out.error = e.what();
+    out.problem = e.parts();
+  }
+  return outcome_dict(out);
+}
+
 void def_run(py::module_& m) {
   m.def(
       "run",
@@ -113,6 +129,7 @@ void def_run(py::module_& m) {
       },
       py::arg("name"), py::arg("text"), py::arg("report"), py::arg("plot"), py::arg("csv_dir"),
       py::arg("svg_dir"), py::arg("force") = false);
+  m.def("make_output_directory", &make_output_directory, py::arg("dir"));
 }
 
 // The listing goes to a memory stream while the deck is explained.

@@ -100,7 +100,7 @@ def run(deck, out_dir=None, svg=False, force=False):
     name, text = deck_source(deck)
     with output_directory(out_dir, "pyrald-run-") as (directory, keep):
         if keep:
-            os.makedirs(directory, exist_ok=True)
+            settle(_core.make_output_directory(directory))
         outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
                             os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "",
                             bool(force))

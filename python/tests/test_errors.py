@@ -110,3 +110,12 @@ def test_a_failed_call_leaves_no_temporary_directory(examples, tmp_path, monkeyp
     with pytest.raises(pyrald.PyraldError):
         call(examples)
     assert list(tmp_path.iterdir()) == []
+
+
+def test_an_output_directory_or_table_that_cannot_be_had_raises(examples, tmp_path):
+    (tmp_path / "file").write_text("")
+    for out in (tmp_path / "file", tmp_path / "file" / "sub"):
+        with pytest.raises(pyrald.PyraldError, match=r"\(output directory\)"):
+            pyrald.run(examples / "plots.dat", out_dir=out)
+    with pytest.raises(pyrald.PyraldError, match="none.csv: cannot open"):
+        pyrald.read_table(tmp_path / "none.csv")
