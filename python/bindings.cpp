@@ -160,6 +160,7 @@ void def_explain(py::module_& m) {
         py::dict d;
         d["status"] = o.status;
         d["listing"] = py::bytes(listing);
+        d["problems"] = py::bytes(o.problems);
         d["warnings"] = py::bytes("");
         d["error"] = py::bytes(o.error);
         put_problem(d, o.problem);

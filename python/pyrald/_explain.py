@@ -14,12 +14,14 @@ class Explanation:
     """A deck explained. text: the listing as `pyrald --explain` prints it
     (text_bytes: as bytes); inputs: inputs.csv as a table (case, record,
     field, unit, as_read, used, rule); status: the command line's exit
-    status (0, or 2 when the deck check finds a problem). The file is in
-    `directory`."""
+    status (0, or 2 when the deck check finds a problem); problems: with a
+    status of 2, the deck check's listing of them, as the command line puts
+    it on standard error. The file is in `directory`."""
 
     def __init__(self, directory, outcome, keep):
         self.directory, self.status, self._keep = directory, outcome["status"], keep
         self.text_bytes = outcome["listing"]
+        self.problems = _text(outcome["problems"])
         self._inputs = None
 
     text = property(lambda self: _text(self.text_bytes))

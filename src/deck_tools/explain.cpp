@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -395,7 +396,16 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   }
   o.stopped = explain->stopped();
   o.stop = explain->stop();
-  o.status = check_status(deck_path, text);
+  // The problems go where the command line puts them on standard error.
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* problems = open_memstream(&buffer, &size);
+  o.status = check_status(deck_path, text, problems);
+  if (problems) {
+    std::fclose(problems);
+    o.problems.assign(buffer, size);
+  }
+  std::free(buffer);
   return o;
 }
 

@@ -27,6 +27,7 @@ struct ExplainOutcome {
   std::string stopped;  // the first error a run of the deck stops at, as the run reports it: a case
                         // stopped, or a malformed value (listed as null, the listing going on)
   Problem stop;         // its parts
+  std::string problems;  // with a status of 2, the deck check's listing of its problems
 };
 ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
                                      const std::string& csv_dir, bool force, std::FILE* out);
