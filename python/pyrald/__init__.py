@@ -11,11 +11,13 @@
 Results are the command line's files, byte for byte; warnings come as
 DeckWarning, errors as PyraldError, both with the deck record."""
 
+from ._core import __version__
 from ._outcome import DeckWarning, PyraldError
 from ._run import Case, Run, run
 from ._monte_carlo import MonteCarlo, monte_carlo
-from ._sweep import Sweep, merge, sweep
+from ._sweep import Sweep, sweep
+from ._merge import merge
 from ._explain import Explanation, explain
 from ._tables import read_table
 
-__all__ = ["run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]
+__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]

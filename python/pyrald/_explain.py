@@ -3,12 +3,10 @@
 used, and the same as the table inputs.csv."""
 
 import os
-import tempfile
-import weakref
 
 from . import _core
+from ._directories import output_directory, removed_with
 from ._outcome import PyraldError, _text, deck_source
-from ._run import _remove_tree
 from ._tables import read_table
 
 
@@ -16,12 +14,14 @@ class Explanation:
     """A deck explained. text: the listing as `pyrald --explain` prints it
     (text_bytes: as bytes); inputs: inputs.csv as a table (case, record,
     field, unit, as_read, used, rule); status: the command line's exit
-    status (0, or 2 when the deck check finds a problem). The file is in
-    `directory`."""
+    status (0, or 2 when the deck check finds a problem); problems: with a
+    status of 2, the deck check's listing of them, as the command line puts
+    it on standard error. The file is in `directory`."""
 
     def __init__(self, directory, outcome, keep):
         self.directory, self.status, self._keep = directory, outcome["status"], keep
         self.text_bytes = outcome["listing"]
+        self.problems = _text(outcome["problems"])
         self._inputs = None
 
     text = property(lambda self: _text(self.text_bytes))
@@ -43,23 +43,16 @@ def explain(deck, out_dir=None, force=False):
     unless force); by default a temporary directory removed with the result.
     A failure of the listing (a deck that cannot be read, inputs.csv refused)
     raises PyraldError. A case stopped by an error of its deck is listed up to
-    there, as on the command line, and the listing goes on with the next case;
-    then, with everything listed, the first such error raises PyraldError as
-    `run` would raise it, its `explanation` the Explanation."""
+    there, as on the command line, and the listing goes on with the next case
+    (a malformed value is listed as null); then, with everything listed, the
+    first error a run would stop at raises PyraldError as `run` would raise
+    it, its `explanation` the Explanation. Ctrl-C raises KeyboardInterrupt."""
     name, text = deck_source(deck)
-    keep = out_dir is not None
-    directory = os.fspath(out_dir) if keep else tempfile.mkdtemp(prefix="pyrald-explain-")
-    try:
+    with output_directory(out_dir, "pyrald-explain-") as (directory, keep):
         outcome = _core.explain(name, text, directory, bool(force))
         if outcome["status"] >= 2 and outcome["error"]:
             raise PyraldError(outcome)
-    except Exception:
-        if not keep:
-            _remove_tree(directory)
-        raise
-    result = Explanation(directory, outcome, keep)
-    if not keep:
-        weakref.finalize(result, _remove_tree, directory)
+        result = removed_with(Explanation(directory, outcome, keep), directory, keep)
     if outcome["stopped"]["status"]:
         error = PyraldError(outcome["stopped"])
         error.explanation = result

@@ -6,8 +6,9 @@ import os
 import tempfile
 
 from . import _core
-from ._outcome import DECK_TEXT_NAME, deck_bytes, deck_source, settle
-from ._sweep import Study, _directory, _finish, _number
+from ._directories import output_directory
+from ._outcome import DECK_TEXT_NAME, deck_bytes, deck_source, jobs_count, settle, whole_number
+from ._study import Study, finish_study, number_text
 
 
 class MonteCarlo(Study):
@@ -34,7 +35,7 @@ def dist_texts(dist):
             texts.append(f"{name}={d}")
         else:
             kind, *params = d
-            texts.append(f"{name}={kind}({','.join(_number(p) for p in params)})")
+            texts.append(f"{name}={kind}({','.join(number_text(p) for p in params)})")
     return texts
 
 
@@ -61,30 +62,35 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
     or ("triangular", 200, 400, 700)}. client: a dask.distributed Client: every
     case's samples are cut into `chunks` parts (default four per worker) run
     on its workers and merged here, the files the same as on one machine with
-    the same seed. jobs: samples at a time (default one per core; with a
-    client, in each task, default 1). out_dir: where the files go (default: a
-    temporary directory removed with the result); force: the run's files
-    already there are replaced, as --force replaces them."""
+    the same seed. samples (1 to 10^12), seed (0 to 2^64 - 1) and jobs
+    (samples at a time, default one per core; with a client, in each task,
+    default 1) are whole numbers, checked as --samples, --seed and --jobs
+    are: another value raises PyraldError with the command line's message.
+    out_dir: where the files go (default: a temporary directory removed with
+    the result, or at once when the run fails or is stopped: Ctrl-C raises
+    KeyboardInterrupt); force: the run's files already there are replaced,
+    as --force replaces them."""
     dists = dist_texts(dist)
-    samples, seed = int(samples), int(seed)
+    samples, seed = whole_number("samples", samples), whole_number("seed", seed)
     if client is not None:
         from ._distributed import monte_carlo_parts
 
         name, text = deck_bytes(deck)
-        parts = monte_carlo_parts(client, _part, name, text, samples, seed, dists, jobs or 1, chunks)
+        parts = monte_carlo_parts(client, _part, name, text, samples, seed, dists, jobs_count(jobs, 1), chunks)
         failed = next((p for p in parts if p["status"] >= 2), None)
         if failed is not None:
             settle(failed, stacklevel=3)
-        directory, keep = _directory(out_dir, "pyrald-mc-")
-        merged = _core.merge_monte_carlo([(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)],
-                                         directory, bool(force))
-        return _finish(MonteCarlo, directory, keep, merged, warnings_outcome=parts[0])
+        with output_directory(out_dir, "pyrald-mc-") as (directory, keep):
+            merged = _core.merge_monte_carlo(
+                [(f"part {i} of {len(parts)}", p["part"]) for i, p in enumerate(parts, 1)], directory, bool(force))
+            return finish_study(MonteCarlo, directory, keep, merged, warnings_outcome=parts[0])
     name, text = deck_source(deck)
-    directory, keep = _directory(out_dir, "pyrald-mc-")
-    if text is None:
-        outcome = _core.monte_carlo(name, samples, seed, dists, jobs or 0, 1, 1, directory, bool(force))
-    else:
-        with tempfile.TemporaryDirectory(prefix="pyrald-mc-deck-") as d:
-            outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs or 0, 1, 1, directory,
-                                        bool(force))
-    return _finish(MonteCarlo, directory, keep, outcome)
+    jobs = jobs_count(jobs)
+    with output_directory(out_dir, "pyrald-mc-") as (directory, keep):
+        if text is None:
+            outcome = _core.monte_carlo(name, samples, seed, dists, jobs, 1, 1, directory, bool(force))
+        else:
+            with tempfile.TemporaryDirectory(prefix="pyrald-mc-deck-") as d:
+                outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs, 1, 1, directory,
+                                            bool(force))
+        return finish_study(MonteCarlo, directory, keep, outcome)

@@ -6,6 +6,8 @@ import os
 import re
 import warnings
 
+from . import _core
+
 _RECORD = re.compile(rb"record (\d+)")
 DECK_TEXT_NAME = "<deck text>"
 
@@ -76,3 +78,26 @@ def settle(outcome, stacklevel=3):
     if outcome["status"] >= 2:
         raise PyraldError(outcome)
     return [_text(l) for l in lines]
+
+
+def refusal(message):
+    """The outcome of a call refused before it ran, as the command line ends
+    it (status 2): for PyraldError."""
+    return {"status": 2, "error": b"pyrald: " + message.encode("utf-8", "surrogateescape") + b"\n", "file": b"",
+            "record": 0, "problem": b"", "text": b"", "warnings": b""}
+
+
+def whole_number(name, value):
+    """value (samples, jobs or seed) as an int, checked as the command line
+    checks --samples, --jobs and --seed: a float (even 3.0), a bool, a
+    negative number or one beyond the limits raises PyraldError with the
+    command line's message."""
+    error = _core.whole_number_error(name, value)
+    if error:
+        raise PyraldError(refusal(error))
+    return int(value)
+
+
+def jobs_count(jobs, default=0):
+    """jobs checked; None gives default (0: one per core)."""
+    return default if jobs is None else whole_number("jobs", jobs)

@@ -2,10 +2,9 @@
 asked for, so that a deck of any length is run in flat memory."""
 
 import os
-import tempfile
-import weakref
 
 from . import _core
+from ._directories import output_directory, removed_with
 from ._outcome import _text, deck_source, settle
 from ._tables import read_table, rows_of_case
 
@@ -95,30 +94,16 @@ def run(deck, out_dir=None, svg=False, force=False):
     DIR/plot.txt` does and returns the Run. deck: a path, or the deck's text
     (a str or bytes with line ends). out_dir: where the files go (it must not
     hold them yet, unless force: then they are replaced, as --force replaces
-    them); by default a temporary directory removed with the Run.
+    them); by default a temporary directory removed with the Run, or at once
+    when the run fails or is stopped (Ctrl-C raises KeyboardInterrupt).
     Warnings are issued as DeckWarning; an error raises PyraldError after them."""
     name, text = deck_source(deck)
-    keep = out_dir is not None
-    if keep:
-        os.makedirs(out_dir, exist_ok=True)
-        directory = os.fspath(out_dir)
-    else:
-        directory = tempfile.mkdtemp(prefix="pyrald-run-")
-    outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
-                        os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "", bool(force))
-    result = Run(directory, outcome["status"], [], keep)
-    if not keep:
-        weakref.finalize(result, _remove_tree, directory)
-    try:
+    with output_directory(out_dir, "pyrald-run-") as (directory, keep):
+        if keep:
+            settle(_core.make_output_directory(directory))
+        outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
+                            os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "",
+                            bool(force))
+        result = removed_with(Run(directory, outcome["status"], [], keep), directory, keep)
         result.warnings = settle(outcome)
-    except Exception:
-        if not keep:
-            _remove_tree(directory)
-        raise
     return result
-
-
-def _remove_tree(directory):
-    import shutil
-
-    shutil.rmtree(directory, ignore_errors=True)

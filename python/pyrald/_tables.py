@@ -3,9 +3,12 @@ installed) or numpy record arrays: the columns and rows of the files, every
 real the float32 the program wrote, yes/no and true/false columns as booleans, the counting
 columns (case, entry, year, schedule_entries) as integers."""
 
+import os
+
 import numpy as np
 
 from . import _core
+from ._outcome import PyraldError, refusal
 
 try:
     import pandas as _pandas
@@ -16,8 +19,11 @@ except ImportError:  # numpy record arrays then
 def read_table(path, frame=None):
     """Reads one CSV file the program wrote. frame=True asks for a pandas
     DataFrame, False for a numpy record array, None for pandas when it is
-    installed."""
-    names, columns = _core.read_csv(str(path))
+    installed. A file that cannot be read raises PyraldError."""
+    try:
+        names, columns = _core.read_csv(os.fspath(path))
+    except RuntimeError as e:  # a file that cannot be read
+        raise PyraldError(refusal(str(e))) from None
     arrays = [np.array(c, dtype=object) if isinstance(c, list) else c for c in columns]
     if frame is None:
         frame = _pandas is not None

@@ -20,7 +20,7 @@ def test_explain_is_the_command_lines_listing_and_table(deck, examples, tmp_path
     # A status of 2 comes with the deck check's listing of its problems on the error stream.
     assert expected.returncode in (0, 2) and (expected.stderr == b"") == (expected.returncode == 0)
     e = pyrald.explain(examples / deck)
-    assert e.status == expected.returncode
+    assert e.status == expected.returncode and e.problems == expected.stderr.decode()
     assert e.text_bytes == expected.stdout and e.text == expected.stdout.decode()
     assert (Path(e.directory) / "inputs.csv").read_bytes() == (tmp_path / "inputs.csv").read_bytes()
     with open(tmp_path / "inputs.csv", newline="") as f:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "export/csv_writer.h"
 #include "io/blanks.h"
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -155,6 +157,7 @@ class Explain {
         *st_, warnings, [this](const CaseIdentity& id, const RunState&) { case_done(id, nullptr); },
         [this](const FatalError& e, const CaseIdentity& id, const RunState&) {
           if (e.parts().file != deck_name_ || e.parts().record <= 0) return false;  // not the deck's fault
+          note_malformed_value();
           if (stopped_.empty()) {
             stopped_ = e.what();
             stop_ = e.parts();
@@ -259,7 +262,18 @@ class Explain {
     }
   }
 
+  // A malformed value is listed as null and the listing goes on, but a run
+  // stops at it: the first one of the first such case is the deck's error,
+  // as the run reports it (it comes before any later error of its case).
+  void note_malformed_value() {
+    if (!stopped_.empty() || log_.problems.empty()) return;
+    const Problem& p = log_.problems.front();
+    stopped_ = error_report(p.file, p.record, p.problem, p.text, p.what);
+    stop_ = p;
+  }
+
   void case_done(const CaseIdentity& id, const Problem* stopped) {
+    note_malformed_value();
     std::string text;
     put_wrapped(text, "Case " + std::to_string(id.number) + ":",
                 std::string(without_trailing_blanks(std::string_view(id.title, sizeof id.title))), 2);
@@ -370,6 +384,9 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
     failed(kExitFatal, e.what());
     o.problem = e.parts();
     return o;
+  } catch (const StopRequest& e) {
+    failed(e.exit_status(), e.what());
+    return o;
   } catch (const std::logic_error& e) {
     failed(kExitInternal, std::string("pyrald: internal error: ") + e.what() + "\n");
     return o;
@@ -379,7 +396,16 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   }
   o.stopped = explain->stopped();
   o.stop = explain->stop();
-  o.status = check_status(deck_path, text);
+  // The problems go where the command line puts them on standard error.
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* problems = open_memstream(&buffer, &size);
+  o.status = check_status(deck_path, text, problems);
+  if (problems) {
+    std::fclose(problems);
+    o.problems.assign(buffer, size);
+  }
+  std::free(buffer);
   return o;
 }
 

@@ -24,8 +24,10 @@ struct ExplainOutcome {
   int status = 0;       // the exit status of --explain
   std::string error;    // the error report of a failure (nothing listed after it)
   Problem problem;      // its parts
-  std::string stopped;  // the error that stopped the first case stopped, as a run reports it
+  std::string stopped;  // the first error a run of the deck stops at, as the run reports it: a case
+                        // stopped, or a malformed value (listed as null, the listing going on)
   Problem stop;         // its parts
+  std::string problems;  // with a status of 2, the deck check's listing of its problems
 };
 ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
                                      const std::string& csv_dir, bool force, std::FILE* out);

@@ -1,6 +1,8 @@
 // How the calls of the embedding interface (a run, a sweep, a Monte Carlo
 // run, a merge) turn the exception that stops them into the outcome's error,
-// as the command line reports it, and what becomes of their files then.
+// as the command line reports it, and what becomes of their files then. A
+// stop asked for (the Python module's Ctrl-C) ends them as a stop signal
+// ends the command line: status 128 + the signal, the files as they stand.
 #pragma once
 #include <new>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "run/exit_status.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 
@@ -26,6 +29,10 @@ void embedded_reporting(EmbeddedOutcome& out, Body&& body, After&& after) {
     out.status = kExitFatal;
     out.error = e.what();
     out.problem = e.parts();
+  } catch (const StopRequest& e) {
+    after(true);
+    out.status = e.exit_status();
+    out.error = e.what();
   } catch (const std::logic_error& e) {
     after(false);
     out.status = kExitInternal;
