@@ -140,9 +140,16 @@ class CsvTables : public ::testing::Test {
     output_files.finish();
     return parse_csv_table(read_file(path));
   }
-  CsvTable cashflow() { return table(cashflow_csv_header, write_cashflow_rows); }
+  CsvTable cashflow() {
+    return table([this] { return cashflow_csv_header(measures); },
+                 [this](CsvFile& f, const CaseIdentity& i, const RunState& s) { write_cashflow_rows(f, i, s, measures); });
+  }
   CsvTable project() { return table(project_csv_header, write_project_rows); }
-  CsvTable summary() { return table(summary_csv_header, write_summary_row); }
+  CsvTable summary() {
+    return table([this] { return summary_csv_header(measures); },
+                 [this](CsvFile& f, const CaseIdentity& i, const RunState& s) { write_summary_row(f, i, s, measures); });
+  }
+  MeasureSettings measures;
 
   TempDir dir;
   int files = 0;

@@ -205,7 +205,7 @@ TEST(OutputFailures, AFailedRunReplacesNoExportAndLeavesNoPartOfOne) {
   const std::string ro = " (the new one is kept as ";
   const Row rows[] = {
       {"disk full in a CSV table", {"--force", "--csv", "out", "deck.dat", "r.txt", "p.txt"}, "write:1:ENOSPC", 0, 2,
-       "pyrald: out/cashflow.csv record 15: write failed: No space left on device (CSV file)\n", {"r.txt", "p.txt"}},
+       "pyrald: out/cashflow.csv record 14: write failed: No space left on device (CSV file)\n", {"r.txt", "p.txt"}},
       {"disk full in a later CSV write", {"--force", "--csv", "out", "deck.dat", "r.txt", "p.txt"}, "write:9:ENOSPC",
        0, 2, "pyrald: out/cashflow.csv record 36: write failed: No space left on device (CSV file)\n",
        {"r.txt", "p.txt"}},

@@ -14,6 +14,20 @@ from conftest import EXAMPLES, cli, counter_ticks_during
 DECKS = sorted(p.name for p in EXAMPLES.glob("*.dat"))
 
 
+def same_cell(value, text):
+    """A table's value against its CSV text: a column whose cells all read
+    as numbers (negative ones too, which the CSV leaves unguarded) is numeric,
+    its reals read as single precision."""
+    if isinstance(value, (float, np.floating)):
+        return np.float32(text) == np.float32(value) if text else np.isnan(value)
+    return str(value) == text
+
+
+def same_rows(values, rows):
+    return len(values) == len(rows) and all(
+        len(v) == len(r) and all(same_cell(a, b) for a, b in zip(v, r)) for v, r in zip(values, rows))
+
+
 @pytest.mark.parametrize("deck", DECKS)
 def test_explain_is_the_command_lines_listing_and_table(deck, examples, tmp_path):
     expected = cli("--explain", "--csv", tmp_path, examples / deck, check=False)
@@ -27,11 +41,11 @@ def test_explain_is_the_command_lines_listing_and_table(deck, examples, tmp_path
         header, *rows = list(csv.reader(f))
     assert list(e.inputs.columns) == header == ["case", "record", "field", "unit", "as_read", "used", "rule"]
     assert e.inputs["case"].dtype == np.int64
-    assert [[str(v) for v in row] for row in e.inputs.itertuples(index=False)] == rows
+    assert same_rows(list(e.inputs.itertuples(index=False)), rows)
     # The same from the deck's text, and as numpy record arrays.
     assert pyrald.explain((examples / deck).read_bytes()).text_bytes == expected.stdout
     records = pyrald.read_table(tmp_path / "inputs.csv", frame=False)
-    assert isinstance(records, np.recarray) and list(records["used"]) == [r[5] for r in rows]
+    assert isinstance(records, np.recarray) and same_rows([[v] for v in records["used"]], [[r[5]] for r in rows])
 
 
 def test_a_case_stopped_by_its_deck_raises_with_its_record(examples, tmp_path):

@@ -180,7 +180,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   const int status = run_reporting_failure(
       [&] {
         start_of_run(*st, opts.files, check_outputs);
-        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
           html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name());

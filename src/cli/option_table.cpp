@@ -103,6 +103,17 @@ constexpr OptionEntry kOptions[] = {
      .help = "with one or more PART_DIRs after it: joins the part files found in them into DIR, exactly the files "
              "of the study done in one go.",
      .example = "pyrald --merge sens parts"},
+    {.id = OptionId::Timing, .name = "--timing", .kind = ValueKind::Text, .placeholder = "end|mid",
+     .modes = in(Plain) | kStudies,
+     .help = "when in its year a cash flow counts for the standard measures of the CSV tables (NPV, IRR, "
+             "profitability index, discounted payout): at the end of the year (end, the default) or in its middle "
+             "(mid). The report's own figures keep their rules.",
+     .example = "pyrald --csv results --timing mid deck.dat report.txt"},
+    {.id = OptionId::NpvRates, .name = "--npv-rates", .kind = ValueKind::Text, .placeholder = "LIST",
+     .modes = in(Plain) | kStudies,
+     .help = "the nominal annual rates, percent, comma-separated, of the NPV columns of the CSV tables (default "
+             "0,5,8,10,12,15,20,25): each from 0 to 1000, none twice, at most 20.",
+     .example = "pyrald --csv results --npv-rates 8,10,12,15,20 deck.dat report.txt"},
     {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
      .example = ""},
     {.id = OptionId::Version, .name = "--version", .kind = ValueKind::None, .help = "prints the release.",

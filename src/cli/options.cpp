@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,28 @@ std::string read_shard(const OptionEntry& o, const std::string& text, RunOptions
   return {};
 }
 
+// --npv-rates LIST: percent, comma-separated, each from 0 to 1000, none twice.
+std::string read_npv_rates(const OptionEntry& o, const std::string& text, RunOptions& opts) {
+  constexpr std::size_t kMaxRates = 20;
+  std::vector<double> rates;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (item.empty() || ec != std::errc() || end != item.data() + item.size() || !(v >= 0 && v <= 1000) ||
+        std::find(rates.begin(), rates.end(), v) != rates.end() || rates.size() == kMaxRates)
+      return std::string(o.name) + " needs percent rates from 0 to 1000, comma-separated, none twice, at most " +
+             std::to_string(kMaxRates) + ", not '" + printable(text) + "'";
+    rates.push_back(v);
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  opts.measures.npv_rates_pct = rates;
+  return {};
+}
+
 // Stores the option's value into its field; the message when the value does not read.
 std::string store(const OptionEntry& o, const std::string& value, RunOptions& opts) {
   std::uint64_t n = 0;
@@ -56,6 +79,11 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
     case OptionId::Jobs: opts.jobs = static_cast<int>(n); break;
     case OptionId::Shard: return read_shard(o, value, opts);
     case OptionId::Merge: opts.merge_dir = value; break;
+    case OptionId::Timing:
+      if (value != "end" && value != "mid") return "--timing takes end or mid, not '" + printable(value) + "'";
+      opts.measures.timing = value == "end" ? FlowTiming::end : FlowTiming::mid;
+      break;
+    case OptionId::NpvRates: return read_npv_rates(o, value, opts);
     case OptionId::Help: opts.help = true; break;
     case OptionId::Version: opts.version = true; break;
   }

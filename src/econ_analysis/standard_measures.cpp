@@ -170,12 +170,20 @@ Payout payout(const MeasureFlows& f, bool discounted, double rate, FlowTiming t)
   return p;
 }
 
+std::vector<double> npv_column_rates(const MeasureSettings& s) {
+  std::vector<double> rates = s.npv_rates_pct;
+  bool headline = false;
+  for (double r : rates) headline |= r == kHeadlineRatePct;
+  if (!headline) rates.push_back(kHeadlineRatePct);
+  return rates;
+}
+
 StandardMeasures standard_measures(const MeasureFlows& f, const MeasureSettings& s) {
   StandardMeasures m;
   m.timing = s.timing;
-  m.rates_pct = s.npv_rates_pct;
+  m.rates_pct = npv_column_rates(s);
   const MeasureFlows real = deflated(f, s.timing);
-  for (double pct : s.npv_rates_pct) {
+  for (double pct : m.rates_pct) {
     m.npv_nominal.push_back(npv_at(f, pct / 100, s.timing));
     m.npv_real.push_back(npv_at(real, pct / 100, s.timing));
   }

@@ -90,7 +90,7 @@ Payout payout(const MeasureFlows& f, bool discounted, double rate, FlowTiming t)
 
 struct StandardMeasures {
   FlowTiming timing = FlowTiming::end;
-  std::vector<double> rates_pct;  // as in the settings
+  std::vector<double> rates_pct;  // as in the settings, with the headline's 10 added when missing
   std::vector<double> npv_nominal, npv_real;  // MM$, one per rate
   double npv10_nominal = 0;                   // MM$, the headline
   double pv10_capital = 0;                    // MM$, startup cost included
@@ -102,6 +102,9 @@ struct StandardMeasures {
 };
 
 StandardMeasures standard_measures(const MeasureFlows& f, const MeasureSettings& s);
+// The rates of the NPV columns: the settings', with the headline's 10 added
+// at the end when they leave it out.
+std::vector<double> npv_column_rates(const MeasureSettings& s);
 
 // The decimals the tables write: MM$ to the dollar, rates in percent to
 // 1e-6 in the rate, years and ratios to six decimals.

@@ -1,5 +1,7 @@
 #include "export/cashflow_table.h"
 
+#include <cmath>
+
 #include "export/year_columns.h"
 
 namespace pyrald {
@@ -79,14 +81,25 @@ const YearColumn kColumns[] = {
 
 }  // namespace
 
-std::vector<std::string_view> cashflow_csv_header() {
-  return csv_header({"year", "calendar_year", "within_economic_life"}, kColumns);
+// The year's part of the standard measures, six decimals of MM$ (the
+// factor nine).
+constexpr int kFactorDecimals = 9;
+
+std::vector<std::string> cashflow_csv_header(const MeasureSettings& s) {
+  const std::vector<std::string_view> report = csv_header({"year", "calendar_year", "within_economic_life"}, kColumns);
+  std::vector<std::string> h(report.begin(), report.end());
+  const std::string t(timing_name(s.timing));
+  h.push_back("discount_factor_10_nominal_" + t);
+  h.push_back("after_tax_cash_flow_real_" + t + "_mmusd");
+  h.push_back("cum_pv10_after_tax_cash_flow_nominal_" + t + "_mmusd");
+  return h;
 }
 
-void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st, const MeasureSettings& s) {
   if (!id.economics) return;
   const int years = clamp_years(st.econ.s.NPRJYR);
   const int life = clamp_years(st.econ.s.NYRS);  // the economic life after the analysis
+  double cum_pv = -static_cast<double>(startup_cost_mm(st.econ.s));
   for (int k = 0; k < years; ++k) {
     const bool within_life = k < life;
     write_year_columns(f, id, st, k);
@@ -96,6 +109,19 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st)
         f.empty();
       else
         f.real(c.value(st, k));
+    }
+    if (within_life) {
+      const double time = s.timing == FlowTiming::end ? k + 1 : k + 0.5;
+      const double atcf = st.er.c.ATCF[k];
+      const double factor = std::pow(1 + kHeadlineRatePct / 100, -time);
+      cum_pv += atcf * factor;
+      f.fixed(factor, kFactorDecimals);
+      f.fixed(atcf * std::pow(1.0 + st.econ.s.FINFL, -time), kMoneyDecimals);
+      f.fixed(cum_pv, kMoneyDecimals);
+    } else {
+      f.empty();
+      f.empty();
+      f.empty();
     }
     f.end_row();
   }

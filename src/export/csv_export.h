@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "econ_analysis/standard_measures.h"
 #include "export/csv_writer.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
@@ -19,7 +20,8 @@ class CsvExport {
   static void refuse_existing(const OutputFiles& files, const std::string& dir);
 
   // Creates dir when missing and the four files with their header rows.
-  CsvExport(OutputFiles& files, const std::string& dir);
+  // The standard measures follow the settings.
+  CsvExport(OutputFiles& files, const std::string& dir, const MeasureSettings& measures = {});
 
   // The rows of one finished case, handed to the system before returning.
   void write_case(const CaseIdentity& id, const RunState& st);
@@ -27,6 +29,7 @@ class CsvExport {
   void close(bool quietly = false);
 
  private:
+  MeasureSettings measures_;
   std::unique_ptr<CsvFile> pattern_, project_, cashflow_, summary_;
 };
 

@@ -33,9 +33,35 @@ std::string csv_quoted(std::string_view text) {
   return out;
 }
 
+std::string csv_fixed(double value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string s(buf, res.ptr);
+  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+namespace {
+
+// A cell that reads whole as a finite number, in the forms a spreadsheet
+// takes as one: "-1.00", "-1", "-2.5e3".
+bool reads_as_number(std::string_view text) {
+  if (text.empty() || !(text.front() == '-' || (text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+    return false;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v);
+}
+
+}  // namespace
+
 std::string csv_text(std::string_view text) {
   std::string cell;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) cell = "'";
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+      !reads_as_number(text))
+    cell = "'";
   cell += text;
   for (char& c : cell)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
@@ -48,6 +74,12 @@ std::unique_ptr<CsvFile> CsvFile::create_new(OutputFiles& files, const std::stri
   for (std::string_view name : header) csv->text(name);
   csv->end_row();
   return csv;
+}
+
+std::unique_ptr<CsvFile> CsvFile::create_new(OutputFiles& files, const std::string& path,
+                                             const std::vector<std::string>& header) {
+  const std::vector<std::string_view> views(header.begin(), header.end());
+  return create_new(files, path, std::span<const std::string_view>(views));
 }
 
 std::unique_ptr<CsvFile> CsvFile::create_in_memory(const std::string& path, std::span<const std::string_view> header) {
@@ -90,6 +122,11 @@ void CsvFile::integer(int64_t v) {
 void CsvFile::real(float v) {
   separator();
   row_ += csv_real(v);
+}
+
+void CsvFile::fixed(double v, int decimals) {
+  separator();
+  row_ += csv_fixed(v, decimals);
 }
 
 void CsvFile::empty() { separator(); }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/output_files.h"
 
@@ -20,9 +21,13 @@ std::string csv_real(float value);
 std::string csv_quoted(std::string_view text);
 // A text cell as written: a cell that begins with '=', '+', '-', '@', a tab
 // or a carriage return gets a leading apostrophe, so that a spreadsheet shows
-// it as text instead of taking it for a formula; control characters become
-// blanks; then quoted as csv_quoted does.
+// it as text instead of taking it for a formula, unless the whole cell reads
+// as a number ("-1.00", "-1", "-2.5e3"), which stays a number; control
+// characters become blanks; then quoted as csv_quoted does.
 std::string csv_text(std::string_view text);
+// A double with a fixed number of decimals ("-4.318000"); a value that rounds
+// to zero is written without a sign. NaN and the infinities as csv_real.
+std::string csv_fixed(double value, int decimals);
 
 class CsvFile {
  public:
@@ -30,6 +35,8 @@ class CsvFile {
   // and writes its header row. Fatal when the file cannot be created.
   static std::unique_ptr<CsvFile> create_new(OutputFiles& files, const std::string& path,
                                              std::span<const std::string_view> header);
+  static std::unique_ptr<CsvFile> create_new(OutputFiles& files, const std::string& path,
+                                             const std::vector<std::string>& header);
   // A table kept in memory (contents()), for a file written whole.
   static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
   ~CsvFile();
@@ -40,6 +47,7 @@ class CsvFile {
   void text(std::string_view s);
   void integer(int64_t v);
   void real(float v);
+  void fixed(double v, int decimals);
   void empty();
   void end_row();
 

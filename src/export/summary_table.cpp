@@ -6,6 +6,7 @@
 #include "econ_analysis/npv_profile.h"
 #include "econ_analysis/profitability.h"
 #include "export/case_columns.h"
+#include "export/measure_columns.h"
 #include "io/blanks.h"
 
 namespace pyrald {
@@ -135,18 +136,21 @@ std::string trimmed_title(const char (&t)[80]) {
 
 }  // namespace
 
-std::vector<std::string_view> summary_csv_header() {
-  std::vector<std::string_view> h =
+std::vector<std::string> summary_csv_header(const MeasureSettings& s) {
+  const std::vector<std::string_view> report =
       csv_header({"economic_title", "input_complete", "schedule_entries", "economic_results"}, kPatternColumns);
+  std::vector<std::string> h(report.begin(), report.end());
   for (const EconColumn& c : kEconColumns) {
-    h.push_back(c.name);
-    if (c.code) h.push_back(c.code_name);
+    h.emplace_back(c.name);
+    if (c.code) h.emplace_back(c.code_name);
   }
-  for (std::string_view n : kNpvColumns) h.push_back(n);
+  for (std::string_view n : kNpvColumns) h.emplace_back(n);
+  for (std::string& n : measure_column_names(s)) h.push_back(std::move(n));
+  for (std::string& n : report_column_names()) h.push_back(std::move(n));
   return h;
 }
 
-void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st) {
+void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st, const MeasureSettings& s) {
   const bool complete = st.cc.IERR <= 0;
   write_case_columns(f, id);
   if (id.economics)
@@ -185,6 +189,14 @@ void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st) {
     }
     // As the deck gives a rate: a fraction.
     f.real(npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)));
+  }
+  if (id.economics) {
+    const StandardMeasures m = standard_measures(measure_flows(st.econ, st.er), s);
+    write_measure_cells(f, s, &m, &st.econ);
+    write_report_cells(f, &st.er);
+  } else {
+    write_measure_cells(f, s, nullptr, nullptr);
+    write_report_cells(f, nullptr);
   }
   f.end_row();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "econ_analysis/standard_measures.h"
+
 namespace pyrald {
 
 struct RunOptions {
@@ -37,6 +39,8 @@ struct RunOptions {
   // --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts of the runs,
   // written as a part file; 0/0 when not given.
   int shard_index = 0, shard_count = 0;
+  // --timing, --npv-rates: the conventions of the standard measures of the tables.
+  MeasureSettings measures;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
 };
 
