@@ -113,7 +113,7 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
       {"--monte-carlo", "m", "--samples", "3", "deck.dat"},
       {"--merge", "m", "parts"},
   }};
-  const std::string ok, merge_refuses = "--merge DIR PART_DIR... goes with no option but --force and --quiet";
+  const std::string ok, merge_refuses = "--merge DIR PART_DIR... goes with no option but --force, --quiet and --timing";
   struct Row {
     std::vector<std::string> option;
     std::array<std::string, kModes> message;  // in a plain run, --check, --explain, --sweep, --monte-carlo, --merge
@@ -150,10 +150,10 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
        {ok, "--check reads one case at a time: --jobs does not go with it",
         "--explain reads one case at a time: --jobs does not go with it", ok, ok, merge_refuses}},
       {{"--timing", "mid"},
-       {ok, "--timing does not go with --check", "--timing does not go with --explain", ok, ok, merge_refuses}},
+       {ok, "--timing does not go with --check", "--timing does not go with --explain", ok, ok, ok}},
       {{"--npv-rates", "8,10"},
-       {ok, "--npv-rates does not go with --check", "--npv-rates does not go with --explain", ok, ok,
-        merge_refuses}},
+       {ok, "--npv-rates does not go with --check", "--npv-rates does not go with --explain",
+        "--npv-rates does not go with --sweep", "--npv-rates does not go with --monte-carlo", merge_refuses}},
       {{"--shard", "1/2"},
        {"--shard goes with --sweep DIR or --monte-carlo DIR", "--shard does not go with --check",
         "--shard does not go with --explain", ok, ok, merge_refuses}},

@@ -104,15 +104,17 @@ constexpr OptionEntry kOptions[] = {
              "of the study done in one go.",
      .example = "pyrald --merge sens parts"},
     {.id = OptionId::Timing, .name = "--timing", .kind = ValueKind::Text, .placeholder = "end|mid",
-     .modes = in(Plain) | kStudies,
+     .modes = in(Plain, Merge) | kStudies,
      .help = "when in its year a cash flow counts for the standard measures of the CSV tables (NPV, IRR, "
              "profitability index, discounted payout): at the end of the year (end, the default) or in its middle "
-             "(mid). The report's own figures keep their rules.",
+             "(mid), and of the headline measures of sweep.csv and the Monte Carlo files (with --merge: of the "
+             "merged files; the parts hold both). The report's own figures keep their rules.",
      .example = "pyrald --csv results --timing mid deck.dat report.txt"},
     {.id = OptionId::NpvRates, .name = "--npv-rates", .kind = ValueKind::Text, .placeholder = "LIST",
-     .modes = in(Plain) | kStudies,
-     .help = "the nominal annual rates, percent, comma-separated, of the NPV columns of the CSV tables (default "
-             "0,5,8,10,12,15,20,25): each from 0 to 1000, none twice, at most 20.",
+     .modes = in(Plain),
+     .help = "the nominal annual rates, percent, comma-separated, of the NPV columns of summary.csv (default "
+             "0,5,8,10,12,15,20,25; 10, the headline, is added when missing): each from 0 to 1000, none twice, at "
+             "most 20.",
      .example = "pyrald --csv results --npv-rates 8,10,12,15,20 deck.dat report.txt"},
     {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
      .example = ""},

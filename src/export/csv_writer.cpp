@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -127,6 +128,29 @@ void CsvFile::real(float v) {
 void CsvFile::fixed(double v, int decimals) {
   separator();
   row_ += csv_fixed(v, decimals);
+}
+
+void CsvFile::exact(double v) {
+  separator();
+  if (std::isnan(v)) {
+    row_ += "NaN";
+    return;
+  }
+  if (std::isinf(v)) {
+    row_ += v < 0 ? "-inf" : "inf";
+    return;
+  }
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  row_.append(buf, res.ptr);
+}
+
+bool read_csv_double(const std::string& text, double& v) {
+  if (text == "NaN") return v = std::numeric_limits<double>::quiet_NaN(), true;
+  if (text == "inf") return v = std::numeric_limits<double>::infinity(), true;
+  if (text == "-inf") return v = -std::numeric_limits<double>::infinity(), true;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 void CsvFile::empty() { separator(); }

@@ -28,6 +28,8 @@ std::string csv_text(std::string_view text);
 // A double with a fixed number of decimals ("-4.318000"); a value that rounds
 // to zero is written without a sign. NaN and the infinities as csv_real.
 std::string csv_fixed(double value, int decimals);
+// Reads a double written by CsvFile::exact; false when the text is not one.
+bool read_csv_double(const std::string& text, double& v);
 
 class CsvFile {
  public:
@@ -48,6 +50,9 @@ class CsvFile {
   void integer(int64_t v);
   void real(float v);
   void fixed(double v, int decimals);
+  // The shortest text that reads back to the same double: for files that
+  // are read again (part files).
+  void exact(double v);
   void empty();
   void end_row();
 

@@ -75,10 +75,49 @@ std::string_view report_rate_of_return_code(float ror) {
   return "";
 }
 
-std::string_view report_payout_code(const EconResults& er) {
-  const float payout = er.r.PAYOUT;
-  if (payout == 999.99f || std::isnan(payout) || !(er.r.DCFAT > 0)) return kNotPaidOut;
+std::string_view report_payout_code(float payout, float mean_dcf) {
+  if (payout == 999.99f || std::isnan(payout) || !(mean_dcf > 0)) return kNotPaidOut;
   return "";
+}
+
+std::vector<std::string> headline_column_names(FlowTiming t) {
+  const std::string n(timing_name(t));
+  return {npv_name(kHeadlineRatePct, "nominal", t), "irr_nominal_pct", "irr_nominal_code",
+          "payout_discounted_10_nominal_" + n + "_yr", "payout_discounted_code"};
+}
+
+void write_headline_cells(CsvFile& f, const SweepOutcome* o, FlowTiming t) {
+  if (!o || !o->economics) {
+    for (int k = 0; k < 5; ++k) f.empty();
+    return;
+  }
+  const StandardOutcome& m = o->measures(t);
+  f.fixed(m.npv10, kMoneyDecimals);
+  Irr irr;
+  irr.outcome = m.irr_outcome;
+  irr.rate = m.irr_pct / 100;
+  write_irr(f, irr);
+  write_payout(f, m.payout_discounted);
+}
+
+void write_report_outcome_cells(CsvFile& f, const SweepOutcome* o) {
+  if (!o || !o->economics) {
+    for (int k = 0; k < 5; ++k) f.empty();
+    return;
+  }
+  f.real(o->mean_dcf);
+  const std::string_view ror = report_rate_of_return_code(o->rate_of_return);
+  if (ror.empty())
+    f.real(o->rate_of_return);
+  else
+    f.empty();
+  f.text(ror);
+  const std::string_view pay = report_payout_code(o->payout, o->mean_dcf);
+  if (pay.empty())
+    f.real(o->payout);
+  else
+    f.empty();
+  f.text(pay);
 }
 
 std::vector<std::string> report_column_names() {
@@ -98,7 +137,7 @@ void write_report_cells(CsvFile& f, const EconResults* er) {
   else
     f.empty();
   f.text(ror);
-  const std::string_view pay = report_payout_code(*er);
+  const std::string_view pay = report_payout_code(er->r.PAYOUT, er->r.DCFAT);
   if (pay.empty())
     f.real(er->r.PAYOUT);
   else

@@ -10,6 +10,7 @@
 
 #include "econ_analysis/standard_measures.h"
 #include "export/csv_writer.h"
+#include "export/sweep_results.h"
 #include "records/econ_data.h"
 #include "records/econ_results.h"
 
@@ -32,7 +33,15 @@ std::string_view report_rate_of_return_code(float ror);
 // The report's payout is L + 1 for a project whose discounted cumulative
 // cash flow is not positive at the end of its economic life, and 999.99 past
 // the project years: both mean it has not paid out.
-std::string_view report_payout_code(const EconResults& er);
+std::string_view report_payout_code(float payout, float mean_dcf);
+
+// The headline standard measures of a study's run (sweep.csv, samples.csv):
+// NPV10 nominal, the IRR with its code, the discounted payout with its code.
+std::vector<std::string> headline_column_names(FlowTiming t);
+void write_headline_cells(CsvFile& f, const SweepOutcome* o, FlowTiming t);
+// The report's figures of a study's run under the report's names, as
+// write_report_cells.
+void write_report_outcome_cells(CsvFile& f, const SweepOutcome* o);
 
 // The code columns' texts of the standard measures.
 inline constexpr std::string_view kNotPaidOut = "not_paid_out_within_life";

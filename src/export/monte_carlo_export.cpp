@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/export_files.h"
+#include "export/measure_columns.h"
 #include "export/monte_carlo_charts.h"
 #include "export/monte_carlo_stats.h"
 
@@ -16,39 +17,91 @@ namespace fs = std::filesystem;
 constexpr std::string_view kChartRole = "Monte Carlo chart";
 constexpr std::string_view kDirRole = "Monte Carlo directory";
 
+// A column of the figures; the headline standard measures (worked in double)
+// are summarised as floats.
+using OutcomeValue = float (*)(const SweepOutcome&, FlowTiming);
+// The index of the outcome's code in code_texts, or -1 for a figure.
+using OutcomeCode = int (*)(const SweepOutcome&, FlowTiming);
+
 struct OutcomeColumn {
-  std::string_view name;
-  float SweepOutcome::*field;
+  std::string name;
+  OutcomeValue value;
+  OutcomeCode code;
   // The outcome codes, which are counted apart and left out of the figures.
-  std::vector<float> codes;
   std::vector<std::string_view> code_texts;
+  bool chance_of_negative = false;  // a row gives the share of samples below 0
 };
 
-const std::vector<OutcomeColumn>& outcome_columns() {
-  static const std::vector<OutcomeColumn> columns = {
-      {"oil_recovery_frac", &SweepOutcome::recovery, {}, {}},
-      {"economic_life_yr", &SweepOutcome::economic_life, {}, {}},
-      {"cum_atcf_mmusd", &SweepOutcome::cum_atcf, {}, {}},
-      {"mean_dcf_mmusd", &SweepOutcome::mean_dcf, {}, {}},
-      {"rate_of_return_pct", &SweepOutcome::rate_of_return, {1000.0f, 0.0f, -1.0f}, {"1000.00", "0.00", "-1.00"}},
-      {"payout_yr", &SweepOutcome::payout, {999.99f}, {"999.99"}},
-      {"investment_efficiency", &SweepOutcome::investment_efficiency, {}, {}},
-  };
-  return columns;
+#define FIELD(f) [](const SweepOutcome& o, FlowTiming) { return o.f; }
+constexpr OutcomeCode kNoCode = [](const SweepOutcome&, FlowTiming) { return -1; };
+
+// A code of the report's: 999 stands for a rate above 1000 % that the report
+// caps, so it is counted with the codes and never taken as a figure.
+int report_rate_code(const SweepOutcome& o, FlowTiming) {
+  const float codes[] = {1000.0f, 0.0f, -1.0f, 999.0f};
+  for (int k = 0; k < 4; ++k)
+    if (o.rate_of_return == codes[k]) return k;
+  return -1;
 }
 
+float headline_irr(const SweepOutcome& o, FlowTiming t) {
+  const StandardOutcome& m = o.measures(t);
+  return m.irr_outcome == IrrOutcome::rate ? static_cast<float>(m.irr_pct) : std::nanf("");
+}
+
+int headline_irr_code(const SweepOutcome& o, FlowTiming t) {
+  switch (o.measures(t).irr_outcome) {
+    case IrrOutcome::rate: return -1;
+    case IrrOutcome::never_negative: return 0;
+    case IrrOutcome::never_positive: return 1;
+    case IrrOutcome::no_root: return 2;
+  }
+  return -1;
+}
+
+std::vector<OutcomeColumn> outcome_columns(FlowTiming t) {
+  const std::string timing(timing_name(t));
+  return {
+      {"oil_recovery_frac", FIELD(recovery), kNoCode, {}},
+      {"economic_life_yr", FIELD(economic_life), kNoCode, {}},
+      {"cum_atcf_mmusd", FIELD(cum_atcf), kNoCode, {}},
+      {"mean_dcf_mmusd", FIELD(mean_dcf), kNoCode, {}, true},
+      {"rate_of_return_pct", FIELD(rate_of_return), report_rate_code, {"1000.00", "0.00", "-1.00", "999.00"}},
+      // The report's L + 1 of a project not paid out within its life is a
+      // rule's artefact too, not a payout.
+      {"payout_yr", FIELD(payout),
+       [](const SweepOutcome& o, FlowTiming) {
+         return o.payout == 999.99f ? 0 : report_payout_code(o.payout, o.mean_dcf).empty() ? -1 : 1;
+       },
+       {"999.99", kNotPaidOut}},
+      {"investment_efficiency", FIELD(investment_efficiency), kNoCode, {}},
+      {"npv10_nominal_" + timing + "_mmusd",
+       [](const SweepOutcome& o, FlowTiming tt) { return static_cast<float>(o.measures(tt).npv10); }, kNoCode, {},
+       true},
+      {"irr_nominal_pct", headline_irr, headline_irr_code,
+       {irr_code(IrrOutcome::never_negative), irr_code(IrrOutcome::never_positive), irr_code(IrrOutcome::no_root)},
+       true},
+      {"payout_discounted_10_nominal_" + timing + "_yr",
+       [](const SweepOutcome& o, FlowTiming tt) {
+         const Payout& p = o.measures(tt).payout_discounted;
+         return p.paid_out ? static_cast<float>(p.years) : std::nanf("");
+       },
+       [](const SweepOutcome& o, FlowTiming tt) { return o.measures(tt).payout_discounted.paid_out ? -1 : 0; },
+       {kNotPaidOut}},
+  };
+}
+
+#undef FIELD
+
 constexpr std::size_t kDcf = 3;  // mean_dcf_mmusd in outcome_columns()
+constexpr std::size_t kReportColumns = 7;  // the report's figures, written as numbers whatever they hold
+constexpr std::size_t kMaxColumns = 10;
 
 constexpr std::string_view kSummaryHeader[] = {
     "case", "title", "outcome", "code", "samples", "share", "mean", "sd", "sem", "p90", "p50", "p10",
     "probability_negative", "report_mean", "report_p90", "report_p10",
 };
 
-bool is_code(const OutcomeColumn& c, float v) {
-  for (float code : c.codes)
-    if (v == code) return true;
-  return false;
-}
 
 bool is_monte_carlo_file(std::string_view name) {
   constexpr std::string_view charts[] = {"dcf-scurve", "dcf-histogram"};
@@ -61,12 +114,24 @@ void check_monte_carlo_directory(const OutputFiles& files, const std::string& di
   files.check_directory(dir, kDirRole, "Monte Carlo file", is_monte_carlo_file);
 }
 
-MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir) : files_(files), dir_(std::move(dir)) {}
+struct MonteCarloFiles::Columns {
+  std::vector<OutcomeColumn> list;
+};
+
+MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir, FlowTiming timing)
+    : files_(files), dir_(std::move(dir)), timing_(timing), columns_(new Columns{outcome_columns(timing)}) {}
+
+MonteCarloFiles::~MonteCarloFiles() = default;
 
 void MonteCarloFiles::start(const std::vector<std::string>& input_names) {
   std::vector<std::string> header = {"case", "title", "sample"};
   for (const std::string& n : input_names) header.push_back(n);
-  for (const OutcomeColumn& o : outcome_columns()) header.emplace_back(o.name);
+  for (std::size_t i = 0; i < kReportColumns; ++i) header.emplace_back(columns_->list[i].name);
+  // The codes of the report's figures named, then the headline standard
+  // measures with their codes.
+  header.emplace_back("report_rate_of_return_code");
+  header.emplace_back("report_payout_code");
+  for (std::string& n : headline_column_names(timing_)) header.push_back(std::move(n));
   const std::vector<std::string_view> views(header.begin(), header.end());
   files_.make_directory(dir_, kDirRole);
   samples_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "samples.csv").string(), views);
@@ -75,9 +140,10 @@ void MonteCarloFiles::start(const std::vector<std::string>& input_names) {
 }
 
 void MonteCarloFiles::start_case(const MonteCarloCase&) {
-  if (!figures_) figures_ = std::make_unique<SampleSpill>(outcome_columns().size());
+  if (!figures_) figures_ = std::make_unique<SampleSpill>(columns_->list.size());
   figures_->clear();
-  code_counts_.assign(8, 0);
+  code_counts_.assign(16, 0);
+  negatives_.assign(columns_->list.size(), 0);
   case_samples_ = negative_ = 0;
 }
 
@@ -93,17 +159,24 @@ void MonteCarloFiles::sample(const MonteCarloCase& c, long long sample, std::spa
     else
       f.real(v);
   }
-  const std::vector<OutcomeColumn>& columns = outcome_columns();
+  const std::vector<OutcomeColumn>& columns = columns_->list;
   std::size_t code_slot = 0;
-  float row[8];
+  float row[kMaxColumns];
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const float v = o.*columns[i].field;
-    f.real(v);
+    const float v = columns[i].value(o, timing_);
+    if (i < kReportColumns) f.real(v);
     row[i] = v;
-    for (std::size_t k = 0; k < columns[i].codes.size(); ++k, ++code_slot)
-      if (v == columns[i].codes[k]) ++code_counts_[code_slot];
+    const int code = columns[i].code(o, timing_);
+    if (code >= 0) ++code_counts_[code_slot + static_cast<std::size_t>(code)];
+    code_slot += columns[i].code_texts.size();
+    // A code is kept apart from the figures: NaN in the spill.
+    if (code >= 0) row[i] = std::nanf("");
+    if (code < 0 && v < 0.0f) ++negatives_[i];
   }
   figures_->add(std::span<const float>(row, columns.size()));
+  f.text(report_rate_of_return_code(o.rate_of_return));
+  f.text(report_payout_code(o.payout, o.mean_dcf));
+  write_headline_cells(f, &o, timing_);
   f.end_row();
   ++case_samples_;
   ++samples_;
@@ -112,14 +185,16 @@ void MonteCarloFiles::sample(const MonteCarloCase& c, long long sample, std::spa
 
 void MonteCarloFiles::end_case(const MonteCarloCase& c) {
   CsvFile& f = *summary_csv_;
-  const std::vector<OutcomeColumn>& columns = outcome_columns();
+  const std::vector<OutcomeColumn>& columns = columns_->list;
   const long double n = (long double)case_samples_;
+  // A figure left out as a code is NaN in the spill.
+  auto is_code = [&](std::size_t i, float v) { return columns[i].code != kNoCode && std::isnan(v); };
   // Two passes over the case's figures: the summaries, then the exact
   // quantiles, the deviations and the histogram of the DCF.
   std::vector<OutcomeStatistics> stats(columns.size());
   figures_->for_each_row([&](const float* row) {
     for (std::size_t i = 0; i < columns.size(); ++i)
-      if (!is_code(columns[i], row[i])) stats[i].first(row[i]);
+      if (!is_code(i, row[i])) stats[i].first(row[i]);
   });
   for (OutcomeStatistics& st : stats) st.start_second();
   DcfChartData dcf;
@@ -133,8 +208,8 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
   dcf.bins.assign(kDcfHistogramBins, 0);
   figures_->for_each_row([&](const float* row) {
     for (std::size_t i = 0; i < columns.size(); ++i)
-      if (!is_code(columns[i], row[i])) stats[i].second(row[i]);
-    if (!is_code(columns[kDcf], row[kDcf]) && std::isfinite(row[kDcf]))
+      if (!is_code(i, row[i])) stats[i].second(row[i]);
+    if (std::isfinite(row[kDcf]))
       ++dcf.bins[static_cast<std::size_t>(dcf_bin(row[kDcf], dcf.lo, dcf.hi))];
   });
   std::size_t code_slot = 0;
@@ -161,11 +236,14 @@ void MonteCarloFiles::end_case(const MonteCarloCase& c) {
       f.real(mean);
       f.real((long double)mean - (long double)1.22f * c.base_dcf_sd);
       f.real((long double)mean + (long double)1.43f * c.base_dcf_sd);
+    } else if (columns[i].chance_of_negative) {
+      f.real((long double)negatives_[i] / n);
+      for (int k = 0; k < 3; ++k) f.empty();
     } else {
       for (int k = 0; k < 4; ++k) f.empty();
     }
     f.end_row();
-    for (std::size_t k = 0; k < columns[i].codes.size(); ++k, ++code_slot) {
+    for (std::size_t k = 0; k < columns[i].code_texts.size(); ++k, ++code_slot) {
       f.integer(c.number);
       f.text(c.title);
       f.text(columns[i].name);

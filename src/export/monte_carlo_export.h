@@ -21,7 +21,9 @@ void check_monte_carlo_directory(const OutputFiles& files, const std::string& di
 class MonteCarloFiles : public MonteCarloSink {
  public:
   // The directory is made and the tables created at start().
-  MonteCarloFiles(OutputFiles& files, std::string dir);
+  // The headline standard measures follow 'timing'.
+  MonteCarloFiles(OutputFiles& files, std::string dir, FlowTiming timing = FlowTiming::end);
+  ~MonteCarloFiles() override;
   void start(const std::vector<std::string>& input_names) override;
   void start_case(const MonteCarloCase& c) override;
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
@@ -40,6 +42,10 @@ class MonteCarloFiles : public MonteCarloSink {
   std::unique_ptr<SampleSpill> figures_;  // of the case in progress, one column per outcome
   long long case_samples_ = 0, negative_ = 0, samples_ = 0, negative_total_ = 0;
   std::vector<long long> code_counts_;
+  std::vector<long long> negatives_;  // per column, of the case in progress
+  FlowTiming timing_;
+  struct Columns;
+  std::unique_ptr<Columns> columns_;
 };
 
 }  // namespace pyrald

@@ -6,6 +6,7 @@
 #include "export/case_columns.h"
 #include "export/csv_writer.h"
 #include "export/export_files.h"
+#include "export/measure_columns.h"
 #include "export/sweep_charts.h"
 
 namespace pyrald {
@@ -16,20 +17,31 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDirRole = "sweep directory";
 constexpr std::string_view kChartRole = "sweep chart";
 
-constexpr std::string_view kHeader[] = {
+constexpr std::string_view kReportHeader[] = {
     "case",          "title",           "run",           "input",
     "value",         "value_as_read",   "value_used",    "oil_recovery_frac", "economic_results",
     "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct",
     "payout_yr",     "payout_code",     "investment_efficiency", "rate_of_return_code",
 };
 
+// The report's columns, then the headline standard measures and the
+// report's figures named as the report's (export/measure_columns.h).
+std::vector<std::string> sweep_header(FlowTiming t) {
+  std::vector<std::string> h(std::begin(kReportHeader), std::end(kReportHeader));
+  for (std::string& n : headline_column_names(t)) h.push_back(std::move(n));
+  for (std::string& n : report_column_names()) h.push_back(std::move(n));
+  return h;
+}
+
 // The figures as the report prints them; an outcome code leaves its figure
 // empty and is named in its own column.
-void write_outcome(CsvFile& f, const SweepOutcome& o) {
+void write_outcome(CsvFile& f, const SweepOutcome& o, FlowTiming t) {
   f.real(o.recovery);
   f.text(true_false(o.economics));
   if (!o.economics) {
     for (int i = 0; i < 8; ++i) f.empty();
+    write_headline_cells(f, nullptr, t);
+    write_report_outcome_cells(f, nullptr);
     f.end_row();
     return;
   }
@@ -49,11 +61,15 @@ void write_outcome(CsvFile& f, const SweepOutcome& o) {
   f.text(pay_code);
   f.real(o.investment_efficiency);
   f.text(ror_code);
+  write_headline_cells(f, &o, t);
+  write_report_outcome_cells(f, &o);
   f.end_row();
 }
 
-void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results) {
-  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), kHeader);
+void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t) {
+  const std::vector<std::string> names = sweep_header(t);
+  const std::vector<std::string_view> header(names.begin(), names.end());
+  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), header);
   for (const SweepCase& c : results.cases) {
     f->integer(c.number);
     f->text(c.title);
@@ -62,7 +78,7 @@ void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& r
     f->empty();
     f->empty();
     f->empty();
-    write_outcome(*f, c.base);
+    write_outcome(*f, c.base, t);
     for (const SweepSeries& s : c.inputs) {
       for (const SweepRun& r : s.runs) {
         f->integer(c.number);
@@ -78,7 +94,7 @@ void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& r
           f->real(r.value_used);
         else
           f->empty();
-        write_outcome(*f, r.outcome);
+        write_outcome(*f, r.outcome, t);
       }
     }
   }
@@ -96,9 +112,9 @@ void check_sweep_directory(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, kDirRole, "sweep file", is_sweep_file);
 }
 
-void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results) {
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t) {
   files.make_directory(dir, kDirRole);
-  write_csv(files, dir, results);
+  write_csv(files, dir, results, t);
   for (const SweepCase& c : results.cases) {
     if (!c.base.economics) continue;
     files.write_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);

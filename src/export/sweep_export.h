@@ -16,6 +16,8 @@ void check_sweep_directory(const OutputFiles& files, const std::string& dir);
 // Creates the directory when it is missing and writes sweep.csv and the
 // charts, each complete before it gets its name. Fatal when a file exists or
 // cannot be written.
-void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results);
+// sweep.csv carries the headline standard measures under the timing t.
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results,
+                       FlowTiming t = FlowTiming::end);
 
 }  // namespace pyrald

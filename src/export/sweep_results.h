@@ -1,12 +1,26 @@
 // What a sensitivity sweep found: for every case of the deck its base run and
 // the runs with each varied input at each of its values.
 #pragma once
+#include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "econ_analysis/standard_measures.h"
+
 namespace pyrald {
 
-// The figures a sweep compares, as the reports print them.
+// The headline standard measures of one run under one timing (double, as
+// the standard measures are worked; see econ_analysis/standard_measures.h).
+struct StandardOutcome {
+  double npv10 = std::numeric_limits<double>::quiet_NaN();  // NPV10 nominal, MM$
+  IrrOutcome irr_outcome = IrrOutcome::never_positive;
+  double irr_pct = 0;            // IRR nominal, percent, with IrrOutcome::rate
+  Payout payout_discounted;      // at 10 % nominal
+};
+
+// The figures a sweep compares, as the reports print them, and the headline
+// standard measures under both timings (the tables show the one asked for).
 struct SweepOutcome {
   float recovery = 0;  // pattern oil recovery at the end of the schedule, fraction
   bool economics = false;  // the economic steps ran; the figures below are set
@@ -16,6 +30,8 @@ struct SweepOutcome {
   float rate_of_return = 0;  // RORPCT, percent (or its outcome code)
   float payout = 0;          // PAYOUT, years (999.99: none within the project)
   float investment_efficiency = 0;  // INVEFF
+  std::array<StandardOutcome, 2> standard;  // by FlowTiming: end, mid
+  const StandardOutcome& measures(FlowTiming t) const { return standard[t == FlowTiming::end ? 0 : 1]; }
 };
 
 struct SweepRun {

@@ -26,6 +26,16 @@ SweepOutcome outcome_of(const CaseIdentity& id, const RunState& st) {
   o.rate_of_return = r.RORPCT;
   o.payout = r.PAYOUT;
   o.investment_efficiency = r.INVEFF;
+  const MeasureFlows flows = measure_flows(st.econ, st.er);
+  for (FlowTiming t : {FlowTiming::end, FlowTiming::mid}) {
+    StandardOutcome& m = o.standard[t == FlowTiming::end ? 0 : 1];
+    const double headline = kHeadlineRatePct / 100;
+    m.npv10 = net_present_value(flows, headline, t);
+    const Irr irr = internal_rate_of_return(flows, t);
+    m.irr_outcome = irr.outcome;
+    m.irr_pct = irr.rate * 100;
+    m.payout_discounted = payout(flows, true, headline, t);
+  }
   return o;
 }
 

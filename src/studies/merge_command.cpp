@@ -33,7 +33,7 @@ int run_merge(const RunOptions& opts, std::FILE* out) {
         if (!mc_parts.empty()) {
           check_monte_carlo_parts(mc_parts);
           check_monte_carlo_directory(files, opts.merge_dir);
-          MonteCarloFiles mc(files, opts.merge_dir);
+          MonteCarloFiles mc(files, opts.merge_dir, opts.measures.timing);
           files.begin_run();
           const MergedMonteCarlo merged = replay_monte_carlo_parts(mc_parts, mc);
           mc.close();
@@ -46,7 +46,7 @@ int run_merge(const RunOptions& opts, std::FILE* out) {
         const MergedSweep merged = merge_sweep_parts(parts);
         check_sweep_directory(files, opts.merge_dir);
         files.begin_run();
-        write_sweep_files(files, opts.merge_dir, merged.results);
+        write_sweep_files(files, opts.merge_dir, merged.results, opts.measures.timing);
         files.finish();
         put_sweep_line(out, sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, opts.merge_dir));
         return kExitNormal;

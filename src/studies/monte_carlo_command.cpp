@@ -48,7 +48,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
-        files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
+        files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir, opts.measures.timing);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
         outputs.finish();

@@ -19,7 +19,10 @@ constexpr std::string_view kKind = "monte carlo", kUnit = "samples";
 constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_recovery_frac", "economic_results",
                                          "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd",
                                          "rate_of_return_pct", "payout_yr", "investment_efficiency",
-                                         "base_dcf_sd"};
+                                         kStandardPartNames[0], kStandardPartNames[1], kStandardPartNames[2],
+                                         kStandardPartNames[3], kStandardPartNames[4], kStandardPartNames[5],
+                                         kStandardPartNames[6], kStandardPartNames[7], kStandardPartNames[8],
+                                         kStandardPartNames[9], "base_dcf_sd"};
 constexpr std::size_t kFixed = std::size(kColumns);
 constexpr std::size_t kOutcome = 4;  // where the outcome's fields begin
 
@@ -147,7 +150,7 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
       c.info.number = static_cast<long>(number);
       c.info.title = f[2];
       c.info.base = part_outcome(*with_cases, static_cast<long>(r) + 2, f, kOutcome);
-      c.info.base_dcf_sd = part_real(*with_cases, static_cast<long>(r) + 2, f[12]);
+      c.info.base_dcf_sd = part_real(*with_cases, static_cast<long>(r) + 2, f[kOutcome + kOutcomeColumns]);
       c.rows.resize(parts.size());
       case_at[number] = cases.size();
       cases.push_back(std::move(c));

@@ -41,7 +41,31 @@ void write_part_outcome(CsvFile& f, const SweepOutcome& o) {
   f.text(o.economics ? "yes" : "no");
   for (float v : {o.economic_life, o.cum_atcf, o.mean_dcf, o.rate_of_return, o.payout, o.investment_efficiency})
     f.real(v);
+  for (const StandardOutcome& m : o.standard) {
+    f.exact(m.npv10);
+    f.text(m.irr_outcome == IrrOutcome::rate ? "rate" : irr_code(m.irr_outcome));
+    f.exact(m.irr_pct);
+    f.text(m.payout_discounted.paid_out ? "yes" : "no");
+    f.exact(m.payout_discounted.years);
+  }
 }
+
+namespace {
+
+double part_double(const PartFile& p, long record, const std::string& s) {
+  double v = 0;
+  if (!read_csv_double(s, v)) bad_part(p, record, "malformed number '" + s + "'");
+  return v;
+}
+
+IrrOutcome part_irr_outcome(const PartFile& p, long record, const std::string& s) {
+  for (IrrOutcome o : {IrrOutcome::never_negative, IrrOutcome::never_positive, IrrOutcome::no_root})
+    if (s == irr_code(o)) return o;
+  if (s != "rate") bad_part(p, record, "malformed rate of return outcome '" + s + "'");
+  return IrrOutcome::rate;
+}
+
+}  // namespace
 
 SweepOutcome part_outcome(const PartFile& p, long record, const std::vector<std::string>& f, std::size_t at) {
   SweepOutcome o;
@@ -50,6 +74,15 @@ SweepOutcome part_outcome(const PartFile& p, long record, const std::vector<std:
   float* figures[] = {&o.economic_life, &o.cum_atcf, &o.mean_dcf, &o.rate_of_return, &o.payout,
                       &o.investment_efficiency};
   for (std::size_t k = 0; k < 6; ++k) *figures[k] = part_real(p, record, f[at + 2 + k]);
+  std::size_t k = at + 8;
+  for (StandardOutcome& m : o.standard) {
+    m.npv10 = part_double(p, record, f[k]);
+    m.irr_outcome = part_irr_outcome(p, record, f[k + 1]);
+    m.irr_pct = part_double(p, record, f[k + 2]);
+    m.payout_discounted.paid_out = f[k + 3] == "yes";
+    m.payout_discounted.years = part_double(p, record, f[k + 4]);
+    k += kStandardPartColumns / 2;
+  }
   return o;
 }
 

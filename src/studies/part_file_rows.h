@@ -36,9 +36,16 @@ PartFile read_part_file(const std::string& name, std::string text, std::string_v
 float part_real(const PartFile& p, long record, const std::string& s);
 
 // An outcome as eight fields: recovery, economics ("yes" or "no") and the six
-// economic figures, exact.
+// economic figures, exact; then for each timing (end, mid) the five fields
+// of its standard measures: NPV10, the IRR's outcome ("rate" or its code),
+// the IRR, paid out ("yes"/"no") and the discounted payout, exact doubles.
+inline constexpr std::size_t kStandardPartColumns = 10;
+inline constexpr std::string_view kStandardPartNames[kStandardPartColumns] = {
+    "npv10_end", "irr_outcome_end", "irr_pct_end", "paid_out_end", "payout_discounted_end",
+    "npv10_mid", "irr_outcome_mid", "irr_pct_mid", "paid_out_mid", "payout_discounted_mid"};
+inline constexpr std::size_t kOutcomeColumns = 8 + kStandardPartColumns;
 void write_part_outcome(CsvFile& f, const SweepOutcome& o);
-// The outcome whose eight fields begin at f[at].
+// The outcome whose kOutcomeColumns fields begin at f[at].
 SweepOutcome part_outcome(const PartFile& p, long record, const std::vector<std::string>& f, std::size_t at);
 
 }  // namespace pyrald

@@ -319,7 +319,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           put_sweep_line(out, line);
           return kExitNormal;
         }
-        write_sweep_files(files, opts.sweep_dir, sweep.results);
+        write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing);
         files.finish();
         put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;

@@ -28,11 +28,13 @@ constexpr std::string_view kKind = "sweep", kUnit = "runs";
 constexpr std::string_view kColumns[] = {
     "row", "case", "title", "input", "value", "flag", "value_b", "flag_b", "oil_recovery_frac",
     "economic_results", "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd", "rate_of_return_pct", "payout_yr",
-    "investment_efficiency"};
+    "investment_efficiency", kStandardPartNames[0], kStandardPartNames[1], kStandardPartNames[2],
+    kStandardPartNames[3], kStandardPartNames[4], kStandardPartNames[5], kStandardPartNames[6],
+    kStandardPartNames[7], kStandardPartNames[8], kStandardPartNames[9]};
 constexpr std::size_t kOutcome = 8;  // where the outcome's fields begin
 
 void no_outcome(CsvFile& f) {
-  for (int i = 0; i < 8; ++i) f.empty();
+  for (std::size_t i = 0; i < kOutcomeColumns; ++i) f.empty();
 }
 
 }  // namespace
