@@ -86,8 +86,20 @@ TEST(CsvWriter, TextCellsNeverStartAFormulaAndHoldNoControlCharacters) {
       {"LINE\nBREAK", "LINE BREAK"},
       {" -LEADING BLANK", "\" -LEADING BLANK\""},
       {"", ""},
+      // A number stays a number; only text is guarded.
+      {"-1.00", "-1.00"},
+      {"-1", "-1"},
+      {"-.12", "-.12"},
+      {"-2.5E3", "-2.5E3"},
+      {"-1.00 MM$", "'-1.00 MM$"},
+      {"-1-1", "'-1-1"},
+      {"-inf", "'-inf"},
+      {"+1", "'+1"},
   };
   for (const Case& c : cases) EXPECT_EQ(csv_text(c.in), c.out) << c.in;
+  EXPECT_EQ(csv_fixed(-4.3182449, 6), "-4.318245");
+  EXPECT_EQ(csv_fixed(-0.0000004, 6), "0.000000");  // no signed zero
+  EXPECT_EQ(csv_fixed(2.5, 0), "2");                // ties to even, as the decimal value rounds
 }
 
 TEST(CsvWriter, RowsReadBackAndAnExistingFileIsRefused) {

@@ -309,3 +309,57 @@ TEST(CsvExamples, EveryExampleDeckExportsWithoutChangingItsReport) {
 
 }  // namespace
 }  // namespace pyrald
+
+namespace pyrald {
+namespace {
+
+// The standard measures beside the report's figures on the example decks:
+// the figures a hand computation gives, and the codes where the report's
+// rules leave artefacts.
+TEST(StandardMeasuresCsv, ExampleDecksCarryTheMeasuresAndTheReportsCodes) {
+  TempDir dir;
+  const fs::path examples = fs::path(PYRALD_SOURCE_DIR) / "examples";
+  for (const char* deck : {"plots.dat", "economics_unprofitable.dat"}) fs::copy_file(examples / deck, dir / deck);
+  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "p", "plots.dat", "p.txt", "p.plt"}).status, 0);
+  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "u", "--timing", "mid", "--npv-rates", "7.5,12",
+                                    "economics_unprofitable.dat", "u.txt"})
+                .status,
+            0);
+  CsvTable plots = parse_csv_table(read_file(dir / "p/summary.csv"));
+  auto& p = plots.rows.at(0);
+  // The whole cash flow's IRR, the startup cost at time 0, beside the
+  // report's rate of return that leaves it out.
+  EXPECT_EQ(p["irr_nominal_pct"], "85.2664");
+  EXPECT_EQ(p["irr_nominal_code"], "");
+  EXPECT_EQ(p["report_rate_of_return_pct"], p["rate_of_return_pct"]);
+  EXPECT_EQ(p["report_mean_dcf_mmusd"], p["mean_dcf_mmusd"]);
+  EXPECT_EQ(p["measures_timing"], "end");
+  EXPECT_EQ(p.count("npv10_nominal_end_mmusd"), 1u);
+  EXPECT_EQ(p.count("npv25_real_end_mmusd"), 1u);
+
+  CsvTable unprofitable = parse_csv_table(read_file(dir / "u/summary.csv"));
+  auto& u = unprofitable.rows.at(0);
+  // The report's payout of a project that never paid out is L + 1 = 2: kept
+  // in payout_yr, named for what it is beside it.
+  EXPECT_EQ(u["payout_yr"], "2");
+  EXPECT_EQ(u["report_payout_yr"], "");
+  EXPECT_EQ(u["report_payout_code"], "not_paid_out_within_life");
+  EXPECT_EQ(u["report_rate_of_return_code"], "no_rate_of_return");
+  for (const char* code : {"payout_undiscounted_code", "payout_discounted_code"})
+    EXPECT_EQ(u[code], "not_paid_out_within_life") << code;
+  EXPECT_EQ(u["irr_nominal_code"], "never_positive");
+  EXPECT_EQ(u["irr_nominal_pct"], "");
+  // The rates asked for, the headline's 10 added, named with the timing.
+  for (const char* name : {"npv7p5_nominal_mid_mmusd", "npv12_real_mid_mmusd", "npv10_nominal_mid_mmusd"})
+    EXPECT_EQ(u.count(name), 1u) << name;
+  EXPECT_EQ(u.count("npv0_nominal_mid_mmusd"), 0u);
+  // The year's present value at 10 % ends at the NPV10 of the summary.
+  CsvTable years = parse_csv_table(read_file(dir / "u/cashflow.csv"));
+  std::string last;
+  for (auto& y : years.rows)
+    if (y["within_economic_life"] == "true") last = y["cum_pv10_after_tax_cash_flow_nominal_mid_mmusd"];
+  EXPECT_EQ(last, u["npv10_nominal_mid_mmusd"]);
+}
+
+}  // namespace
+}  // namespace pyrald

@@ -25,7 +25,8 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
     args.push_back(deck);
     return args;
   };
-  ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole"})).status, 0);
+  // The parts hold the standard measures under both timings; the merge picks one.
+  ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole", "--timing", "mid"})).status, 0);
   for (const char* part : {"2/3", "3/3"})
     ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", part})).status, 0);
   const auto refused = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
@@ -34,7 +35,7 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   EXPECT_FALSE(fs::exists(dir / "merged"));
 
   ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", "1/3"})).status, 0);
-  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "--timing", "mid", "parts"});
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());

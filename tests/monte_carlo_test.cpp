@@ -362,3 +362,55 @@ TEST(MonteCarloRun, RefusedBeforeAnythingRuns) {
 
 }  // namespace
 }  // namespace pyrald
+
+namespace pyrald {
+namespace {
+
+// The report caps a rate of return above 1000 % at 999: on the first case of
+// plots.dat a share of the samples gets it. It is counted as a code, never
+// taken as a figure, and samples.csv names it; NPV10 and the IRR are
+// summarised with their chance of a negative value.
+TEST(MonteCarloRun, CodesAreCountedApartAndTheHeadlineMeasuresSummarised) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";
+  auto r = run_pyrald(dir.path(), {"--monte-carlo", "mc", "--samples", "400", "--seed", "3", deck});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto samples = parse_csv_table(read_file(dir / "mc/samples.csv"));
+  long capped = 0;
+  for (const auto& row : samples.rows) {
+    if (row.at("case") != "1") continue;
+    const bool is_999 = row.at("rate_of_return_pct") == "999";
+    capped += is_999;
+    EXPECT_EQ(row.at("report_rate_of_return_code"), is_999 ? "above_1000_pct_capped"
+                                                    : row.at("rate_of_return_pct") == "1000" ? "no_rate_of_return"
+                                                                                              : "");
+    EXPECT_NE(row.at("irr_nominal_pct"), "");  // a project that pays: the whole flow's IRR exists
+  }
+  ASSERT_GT(capped, 0) << "the deck no longer reaches the cap";
+
+  const auto summary = parse_csv_table(read_file(dir / "mc/summary.csv"));
+  std::map<std::string, long> counted;
+  bool saw_irr = false, saw_npv = false;
+  for (const auto& row : summary.rows) {
+    if (row.at("case") != "1") continue;
+    const std::string& outcome = row.at("outcome");
+    if (outcome == "rate_of_return_pct") {
+      counted[row.at("code")] = std::stol(row.at("samples"));
+      if (row.at("code").empty()) EXPECT_LT(std::stof(row.at("p10")), 999.0f);
+    }
+    if (outcome == "irr_nominal_pct" && row.at("code").empty()) {
+      saw_irr = true;
+      EXPECT_EQ(row.at("probability_negative"), "0");
+    }
+    if (outcome == "npv10_nominal_end_mmusd") saw_npv = !row.at("probability_negative").empty();
+  }
+  EXPECT_EQ(counted["999.00"], capped);
+  long all = 0;
+  for (const auto& [code, n] : counted) all += n;
+  EXPECT_EQ(all, 400);  // the figures and every code, each sample once
+  EXPECT_TRUE(saw_irr);
+  EXPECT_TRUE(saw_npv);
+}
+
+}  // namespace
+}  // namespace pyrald

@@ -44,10 +44,11 @@ TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
     args.push_back(deck);
     return args;
   };
-  ASSERT_EQ(run_pyrald(dir.path(), with({"--sweep", "whole"})).status, 0);
+  // The parts hold the standard measures under both timings; the merge picks one.
+  ASSERT_EQ(run_pyrald(dir.path(), with({"--sweep", "whole", "--timing", "mid"})).status, 0);
   for (const char* part : {"3/3", "1/3", "2/3"})
     ASSERT_EQ(run_pyrald(dir.path(), with({"--sweep", "parts", "--shard", part})).status, 0);
-  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "--timing", "mid", "parts"});
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.out, "pyrald: sweep of 2 cases, 2 inputs: 16 runs written to merged\n");
   std::vector<std::string> names;
