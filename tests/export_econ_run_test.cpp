@@ -320,8 +320,8 @@ TEST(StandardMeasuresCsv, ExampleDecksCarryTheMeasuresAndTheReportsCodes) {
   TempDir dir;
   const fs::path examples = fs::path(PYRALD_SOURCE_DIR) / "examples";
   for (const char* deck : {"plots.dat", "economics_unprofitable.dat"}) fs::copy_file(examples / deck, dir / deck);
-  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "p", "plots.dat", "p.txt", "p.plt"}).status, 0);
-  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "u", "--timing", "mid", "--npv-rates", "7.5,12",
+  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "p", "--html", "p", "plots.dat", "p.txt", "p.plt"}).status, 0);
+  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "u", "--html", "u", "--timing", "mid", "--npv-rates", "7.5,12",
                                     "economics_unprofitable.dat", "u.txt"})
                 .status,
             0);
@@ -353,6 +353,14 @@ TEST(StandardMeasuresCsv, ExampleDecksCarryTheMeasuresAndTheReportsCodes) {
   for (const char* name : {"npv7p5_nominal_mid_mmusd", "npv12_real_mid_mmusd", "npv10_nominal_mid_mmusd"})
     EXPECT_EQ(u.count(name), 1u) << name;
   EXPECT_EQ(u.count("npv0_nominal_mid_mmusd"), 0u);
+  // The page's headline: the standard measures under their convention, the
+  // report's figures beside them saying what the rules made of them.
+  const std::string page = read_file(dir / "p/index.html");
+  EXPECT_NE(page.find("Decision measures (startup cost at time 0, end of year)"), std::string::npos);
+  EXPECT_NE(page.find("<td>IRR, nominal, whole cash flow</td><td class=\"n\">85.27</td>"), std::string::npos);
+  const std::string unpaid = read_file(dir / "u/index.html");
+  EXPECT_NE(unpaid.find("Decision measures (startup cost at time 0, mid-year)"), std::string::npos);
+  EXPECT_NE(unpaid.find("2.00 (not paid out within the economic life: the report&apos;s L + 1)"), std::string::npos);
   // The year's present value at 10 % ends at the NPV10 of the summary.
   CsvTable years = parse_csv_table(read_file(dir / "u/cashflow.csv"));
   std::string last;

@@ -396,7 +396,9 @@ TEST(MonteCarloRun, CodesAreCountedApartAndTheHeadlineMeasuresSummarised) {
     const std::string& outcome = row.at("outcome");
     if (outcome == "rate_of_return_pct") {
       counted[row.at("code")] = std::stol(row.at("samples"));
-      if (row.at("code").empty()) EXPECT_LT(std::stof(row.at("p10")), 999.0f);
+      if (row.at("code").empty()) {
+        EXPECT_LT(std::stof(row.at("p10")), 999.0f);
+      }
     }
     if (outcome == "irr_nominal_pct" && row.at("code").empty()) {
       saw_irr = true;

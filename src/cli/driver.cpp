@@ -183,7 +183,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
-          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name());
+          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing);
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;

@@ -14,6 +14,7 @@
 #include "export/case_charts.h"
 #include "export/case_columns.h"
 #include "export/chart.h"
+#include "export/measure_columns.h"
 #include "export/svg_plots.h"
 #include "export/svg_writer.h"
 #include "io/fatal.h"
@@ -98,13 +99,57 @@ std::string key_table(std::string_view heading, const std::vector<Key>& keys) {
   return t + "</table>\n";
 }
 
-std::string payout_text(float p) { return p == 999.99f ? "not paid out" : num(p, 2); }
+// The report's payout, saying what its rules make of a project that has not
+// paid out within its economic life (L + 1).
+std::string payout_text(const ResultScalars& r) {
+  if (r.PAYOUT == 999.99f) return "not paid out";
+  if (!report_payout_code(r.PAYOUT, r.DCFAT).empty())
+    return num(r.PAYOUT, 2) + " (not paid out within the economic life: the report's L + 1)";
+  return num(r.PAYOUT, 2);
+}
 std::string ror_text(float r) {
+  if (r == 999.0f) return "999.00 (above 1000 %, capped by the report)";
   const std::string code = rate_of_return_code(r);
   if (code == "never_negative") return "1000.00 (cash flows never turn negative)";
   if (code == "never_positive") return "0.00 (cash flows never turn positive)";
   if (code == "not_converged") return "-1.00 (iteration did not settle)";
   return num(r, 2);
+}
+
+std::string irr_text(const Irr& irr) {
+  switch (irr.outcome) {
+    case IrrOutcome::rate: return num(irr.rate * 100, 2);
+    case IrrOutcome::never_negative: return "none (no flow below 0)";
+    case IrrOutcome::never_positive: return "none (no flow above 0)";
+    case IrrOutcome::no_root: return "none (the NPV does not cross 0)";
+  }
+  return "";
+}
+
+std::string standard_payout_text(const Payout& p) {
+  return p.paid_out ? num(p.years, 2) : "not paid out within the economic life";
+}
+
+// The headline: the standard measures, labelled with their convention.
+std::string standard_key_table(const RunState& st, FlowTiming timing) {
+  MeasureSettings s;
+  s.timing = timing;
+  const StandardMeasures m = standard_measures(measure_flows(st.econ, st.er), s);
+  const std::string when = timing == FlowTiming::end ? "end of year" : "mid-year";
+  const char* pct = "percent";
+  std::vector<Key> keys = {
+      {"NPV10, nominal, " + when, num(m.npv10_nominal, 3), "MM$"},
+      {"IRR, nominal, whole cash flow", irr_text(m.irr_nominal), m.irr_nominal.outcome == IrrOutcome::rate ? pct : ""},
+      {"IRR, real (net of inflation)", irr_text(m.irr_real), m.irr_real.outcome == IrrOutcome::rate ? pct : ""},
+      {"payout, undiscounted", standard_payout_text(m.payout_undiscounted),
+       m.payout_undiscounted.paid_out ? "years" : ""},
+      {"payout, discounted at 10 %", standard_payout_text(m.payout_discounted),
+       m.payout_discounted.paid_out ? "years" : ""},
+      {"profitability index, NPV10 / PV10 of capital",
+       m.has_profitability_index ? num(m.profitability_index, 3) : "none (no capital)", ""}};
+  if (m.irr_nominal.multiple_roots)
+    keys.push_back({"IRR roots", "several: the one nearest 10 % shown", ""});
+  return key_table("Decision measures (startup cost at time 0, " + when + ")", keys);
 }
 
 std::string cash_flow_table(const RunState& st) {
@@ -150,7 +195,7 @@ void write_all(std::FILE* page, std::string_view bytes, const std::string& name)
 
 }  // namespace
 
-std::string html_case_section(const CaseIdentity& id, const RunState& st) {
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
   const bool complete = st.cc.IERR <= 0;
   const std::string n = std::to_string(id.number);
   std::string s = "<section class=\"case\" id=\"case-" + n + "\">\n<h2>Case " + n + ": " +
@@ -170,16 +215,17 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st) {
                                {"patterns in the area", num(st.pat.NPATS, 1), ""}});
   }
   if (id.economics) {
+    s += standard_key_table(st, timing);
     const ResultScalars& r = st.er.r;
     std::vector<Key> e = {{"economic life", num(r.ECLIFE, 0), "years"},
                           {"cumulative oil produced", num(r.TOTOIL, 1), "MBBL"},
                           {"discount rate", num((long double)st.econ.s.DISCNT * 100, 2), "percent"},
                           {"mean discounted cash flow", num(r.DCFAT, 3), "MM$"},
                           {"standard deviation of DCF", num(r.DCFSD, 3), "MM$"},
-                          {"payout", payout_text(r.PAYOUT), r.PAYOUT == 999.99f ? "" : "years"},
+                          {"payout", payout_text(r), r.PAYOUT == 999.99f ? "" : "years"},
                           {"rate of return", ror_text(r.RORPCT), "percent"},
                           {"investment efficiency", num(r.INVEFF, 2), ""}};
-    s += key_table("Profitability", e);
+    s += key_table("Profitability (the report's rules)", e);
     std::vector<Key> npv;
     for (int rate : {0, 5, 10, 15, 20, 25})
       npv.push_back({"at " + std::to_string(rate) + " %",
@@ -207,8 +253,8 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, "HTML directory", kRole, [](std::string_view name) { return name == "index.html"; });
 }
 
-HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck)
-    : dir_(dir), deck_(deck), path_(path_in(dir)) {
+HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing)
+    : dir_(dir), deck_(deck), path_(path_in(dir)), timing_(timing) {
   files.make_directory(dir, "HTML directory");
   sections_ = std::tmpfile();
   if (!sections_) fail_errno("scratch file", 0, "cannot create", errno, kRole);
@@ -230,7 +276,7 @@ HtmlReport::~HtmlReport() {
 }
 
 void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::string section = html_case_section(id, st);
+  const std::string section = html_case_section(id, st, timing_);
   if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
   const ResultScalars& r = st.er.r;
@@ -239,11 +285,17 @@ void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
   std::string row = "<tr><td class=\"n\"><a href=\"#case-" + n + "\">" + n + "</a></td><td>" + esc(case_title(id)) +
                     "</td><td>" + (complete ? "yes" : "no") + "</td><td class=\"n\">" +
                     (complete ? num(final_recovery(st.sched, st.cc.NPTS), 4) : "") + "</td>";
-  if (id.economics)
-    row += "<td class=\"n\">" + num(r.ECLIFE, 0) + "</td><td class=\"n\">" + num(r.DCFAT, 3) + "</td><td class=\"n\">" +
-           esc(payout_text(r.PAYOUT)) + "</td><td class=\"n\">" + esc(ror_text(r.RORPCT)) + "</td>";
-  else
-    row += "<td colspan=\"4\">no economics</td>";
+  if (id.economics) {
+    MeasureSettings ms;
+    ms.timing = timing_;
+    const StandardMeasures m = standard_measures(measure_flows(st.econ, st.er), ms);
+    row += "<td class=\"n\">" + num(m.npv10_nominal, 3) + "</td><td class=\"n\">" + esc(irr_text(m.irr_nominal)) +
+           "</td><td class=\"n\">" + num(r.ECLIFE, 0) + "</td><td class=\"n\">" + num(r.DCFAT, 3) +
+           "</td><td class=\"n\">" + esc(payout_text(r)) + "</td><td class=\"n\">" + esc(ror_text(r.RORPCT)) +
+           "</td>";
+  } else {
+    row += "<td colspan=\"6\">no economics</td>";
+  }
   summary_rows_.push_back(row + "</tr>\n");
 }
 
@@ -262,8 +314,11 @@ void HtmlReport::close(bool quietly) {
           std::to_string(summary_rows_.size()) + " case" + (summary_rows_.size() == 1 ? "" : "s") +
           " run.</p></header>\n";
   head += "<h3>Cases</h3>\n<table class=\"summary\"><tr><th>case</th><th>title</th><th>input complete</th>"
-          "<th>oil recovery, fraction</th><th>economic life, years</th><th>mean DCF, MM$</th>"
-          "<th>payout, years</th><th>rate of return, percent</th></tr>\n";
+          "<th>oil recovery, fraction</th><th>";
+  head += timing_ == FlowTiming::end ? "NPV10 nominal, end of year" : "NPV10 nominal, mid-year";
+  head += ", MM$</th><th>IRR nominal, whole cash flow, percent</th><th>economic life, years</th>"
+          "<th>mean DCF (the report's rules), MM$</th><th>payout (the report's), years</th>"
+          "<th>rate of return (the report's, startup cost left out), percent</th></tr>\n";
   for (const std::string& r : summary_rows_) head += r;
   head += "</table>\n<h3>Deck</h3>\n";
   head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/output_files.h"
+#include "econ_analysis/standard_measures.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
 
@@ -23,7 +24,10 @@ class HtmlReport {
 
   // Creates dir when missing and the page, filled when the run ends; deck is
   // the input deck's name, its text shown when it is a regular file.
-  HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck);
+  // deck is the input deck's name, its text shown when it is a regular file;
+  // the standard decision measures follow 'timing'.
+  HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck,
+             FlowTiming timing = FlowTiming::end);
   ~HtmlReport();
   HtmlReport(const HtmlReport&) = delete;
   HtmlReport& operator=(const HtmlReport&) = delete;
@@ -41,9 +45,10 @@ class HtmlReport {
   std::FILE* page_ = nullptr;              // the page, under its temporary name
   std::string path_;
   bool closed_ = false;
+  FlowTiming timing_;
 };
 
 // The page's parts, for tests: the section of one case.
-std::string html_case_section(const CaseIdentity& id, const RunState& st);
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);
 
 }  // namespace pyrald
