@@ -205,6 +205,10 @@ void check_cash_flow(const CaseIdentity& id, const RunState& st, const std::stri
     const std::vector<DrawnMark> marks = marks_of(d, c);
     if (st.er.r.PAYOUT == 999.99f) {
       EXPECT_TRUE(marks.empty());
+    } else if (!(st.er.r.DCFAT > 0)) {
+      // The report's L + 1 of a project not paid out: named, never marked.
+      EXPECT_TRUE(marks.empty());
+      EXPECT_NE(svg.find("Not paid out within the economic life"), std::string::npos);
     } else if (st.er.r.PAYOUT > right_end(c)) {
       // Printed, but past the years drawn: named under the chart.
       EXPECT_TRUE(marks.empty());

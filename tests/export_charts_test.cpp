@@ -135,6 +135,7 @@ TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
     st->er.c.PVFACT[k] = 1.0f / (1 + k);
   }
   st->er.r.PAYOUT = 1.75f;
+  st->er.r.DCFAT = 0.5f;  // -0.5 - 1 + 2/2 + 3/3: paid out
   const std::vector<Chart> c = cash_flow_charts(*st);
   ASSERT_EQ(c.size(), 2u);
   ASSERT_EQ(c[0].series.size(), 2u);
@@ -146,6 +147,14 @@ TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
   const std::vector<Chart> none = cash_flow_charts(*st);
   EXPECT_TRUE(none[1].marks.empty());
   EXPECT_NE(none[1].notes.at(0).find("Not paid out within the 5 project years"), std::string::npos);
+  // Not positive at the end of the life: the report's L + 1 is named, not marked.
+  st->er.r.PAYOUT = 4.0f;
+  st->er.r.DCFAT = -0.25f;
+  const std::vector<Chart> unpaid = cash_flow_charts(*st);
+  EXPECT_TRUE(unpaid[1].marks.empty());
+  EXPECT_NE(unpaid[1].notes.at(0).find("Not paid out within the economic life of 3 years (the report's rule prints "
+                                       "the payout as 4.00)"),
+            std::string::npos);
 
   CaseIdentity id;
   id.number = 3;

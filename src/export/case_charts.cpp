@@ -6,6 +6,7 @@
 
 #include "econ_analysis/npv_profile.h"
 #include "export/case_columns.h"
+#include "export/measure_columns.h"
 #include "io/blanks.h"
 
 namespace pyrald {
@@ -41,6 +42,11 @@ void mark_payout(Chart& c, const RunState& st) {
   if (payout == kNotPaidOut) {
     c.notes.push_back("Not paid out within the " + std::to_string(st.econ.s.NPRJYR) +
                       " project years (payout printed as 999.99).");
+  } else if (!report_payout_code(payout, st.er.r.DCFAT).empty()) {
+    // The report's rule gives L + 1 to a project whose discounted cash flow
+    // is not positive at the end of its life: no payout to mark.
+    c.notes.push_back("Not paid out within the economic life of " + std::to_string(year_count(st.econ.s.NYRS)) +
+                      " years (the report's rule prints the payout as " + grouped_number(payout, 2) + ").");
   } else if (c.x_hi && payout > *c.x_hi) {
     c.notes.push_back("Payout printed as " + grouped_number(payout, 2) + " years, past the economic life of " +
                       std::to_string(year_count(st.econ.s.NYRS)) + " years drawn here.");

@@ -71,6 +71,7 @@ std::string_view ror_code(float v) {
   if (v == 1000.0f) return "rate of return 1000 (the cash flows never turn negative)";
   if (v == 0.0f) return "rate of return 0 (the cash flows never turn positive)";
   if (v == -1.0f) return "rate of return -1 (the iteration did not settle)";
+  if (v == 999.0f) return "rate of return 999 (above 1000 %, capped by the report)";
   return {};
 }
 std::string_view payout_code(float v) { return v == 999.99f ? "payout 999.99 (not within the project years)" : ""; }
@@ -359,7 +360,7 @@ std::string sweep_spider_svg(const SweepCase& c) {
   svg.text_element("text", {{"x", svg_number(kMargin)},
                             {"y", svg_number(legend_top + 30 + static_cast<double>(legend_rows) * 18 + 6)},
                             {"font-size", "11"}, {"fill", "#333333"}},
-                   "\u00d7 along a panel's top: a run whose outcome is a code (payout 999.99, rate of return 1000, "
+                   "\u00d7 along a panel's top: a run whose outcome is a code (payout 999.99, rate of return 1000, 999, "
                    "0 or -1) or has no economic results, left out of the lines.");
   svg.close();
   return svg.finish();
