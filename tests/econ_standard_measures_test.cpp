@@ -106,6 +106,9 @@ TEST(StandardMeasures, FlowsWithoutAnIrrGetTheirCodes) {
       {flows(0, {0, 0}), IrrOutcome::never_positive, "never_positive"},
       // -1 + 3x - 3x^2 has no real root: two sign changes, no IRR.
       {flows(1, {3, -3}), IrrOutcome::no_root, "no_root_in_range"},
+      // Overflowed flows (a deck's price of 1e30) give no NPV to bracket.
+      {flows(1, {INFINITY, -1}), IrrOutcome::no_root, "no_root_in_range"},
+      {flows(1, {NAN, 2}), IrrOutcome::no_root, "no_root_in_range"},
   };
   for (const Case& c : cases) {
     const Irr irr = internal_rate_of_return(c.f, FlowTiming::end);

@@ -131,7 +131,9 @@ Irr internal_rate_of_return(const MeasureFlows& flows, FlowTiming t, bool real) 
   double a = grid[0], fa = npv_at(f, a, t);
   for (std::size_t k = 1; k < grid.size(); ++k) {
     const double b = grid[k], fb = npv_at(f, b, t);
-    if (fa == 0 || (fb != 0 && (fa < 0) != (fb < 0))) roots.push_back(root_in(f, t, a, b, fa, fb));
+    // Flows that overflowed give no NPV to bracket: no root there.
+    const bool finite = std::isfinite(fa) && std::isfinite(fb);
+    if (finite && (fa == 0 || (fb != 0 && (fa < 0) != (fb < 0)))) roots.push_back(root_in(f, t, a, b, fa, fb));
     a = b;
     fa = fb;
   }

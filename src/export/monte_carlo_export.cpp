@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 #include "export/export_files.h"
@@ -44,9 +45,17 @@ int report_rate_code(const SweepOutcome& o, FlowTiming) {
   return -1;
 }
 
+// A double of the standard measures as the statistics keep it: beyond the
+// range of a float it is an infinity, never an out-of-range conversion.
+float as_float(double v) {
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
 float headline_irr(const SweepOutcome& o, FlowTiming t) {
   const StandardOutcome& m = o.measures(t);
-  return m.irr_outcome == IrrOutcome::rate ? static_cast<float>(m.irr_pct) : std::nanf("");
+  return m.irr_outcome == IrrOutcome::rate ? as_float(m.irr_pct) : std::nanf("");
 }
 
 int headline_irr_code(const SweepOutcome& o, FlowTiming t) {
@@ -76,7 +85,7 @@ std::vector<OutcomeColumn> outcome_columns(FlowTiming t) {
        {"999.99", kNotPaidOut}},
       {"investment_efficiency", FIELD(investment_efficiency), kNoCode, {}},
       {"npv10_nominal_" + timing + "_mmusd",
-       [](const SweepOutcome& o, FlowTiming tt) { return static_cast<float>(o.measures(tt).npv10); }, kNoCode, {},
+       [](const SweepOutcome& o, FlowTiming tt) { return as_float(o.measures(tt).npv10); }, kNoCode, {},
        true},
       {"irr_nominal_pct", headline_irr, headline_irr_code,
        {irr_code(IrrOutcome::never_negative), irr_code(IrrOutcome::never_positive), irr_code(IrrOutcome::no_root)},
@@ -84,7 +93,7 @@ std::vector<OutcomeColumn> outcome_columns(FlowTiming t) {
       {"payout_discounted_10_nominal_" + timing + "_yr",
        [](const SweepOutcome& o, FlowTiming tt) {
          const Payout& p = o.measures(tt).payout_discounted;
-         return p.paid_out ? static_cast<float>(p.years) : std::nanf("");
+         return p.paid_out ? as_float(p.years) : std::nanf("");
        },
        [](const SweepOutcome& o, FlowTiming tt) { return o.measures(tt).payout_discounted.paid_out ? -1 : 0; },
        {kNotPaidOut}},
