@@ -175,6 +175,9 @@ TEST(CaseCharts, TheRateOfReturnIsMarkedOrItsCodeNamed) {
   ASSERT_EQ(c.marks.size(), 2u);
   EXPECT_EQ(c.marks[1].x, 30.0f);
   EXPECT_NE(c.notes.at(0).find("leaves out the startup cost and discounts year 1 by half a year"), std::string::npos);
+  // Beside it the whole cash flow's measures: -1/1.1 + 2/1.21, and -x + 2x^2 = 0 at x = 1/2.
+  EXPECT_NE(c.notes.back().find("NPV10 0.744 MM$; IRR of the whole cash flow 100.00 %."), std::string::npos)
+      << c.notes.back();
   st->er.r.RORPCT = 1000.0f;
   c = npv_profile_chart(*st);
   EXPECT_EQ(c.marks.size(), 1u);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "econ_analysis/npv_profile.h"
+#include "econ_analysis/standard_measures.h"
 #include "export/case_columns.h"
 #include "export/measure_columns.h"
 #include "io/blanks.h"
@@ -203,6 +204,15 @@ Chart npv_profile_chart(const RunState& st) {
                     " % per year kept; startup cost at time 0; " +
                     (s.IDISCM > 0 ? "mid-year discounting (year 1 undiscounted)" : "end-of-year discounting (year 1 undiscounted)") +
                     "; years 1 to the economic life (" + std::to_string(year_count(s.NYRS)) + ").");
+  // Beside the report's curve, the decision measures of today's practice.
+  const MeasureFlows flows = measure_flows(st.econ, st.er);
+  const Irr irr = internal_rate_of_return(flows, FlowTiming::end);
+  std::string standard = "Standard measures (nominal rates, end of year, startup cost at time 0): NPV10 " +
+                         grouped_number(net_present_value(flows, kHeadlineRatePct / 100, FlowTiming::end), 3) +
+                         " MM$; IRR of the whole cash flow ";
+  standard += irr.outcome == IrrOutcome::rate ? grouped_number(irr.rate * 100, 2) + " %."
+                                              : "none (" + std::string(irr_code(irr.outcome)) + ").";
+  c.notes.push_back(standard);
   return c;
 }
 
