@@ -26,9 +26,14 @@ other NPV rates.
 """
 import csv, math, os, subprocess, sys, tempfile
 
-import numpy as np
+from crosscheck_common import SKIPPED, argument_parser, check_decks, random_decks
 
-from crosscheck_common import argument_parser, check_decks, random_decks
+try:
+    import numpy as np
+except ImportError:
+    print('SKIPPED: numpy is not installed for %s, so nothing was compared (Debian/Ubuntu: apt-get install '
+          'python3-numpy)' % sys.executable)
+    sys.exit(SKIPPED)
 from econ_crosscheck import random_deck
 
 LOWEST, HIGHEST, HEADLINE = -0.999, 1000.0, 0.10
