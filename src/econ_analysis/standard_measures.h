@@ -71,7 +71,7 @@ inline constexpr double kIrrLowest = -0.999, kIrrHighest = 1000.0;
 
 // The rate at which the NPV is 0, to 1e-12 in the rate by TOMS 748 on a
 // bracket found by scanning the range. Of several roots the one nearest the
-// headline rate (in the growth factor 1 + r) is taken and the flag set.
+// headline rate (measured in ln(1 + r)) is taken and the flag set.
 Irr internal_rate_of_return(const MeasureFlows& f, FlowTiming t, bool real = false);
 
 // Number of sign changes between consecutive non-zero flows, the startup
