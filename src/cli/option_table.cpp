@@ -105,10 +105,10 @@ constexpr OptionEntry kOptions[] = {
      .example = "pyrald --merge sens parts"},
     {.id = OptionId::Timing, .name = "--timing", .kind = ValueKind::Text, .placeholder = "end|mid",
      .modes = in(Plain, Merge) | kStudies,
-     .help = "when in its year a cash flow counts for the standard measures of the CSV tables (NPV, IRR, "
-             "profitability index, discounted payout): at the end of the year (end, the default) or in its middle "
-             "(mid), and of the headline measures of sweep.csv and the Monte Carlo files (with --merge: of the "
-             "merged files; the parts hold both). The report's own figures keep their rules.",
+     .help = "when in its year a cash flow counts for the standard decision measures (NPV, IRR, profitability "
+             "index, discounted payout) of the CSV tables, the HTML page, sweep.csv and the Monte Carlo files: at "
+             "the end of the year (end, the default) or in its middle (mid). With --merge it chooses for the "
+             "merged files (the parts hold both). The report's own figures keep their rules.",
      .example = "pyrald --csv results --timing mid deck.dat report.txt"},
     {.id = OptionId::NpvRates, .name = "--npv-rates", .kind = ValueKind::Text, .placeholder = "LIST",
      .modes = in(Plain),
