@@ -59,11 +59,10 @@ bool reads_as_number(std::string_view text) {
 }  // namespace
 
 std::string csv_text(std::string_view text) {
-  std::string cell;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
-      !reads_as_number(text))
-    cell = "'";
-  cell += text;
+  const bool guarded = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+                       !reads_as_number(text);
+  std::string cell(guarded ? 1 : 0, '\'');
+  cell.append(text.data(), text.size());
   for (char& c : cell)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return csv_quoted(cell);
