@@ -149,6 +149,7 @@ TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
   EXPECT_NE(none[1].notes.at(0).find("Not paid out within the 5 project years"), std::string::npos);
   // Not positive at the end of the life: the report's L + 1 is named, not marked.
   st->er.r.PAYOUT = 4.0f;
+  st->er.r.ECLIFE = 3.0f;
   st->er.r.DCFAT = -0.25f;
   const std::vector<Chart> unpaid = cash_flow_charts(*st);
   EXPECT_TRUE(unpaid[1].marks.empty());

@@ -197,7 +197,9 @@ def compare_case(row, years, timing, rates):
             'not_converged' if row['rate_of_return_code'] == 'not_converged' else '')
     code('report_rate_of_return_code', want)
     code('report_rate_of_return_pct', '' if want else row['rate_of_return_pct'])
-    unpaid = row['payout_code'] != '' or not float(row['mean_dcf_mmusd']) > 0
+    # The report's L + 1 (L the economic life) of a project not paid out.
+    unpaid = row['payout_code'] != '' or (not f32(row['mean_dcf_mmusd']) > 0 and
+                                          f32(pay) == f32(row['economic_life_yr']) + 1)
     code('report_payout_code', 'not_paid_out_within_life' if unpaid else '')
     code('report_payout_yr', '' if unpaid else pay)
     return out

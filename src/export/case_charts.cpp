@@ -43,7 +43,7 @@ void mark_payout(Chart& c, const RunState& st) {
   if (payout == kNotPaidOut) {
     c.notes.push_back("Not paid out within the " + std::to_string(st.econ.s.NPRJYR) +
                       " project years (payout printed as 999.99).");
-  } else if (!report_payout_code(payout, st.er.r.DCFAT).empty()) {
+  } else if (!report_payout_code(payout, st.er.r.DCFAT, st.er.r.ECLIFE).empty()) {
     // The report's rule gives L + 1 to a project whose discounted cash flow
     // is not positive at the end of its life: no payout to mark.
     c.notes.push_back("Not paid out within the economic life of " + std::to_string(year_count(st.econ.s.NYRS)) +

@@ -103,7 +103,7 @@ std::string key_table(std::string_view heading, const std::vector<Key>& keys) {
 // paid out within its economic life (L + 1).
 std::string payout_text(const ResultScalars& r) {
   if (r.PAYOUT == 999.99f) return "not paid out";
-  if (!report_payout_code(r.PAYOUT, r.DCFAT).empty())
+  if (!report_payout_code(r.PAYOUT, r.DCFAT, r.ECLIFE).empty())
     return num(r.PAYOUT, 2) + " (not paid out within the economic life: the report's L + 1)";
   return num(r.PAYOUT, 2);
 }

@@ -75,8 +75,10 @@ std::string_view report_rate_of_return_code(float ror) {
   return "";
 }
 
-std::string_view report_payout_code(float payout, float mean_dcf) {
-  if (payout == 999.99f || std::isnan(payout) || !(mean_dcf > 0)) return kNotPaidOut;
+std::string_view report_payout_code(float payout, float mean_dcf, float economic_life) {
+  if (payout == 999.99f || std::isnan(payout)) return kNotPaidOut;
+  // L + 1 comes out exactly: L - c / (0 - c) with L the economic life.
+  if (!(mean_dcf > 0) && payout == static_cast<float>((long double)economic_life + 1)) return kNotPaidOut;
   return "";
 }
 
@@ -112,7 +114,7 @@ void write_report_outcome_cells(CsvFile& f, const SweepOutcome* o) {
   else
     f.empty();
   f.text(ror);
-  const std::string_view pay = report_payout_code(o->payout, o->mean_dcf);
+  const std::string_view pay = report_payout_code(o->payout, o->mean_dcf, o->economic_life);
   if (pay.empty())
     f.real(o->payout);
   else
@@ -137,7 +139,7 @@ void write_report_cells(CsvFile& f, const EconResults* er) {
   else
     f.empty();
   f.text(ror);
-  const std::string_view pay = report_payout_code(er->r.PAYOUT, er->r.DCFAT);
+  const std::string_view pay = report_payout_code(er->r.PAYOUT, er->r.DCFAT, er->r.ECLIFE);
   if (pay.empty())
     f.real(er->r.PAYOUT);
   else

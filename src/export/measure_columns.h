@@ -30,10 +30,10 @@ void write_report_cells(CsvFile& f, const EconResults* er);
 // return of 999 is the report's cap of a rate above 1000 %; 1000 and 0 mean
 // that none exists; -1 that the report's iteration did not converge.
 std::string_view report_rate_of_return_code(float ror);
-// The report's payout is L + 1 for a project whose discounted cumulative
-// cash flow is not positive at the end of its economic life, and 999.99 past
-// the project years: both mean it has not paid out.
-std::string_view report_payout_code(float payout, float mean_dcf);
+// The report's payout is L + 1 (L the economic life) for a project whose
+// discounted cumulative cash flow is not positive at the end of its economic
+// life, and 999.99 past the project years: both mean it has not paid out.
+std::string_view report_payout_code(float payout, float mean_dcf, float economic_life);
 
 // The headline standard measures of a study's run (sweep.csv, samples.csv):
 // NPV10 nominal, the IRR with its code, the discounted payout with its code.

@@ -80,7 +80,7 @@ std::vector<OutcomeColumn> outcome_columns(FlowTiming t) {
       // rule's artefact too, not a payout.
       {"payout_yr", FIELD(payout),
        [](const SweepOutcome& o, FlowTiming) {
-         return o.payout == 999.99f ? 0 : report_payout_code(o.payout, o.mean_dcf).empty() ? -1 : 1;
+         return o.payout == 999.99f ? 0 : report_payout_code(o.payout, o.mean_dcf, o.economic_life).empty() ? -1 : 1;
        },
        {"999.99", kNotPaidOut}},
       {"investment_efficiency", FIELD(investment_efficiency), kNoCode, {}},
@@ -184,7 +184,7 @@ void MonteCarloFiles::sample(const MonteCarloCase& c, long long sample, std::spa
   }
   figures_->add(std::span<const float>(row, columns.size()));
   f.text(report_rate_of_return_code(o.rate_of_return));
-  f.text(report_payout_code(o.payout, o.mean_dcf));
+  f.text(report_payout_code(o.payout, o.mean_dcf, o.economic_life));
   write_headline_cells(f, &o, timing_);
   f.end_row();
   ++case_samples_;

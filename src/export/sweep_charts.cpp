@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/chart.h"
+#include "export/measure_columns.h"
 #include "export/csv_writer.h"
 #include "export/svg_writer.h"
 
@@ -62,19 +63,28 @@ struct OutcomeView {
   std::string_view unit;         // of the outcome
   std::string_view change_unit;  // of a change of it
   float SweepOutcome::*field;
-  // The outcome code printed in place of a figure, named; empty for a figure.
-  std::string_view (*code)(float);
+  // The outcome code printed in place of a figure (or the figure a rule of
+  // the report's makes up), named; empty for a figure.
+  std::string_view (*code)(const SweepOutcome&);
 };
 
-std::string_view no_code(float) { return {}; }
-std::string_view ror_code(float v) {
+std::string_view no_code(const SweepOutcome&) { return {}; }
+std::string_view ror_code(const SweepOutcome& o) {
+  const float v = o.rate_of_return;
   if (v == 1000.0f) return "rate of return 1000 (the cash flows never turn negative)";
   if (v == 0.0f) return "rate of return 0 (the cash flows never turn positive)";
   if (v == -1.0f) return "rate of return -1 (the iteration did not settle)";
   if (v == 999.0f) return "rate of return 999 (above 1000 %, capped by the report)";
   return {};
 }
-std::string_view payout_code(float v) { return v == 999.99f ? "payout 999.99 (not within the project years)" : ""; }
+std::string_view payout_code(const SweepOutcome& o) {
+  if (o.payout == 999.99f) return "payout 999.99 (not within the project years)";
+  // The report's L + 1 of a project whose discounted cash flow is not
+  // positive at the end of its life.
+  if (!report_payout_code(o.payout, o.mean_dcf, o.economic_life).empty())
+    return "not paid out within the economic life (the report's L + 1)";
+  return "";
+}
 
 constexpr OutcomeView kOutcomes[] = {
     {"Oil recovery", "fraction", "fraction", &SweepOutcome::recovery, no_code},
@@ -102,7 +112,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
     ch.legend = false;
     ch.x_unit_word = "input";
     const float basev = c.base.*o.field;
-    const bool base_code = !o.code(basev).empty();
+    const bool base_code = !o.code(c.base).empty();
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
       const SweepSeries& s = c.inputs[i];
       ChartSeries line;
@@ -117,10 +127,10 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
           const double x = relative_change_pct(s, r.value);
           const float v = r.outcome.*o.field;
           const bool figure = o.field == &SweepOutcome::recovery || r.outcome.economics;
-          const std::string_view code = figure ? o.code(v) : std::string_view("no economic results");
+          const std::string_view code = figure ? o.code(r.outcome) : std::string_view("no economic results");
           if (!figure || !code.empty() || base_code || !std::isfinite(v)) {
             ch.flags.push_back({x, s.label + " = " + shown(r.value) + ": " +
-                                       std::string(base_code ? o.code(basev) : code) + ", left out",
+                                       std::string(base_code ? o.code(c.base) : code) + ", left out",
                                 std::string(line.style.colour)});
             gap = true;
             continue;
@@ -164,8 +174,7 @@ std::vector<Bar> ranked_bars(const SweepCase& c, const OutcomeView& o, const std
     if (s.runs.empty()) continue;
     const SweepOutcome& f = s.runs.front().outcome;
     const SweepOutcome& t = s.runs.back().outcome;
-    Bar b{&s, f.*o.field, t.*o.field, !f.economics || !o.code(f.*o.field).empty(),
-          !t.economics || !o.code(t.*o.field).empty(), 0};
+    Bar b{&s, f.*o.field, t.*o.field, !f.economics || !o.code(f).empty(), !t.economics || !o.code(t).empty(), 0};
     if (base_code.empty()) {
       if (!b.from_code) b.deviation = std::max(b.deviation, std::fabs((double)b.at_from - base));
       if (!b.to_code) b.deviation = std::max(b.deviation, std::fabs((double)b.at_to - base));
@@ -240,7 +249,7 @@ void draw_half_bar(const TornadoPanel& p, const SweepSeries& s, float v, bool co
   const double xb = p.base_code.empty() ? p.X(p.base) : p.X(p.ax.lo);
   if (code || !p.base_code.empty() || !std::isfinite(v)) {
     const std::string why = !outcome.economics ? std::string("no economic results")
-                                               : std::string(p.o.code(v).empty() ? p.o.code(p.base) : p.o.code(v));
+                                               : std::string(p.o.code(outcome).empty() ? p.base_code : p.o.code(outcome));
     svg.open("g", {{"class", "code"}});
     svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + why + ", no bar");
     p.text(xb + 4, hy + kBarH / 2 - 3, "start", 9, "\u00d7 " + why);
@@ -273,7 +282,7 @@ void draw_half_bar(const TornadoPanel& p, const SweepSeries& s, float v, bool co
 void tornado_panel(SvgWriter& svg, const SweepCase& c, const OutcomeView& o, double left, double top,
                    double width, double& height) {
   const float base = c.base.*o.field;
-  const std::string base_code(o.code(base));
+  const std::string base_code(o.code(c.base));
   const std::vector<Bar> bars = ranked_bars(c, o, base_code);
   const double plot_top = top + 54;  // under the title, the key and the "base" label
   const double plot_h = std::max<double>(1, static_cast<double>(bars.size())) * TornadoPanel::kBarPitch;
