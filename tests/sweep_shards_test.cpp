@@ -58,5 +58,23 @@ TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 5);
 }
 
+// A part of a release whose rows had other columns is refused as such, not
+// read into the wrong fields.
+TEST(SweepShards, APartWithOtherColumnsIsRefused) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";
+  ASSERT_EQ(run_pyrald(dir.path(), {"--sweep", "parts", "--vary", "PERM=250:750:3", "--shard", "1/1", deck}).status, 0);
+  const fs::path part = dir / "parts" / "sweep-part-1-of-1.csv";
+  std::string text = read_file(part);
+  const std::size_t at = text.find(",npv10_end");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 4, ",NPV");  // the same count of columns, one named otherwise
+  testing::write_file(part, text);
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  EXPECT_EQ(merged.status, 2);
+  EXPECT_NE(merged.err.find("record 2: its columns are not those of this"), std::string::npos) << merged.err;
+  EXPECT_FALSE(fs::exists(dir / "merged"));
+}
+
 }  // namespace
 }  // namespace pyrald

@@ -94,7 +94,7 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
   if (given.empty()) fail("--merge", 0, "no Monte Carlo part files to merge", {}, kPartRole);
   std::vector<PartFile> parts;
   for (const auto& [name, text] : given)
-    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, kFixed, false));
+    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, kFixed, false, kColumns));
   std::stable_sort(parts.begin(), parts.end(),
                    [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
 

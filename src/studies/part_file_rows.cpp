@@ -11,7 +11,7 @@ void bad_part(const PartFile& p, long record, std::string_view problem) {
 }
 
 PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
-                        std::string_view role, std::size_t columns, bool exact) {
+                        std::string_view role, std::size_t columns, bool exact, const std::string_view* names) {
   PartFile p;
   p.name = name;
   p.role = role;
@@ -20,7 +20,14 @@ PartFile read_part_file(const std::string& name, std::string text, std::string_v
   if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kind, unit, p.line))
     bad_part(p, 1, "not a " + std::string(role) + " (its first line is not 'pyrald " + std::string(kind) +
                        " part I of N: ...')");
-  if (!parse_csv(std::string_view(p.text).substr(eol + 2), p.records) || p.records.empty() ||
+  const bool parsed = parse_csv(std::string_view(p.text).substr(eol + 2), p.records) && !p.records.empty();
+  if (parsed && names) {
+    const std::vector<std::string>& header = p.records.front().fields;
+    bool same = header.size() >= columns;
+    for (std::size_t k = 0; same && k < columns; ++k) same = header[k] == names[k];
+    if (!same) bad_part(p, 2, "its columns are not those of this release (a part of another one): make it again");
+  }
+  if (!parsed ||
       (exact ? p.records.front().fields.size() != columns : p.records.front().fields.size() < columns))
     bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
   const std::size_t width = p.records.front().fields.size();

@@ -29,8 +29,10 @@ struct PartFile {
 // not read as CSV or when a row has another number of fields than the
 // header. The header has 'columns' fields, or at least as many when not
 // 'exact' (the Monte Carlo's inputs follow them).
+// When 'names' is given, the header's first 'columns' fields must be those
+// names: a part of another release (other columns) is refused as such.
 PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
-                        std::string_view role, std::size_t columns, bool exact);
+                        std::string_view role, std::size_t columns, bool exact, const std::string_view* names = nullptr);
 
 // A real field of record; fatal when it does not read.
 float part_real(const PartFile& p, long record, const std::string& s);

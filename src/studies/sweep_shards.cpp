@@ -101,7 +101,7 @@ MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::stri
   if (given.empty()) fail("--merge", 0, "no sweep part files to merge", {}, kPartRole);
   std::vector<PartFile> parts;
   for (const auto& [name, text] : given)
-    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, std::size(kColumns), true));
+    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, std::size(kColumns), true, kColumns));
   std::stable_sort(parts.begin(), parts.end(),
                    [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
 
