@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "embed/embedded_run.h"
+#include "embed/embedded_outcome.h"
 #include "run/exit_status.h"
 #include "io/fatal.h"
 #include "io/output_files.h"

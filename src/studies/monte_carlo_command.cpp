@@ -1,5 +1,5 @@
-// --monte-carlo DIR: the plan from the command line, the files, the line on
-// standard output and the exit status.
+#include "studies/monte_carlo_command.h"
+
 #include <unistd.h>
 
 #include "run/case_loop.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
+#include "studies/shards.h"
 #include "export/csv_writer.h"
 #include "io/output_files.h"
 #include "export/monte_carlo_results.h"

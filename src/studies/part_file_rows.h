@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "studies/part_files.h"
-#include "studies/sweep.h"
+#include "export/sweep_results.h"
 #include "export/csv_writer.h"
 
 namespace pyrald {

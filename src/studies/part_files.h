@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
+#include "studies/shards.h"
 #include "io/output_files.h"
 
 namespace pyrald {
@@ -26,9 +26,6 @@ bool parse_part_line(std::string_view line, std::string_view kind, std::string_v
 // PREFIX-I-of-N.csv, e.g. sweep-part-2-of-4.csv.
 std::string part_file_name(std::string_view prefix, SweepShard shard);
 bool is_part_file_name(std::string_view name, std::string_view prefix);
-
-// A whole number of up to 12 digits, no sign.
-bool whole_number(std::string_view s, long long& v);
 
 // The records of a CSV text as RFC 4180 has them (quoted fields may hold
 // commas, quotes and line ends; every record ends with CR LF), each with its

@@ -37,25 +37,6 @@ void no_outcome(CsvFile& f) {
 
 }  // namespace
 
-bool parse_shard(const std::string& text, int& index, int& count) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string::npos) return false;
-  long long i = 0, n = 0;
-  if (!whole_number(std::string_view(text).substr(0, slash), i) ||
-      !whole_number(std::string_view(text).substr(slash + 1), n))
-    return false;
-  if (n < 1 || n > 1000000 || i < 1 || i > n) return false;
-  index = static_cast<int>(i);
-  count = static_cast<int>(n);
-  return true;
-}
-
-SweepTaskRange shard_range(std::size_t total, SweepShard shard) {
-  const auto n = static_cast<unsigned long long>(shard.count);
-  const auto i = static_cast<unsigned long long>(shard.index);
-  return {static_cast<std::size_t>(total * (i - 1) / n), static_cast<std::size_t>(total * i / n)};
-}
-
 std::string sweep_part_name(SweepShard shard) { return part_file_name("sweep-part", shard); }
 
 void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepShard shard) {

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "run/run_options.h"
+#include "studies/shards.h"
 #include "studies/sweep.h"
 #include "io/output_files.h"
 
 namespace pyrald {
-
-// "I/N", 1 <= I <= N (at most a million parts). False when the text is not that.
-bool parse_shard(const std::string& text, int& index, int& count);
-
-// The runs of part 'shard' of a list of 'total' runs: as equal as whole runs
-// allow, in order, the parts together covering the list once.
-SweepTaskRange shard_range(std::size_t total, SweepShard shard);
 
 // The part file's name: sweep-part-I-of-N.csv, so that all parts can go to
 // one directory (a shared file system) or each to its own.
