@@ -9,7 +9,7 @@
 #include "studies/part_files.h"
 #include "run/run_failure.h"
 #include "studies/sweep_shards.h"
-#include "export/monte_carlo_export.h"
+#include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"

@@ -8,6 +8,7 @@
 #include "studies/monte_carlo_shards.h"
 #include "studies/sweep_shards.h"
 #include "run/run_failure.h"
+#include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
