@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -289,11 +288,6 @@ std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t r
   std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
                 cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
   return line + dir + "\n";
-}
-
-void put_sweep_line(std::FILE* out, const std::string& line) {
-  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
-    fail_errno("standard output", 0, "write failed", errno);
 }
 
 }  // namespace pyrald

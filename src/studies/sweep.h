@@ -39,7 +39,5 @@ void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput
 
 // The line a finished sweep prints, ended by a newline.
 std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir);
-// Puts it on 'out'; fatal when it cannot be written.
-void put_sweep_line(std::FILE* out, const std::string& line);
 
 }  // namespace pyrald

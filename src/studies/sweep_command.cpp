@@ -12,6 +12,7 @@
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
+#include "studies/study_line.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
@@ -48,12 +49,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         if (sharded) {
           const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
           files.finish();
-          put_sweep_line(out, line);
+          put_study_line(out, line);
           return kExitNormal;
         }
         write_sweep_files(files, opts.sweep_dir, sweep.results);
         files.finish();
-        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
+        put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;
       },
       [&](bool fatal_error) {
