@@ -268,6 +268,88 @@ std::string samples_progress(long long done, long long total, std::chrono::stead
          ":" + (t % 60 < 10 ? "0" : "") + std::to_string(t % 60);
 }
 
+// The samples of each case run: first to end - 1.
+struct SampleSpan {
+  long long first = 0, end = 0;
+};
+
+// The rows of one wave go to the sink on a thread of their own while the
+// next wave is sampled; the sink sees one wave at a time, in order.
+class WaveEmitter {
+ public:
+  WaveEmitter(const std::vector<CaseSetup>& setups, MonteCarloSink& sink, std::size_t columns, SampleSpan samples)
+      : setups_(setups), sink_(sink), columns_(columns), samples_(samples) {}
+  ~WaveEmitter() { wait(); }
+
+  // Hands the wave on, on a thread of its own when one can be had.
+  void start(std::vector<Chunk> wave) {
+    wave_ = std::move(wave);
+    try {
+      const StopSignalsHeldOff held_off;  // the calling thread takes them
+      thread_ = std::thread([this] { emit(); });
+    } catch (const std::system_error&) {
+      emit();  // no thread to be had: the rows go out before the next wave
+    }
+  }
+
+  // Waits for the wave being handed on; throws what stopped it. Returns the
+  // samples it held.
+  long long finish() {
+    wait();
+    long long samples = 0;
+    for (const Chunk& k : wave_) samples += k.end - k.begin;
+    wave_.clear();
+    if (error_) std::rethrow_exception(error_);
+    return samples;
+  }
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void emit() {
+    try {
+      for (const Chunk& k : wave_) {
+        const MonteCarloCase& info = setups_[k.setup].info;
+        if (k.begin == samples_.first) sink_.start_case(info);
+        for (long long s = k.begin; s < k.end; ++s) {
+          const std::size_t i = static_cast<std::size_t>(s - k.begin);
+          sink_.sample(info, s, std::span<const float>(&k.inputs[i * columns_], columns_), k.outcomes[i]);
+        }
+        if (k.end >= samples_.end) sink_.end_case(info);
+      }
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  }
+
+  const std::vector<CaseSetup>& setups_;
+  MonteCarloSink& sink_;
+  std::size_t columns_;
+  SampleSpan samples_;
+  std::vector<Chunk> wave_;
+  std::thread thread_;
+  std::exception_ptr error_;
+};
+
+// The next wave: up to 'size' chunks of kChunkSamples, going on from case c
+// at sample 'at' (both moved past the wave).
+std::vector<Chunk> next_wave(std::size_t size, std::size_t cases, SampleSpan samples, std::size_t& c,
+                             long long& at) {
+  std::vector<Chunk> chunks;
+  while (chunks.size() < size && c < cases) {
+    Chunk k;
+    k.setup = c;
+    k.begin = at;
+    k.end = std::min(samples.end, at + kChunkSamples);
+    chunks.push_back(std::move(k));
+    at = chunks.back().end;
+    if (at >= samples.end) ++c, at = samples.first;
+  }
+  return chunks;
+}
+
 }  // namespace
 
 std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan) {
@@ -283,9 +365,10 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
   run_base(deck, setups, warnings);
   const std::vector<std::string> names = monte_carlo_input_names(plan);
   sink.start(names);
-  const long long first = std::max(0LL, plan.first_sample);
-  const long long end = plan.end_sample < 0 ? plan.samples : std::min(plan.end_sample, plan.samples);
-  const long long per_case = std::max(0LL, end - first);
+  SampleSpan samples;
+  samples.first = std::max(0LL, plan.first_sample);
+  samples.end = plan.end_sample < 0 ? plan.samples : std::min(plan.end_sample, plan.samples);
+  const long long per_case = std::max(0LL, samples.end - samples.first);
   const long long total = per_case * static_cast<long long>(setups.size());
 
   const unsigned threads = job_count(plan.jobs);
@@ -297,66 +380,26 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
   if (plan.progress) progress = std::make_unique<ProgressLine>(stderr, 0);
   const auto started = std::chrono::steady_clock::now();
   long long done = 0;
-  // The rows of one wave go to the sink on a thread of their own while the
-  // next wave is sampled; the sink sees one wave at a time, in order.
-  std::vector<Chunk> emitting;
-  std::thread emitter;
-  std::exception_ptr emit_error;
-  auto emit = [&] {
-    try {
-      for (const Chunk& k : emitting) {
-        const MonteCarloCase& info = setups[k.setup].info;
-        if (k.begin == first) sink.start_case(info);
-        for (long long s = k.begin; s < k.end; ++s) {
-          const std::size_t i = static_cast<std::size_t>(s - k.begin);
-          sink.sample(info, s, std::span<const float>(&k.inputs[i * names.size()], names.size()), k.outcomes[i]);
-        }
-        if (k.end >= end) sink.end_case(info);
-      }
-    } catch (...) {
-      emit_error = std::current_exception();
-    }
-  };
-  auto finish_emitting = [&] {
-    if (emitter.joinable()) emitter.join();
-    for (const Chunk& k : emitting) done += k.end - k.begin;
-    emitting.clear();
-    if (emit_error) std::rethrow_exception(emit_error);
-  };
+  WaveEmitter emitter(setups, sink, names.size(), samples);
   std::size_t c = 0;
-  long long at = first;
+  long long at = samples.first;
   try {
     while (c < setups.size() && per_case > 0) {
-      std::vector<Chunk> chunks;
-      while (chunks.size() < wave && c < setups.size()) {
-        Chunk k;
-        k.setup = c;
-        k.begin = at;
-        k.end = std::min(end, at + kChunkSamples);
-        chunks.push_back(std::move(k));
-        at = chunks.back().end;
-        if (at >= end) ++c, at = first;
-      }
+      std::vector<Chunk> chunks = next_wave(wave, setups.size(), samples, c, at);
       run_chunks(chunks, setups, plan, names.size(), jobs);
-      finish_emitting();
+      done += emitter.finish();
       // A stop signal keeps every row written so far; this wave's go.
       stop_if_signalled("during the Monte Carlo run, after " + std::to_string(done) + " of " +
                         std::to_string(total) + " samples");
-      emitting = std::move(chunks);
-      try {
-        const StopSignalsHeldOff held_off;  // the calling thread takes them
-        emitter = std::thread(emit);
-      } catch (const std::system_error&) {
-        emit();  // no thread to be had: the rows go out before the next wave
-      }
+      emitter.start(std::move(chunks));
       if (progress) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (progress->due(elapsed)) progress->draw_text(samples_progress(done, total, elapsed), elapsed);
       }
     }
-    finish_emitting();
+    done += emitter.finish();
   } catch (...) {
-    if (emitter.joinable()) emitter.join();
+    emitter.wait();
     if (progress) progress->clear();
     throw;
   }

@@ -13,12 +13,6 @@ namespace pyrald {
 
 namespace fs = std::filesystem;
 
-bool whole_number(std::string_view s, long long& v) {
-  if (s.empty() || s.size() > 12 || s[0] == '-' || s[0] == '+') return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
 std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
                       std::size_t total) {
   return "pyrald " + std::string(kind) + " part " + std::to_string(shard.index) + " of " +

@@ -3,15 +3,31 @@
 // reading the CSV rows back and finding the parts for --merge.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
+#include "studies/shards.h"
 #include "io/output_files.h"
 
 namespace pyrald {
+
+// A kind of part file (a sweep's, a Monte Carlo run's): the words of its
+// first line, its file names, its header and what its messages call it.
+struct PartFormat {
+  std::string_view kind;    // "sweep": its first line is "pyrald sweep part I of N: ..."
+  std::string_view unit;    // "runs": what the first line counts
+  std::string_view item;    // "run": one of them
+  std::string_view prefix;  // "sweep-part": its files are sweep-part-I-of-N.csv
+  std::string_view name;    // "sweep": "no sweep part files to merge"
+  std::string_view role;    // "sweep part file": what its errors call it
+  std::string_view study;   // "sweep": "not a part of the same sweep as ..."
+  std::span<const std::string_view> columns;  // the header's first columns
+  bool exact = true;        // the header has those only (a Monte Carlo's inputs follow them)
+  bool same_header = false;  // every part's header must be the first one's (the inputs' names)
+};
 
 // "pyrald KIND part I of N: UNIT FIRST to END of TOTAL" and CR LF: the part's
 // work is FIRST to END - 1 (from 0) of TOTAL.
@@ -26,9 +42,6 @@ bool parse_part_line(std::string_view line, std::string_view kind, std::string_v
 // PREFIX-I-of-N.csv, e.g. sweep-part-2-of-4.csv.
 std::string part_file_name(std::string_view prefix, SweepShard shard);
 bool is_part_file_name(std::string_view name, std::string_view prefix);
-
-// A whole number of up to 12 digits, no sign.
-bool whole_number(std::string_view s, long long& v);
 
 // The records of a CSV text as RFC 4180 has them (quoted fields may hold
 // commas, quotes and line ends; every record ends with CR LF), each with its

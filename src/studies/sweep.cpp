@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -13,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include <chrono>
 
 #include "studies/case_replay.h"
@@ -24,12 +21,11 @@
 #include "run/progress.h"
 #include "run/run_failure.h"
 #include "studies/sweep_plan.h"
-#include "studies/sweep_shards.h"
+#include "studies/shards.h"
 #include "studies/worker_pool.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
-#include "io/output_files.h"
 #include "io/stop_signal.h"
 
 namespace pyrald {
@@ -42,7 +38,19 @@ using CaseSetup = CaseStart;
 // passed at its place (a loan record without borrowing, price records when
 // none follow, pre-project oil by year when it is not given by year). A
 // capital schedule entry counts as held when the case has such records.
-bool record_given(DeckRecord r, RunState& st) { return records_held(deck_record(r), parts_of(st)) > 0; }
+bool record_given(DeckRecord r, const RunState& st) {
+  switch (r) {
+    case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
+    case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
+    case DeckRecord::OilPrice:
+    case DeckRecord::FixedCost:
+    case DeckRecord::VariableCost:
+    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
+    case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
+    case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
+    default: return true;
+  }
+}
 
 // Where the value a case goes on with lives after the checks: the field
 // itself, but for the net pay, which the checks split over the burn zones
@@ -280,62 +288,6 @@ std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t r
   std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
                 cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
   return line + dir + "\n";
-}
-
-void put_sweep_line(std::FILE* out, const std::string& line) {
-  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
-    fail_errno("standard output", 0, "write failed", errno);
-}
-
-int run_sweep(const RunOptions& opts, std::FILE* out) {
-  std::vector<SweptInput> plan;
-  std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
-    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
-    return kExitFatal;
-  }
-  const bool sharded = opts.shard_count > 0;
-  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
-  SweepComputation sweep;
-  OutputFiles files;
-  files.replace(opts.force);
-  const int status = run_reporting_failure(
-      [&] {
-        files.protect(opts.files[0]);
-        if (sharded)
-          check_sweep_part(files, opts.sweep_dir, shard);
-        else
-          check_sweep_directory(files, opts.sweep_dir);
-        // As a plain run has it: on a terminal only, and not with --quiet.
-        std::unique_ptr<ProgressLine> progress;
-        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
-        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
-                      progress.get());
-        progress.reset();
-        files.begin_run();
-        if (sharded) {
-          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
-          files.finish();
-          put_sweep_line(out, line);
-          return kExitNormal;
-        }
-        write_sweep_files(files, opts.sweep_dir, sweep.results);
-        files.finish();
-        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
-        return kExitNormal;
-      },
-      [&](bool fatal_error) {
-        try {
-          files.finish_or_abandon();
-        } catch (const FatalError& e) {
-          std::fputs(e.what(), stderr);
-        }
-        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
-        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
-      });
-  if (status != kExitNormal) return status;
-  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
-  return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

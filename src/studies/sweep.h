@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "run/deck_warnings.h"
-#include "run/run_options.h"
+#include "studies/shards.h"
 #include "studies/sweep_plan.h"
 #include "export/sweep_results.h"
 
@@ -17,26 +17,6 @@ namespace pyrald {
 
 class InputUnit;
 class ProgressLine;
-
-// Runs the sweep of opts (sweep_dir, vary, jobs, files[0] the deck). Status
-// 2 before anything runs when an input or a range is not understood or a
-// sweep file is in the way; otherwise the status a plain run of the deck
-// would end with. A line on 'out' tells what was written. With a shard
-// (opts.shard_count > 0) only that part of the runs is done and written as a
-// part file for --merge.
-int run_sweep(const RunOptions& opts, std::FILE* out);
-
-// Which runs of a sweep to do: the index-th of count equal parts (1 <= index
-// <= count) of the list of runs in the order sweep.csv has them (cases, then
-// inputs, then values). Every part runs the base run of every case.
-struct SweepShard {
-  int index = 1, count = 1;
-};
-
-// Runs [first, end) of a list.
-struct SweepTaskRange {
-  std::size_t first = 0, end = 0;
-};
 
 // What a sweep found: every case's base run and the varied runs of the part
 // that was done, in order.
@@ -59,7 +39,5 @@ void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput
 
 // The line a finished sweep prints, ended by a newline.
 std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir);
-// Puts it on 'out'; fatal when it cannot be written.
-void put_sweep_line(std::FILE* out, const std::string& line);
 
 }  // namespace pyrald

@@ -1,4 +1,4 @@
-#include "export/sample_spill.h"
+#include "studies/sample_spill.h"
 
 #include <unistd.h>
 
