@@ -334,9 +334,9 @@ void InputUnit::close() {
 
 // ---------------------------------------------------------------- scratch
 
-ScratchFile ScratchFile::create() {
+ScratchFile ScratchFile::create(const std::string& directory) {
   ScratchFile s;
-  s.directory = temporary_directory();
+  s.directory = directory;
   TemporaryFile t = create_temporary_file("scratch file", s.directory);
   s.file = t.file;
   s.out = std::make_unique<OutputUnit>(s.file, t.name, false, false);

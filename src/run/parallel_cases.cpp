@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -15,6 +16,7 @@
 
 #include "run/parallel_case_start.h"
 #include "run/recording_units.h"
+#include "run/thread_memory.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 
@@ -44,48 +46,60 @@ struct CaseJob {
   ParallelCaseStart end;                             // the records the case left
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
+  bool out_of_memory = false;                // its last run ran out of memory (failure holds it)
+  bool rerun = false;                        // its start was found wrong: it runs again from the true one
+  bool write_on_caller = false;              // a worker could not run it again: the calling thread writes it
   bool done = false;
 };
 
 // A worker's run state, reused from case to case: nothing of it is asked
 // for or kept but the report and plot records.
+// Out of memory, the case is marked so (and its failure is that), so that
+// another thread can run it again: no exception leaves.
 void format_case(CaseJob& job, RunState& w, RecordingUnits& units) {
-  restore(job.start, w);
-  w.units.console_out = OutputUnit::discarding("console output");
-  w.units.console_in = InputUnit::from_string("console input", "");
-  w.units.report = units.take(RecordingUnits::kReportName);
-  w.units.report->limit_statements(job.report_statements);
-  // Never null, so that a plotting case asks for no plot file.
-  w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
-  w.units.plot->limit_statements(job.plot_statements);
-  w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
-  w.units.scratch.in->set_origin(job.deck_name, job.first_record);
-  CaseIdentity id;
-  id.number = job.number;
+  job.failure = nullptr;
+  job.out_of_memory = false;
   try {
+    restore(job.start, w);
+    w.units.console_out = OutputUnit::discarding("console output");
+    w.units.console_in = InputUnit::from_string("console input", "");
+    w.units.report = units.take(RecordingUnits::kReportName);
+    w.units.report->limit_statements(job.report_statements);
+    // Never null, so that a plotting case asks for no plot file.
+    w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
+    w.units.plot->limit_statements(job.plot_statements);
+    w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
+    w.units.scratch.in->set_origin(job.deck_name, job.first_record);
+    CaseIdentity id;
+    id.number = job.number;
     run_case(w, id);
   } catch (const FatalError&) {
     // Expected of a case that stopped the run: the calling thread reports its own error.
     if (!job.stops_run) job.failure = std::current_exception();
+  } catch (const std::bad_alloc&) {
+    job.failure = std::current_exception();
+    job.out_of_memory = true;
   } catch (...) {
     job.failure = std::current_exception();
   }
   keep(w, job.end);
-  job.non_finite = w.units.report->non_finite();
+  job.non_finite = w.units.report ? w.units.report->non_finite() : 0;
   job.report = std::move(w.units.report);
   job.plot = std::move(w.units.plot);
 }
 
 class ParallelRun final : public CaseCopyHook {
  public:
-  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead)
-      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead) {
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams)
+      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead), seams_(seams ? *seams : ParallelRunSeams{}) {
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
     if (st_.units.plot) real_plot_ = std::move(st_.units.plot);
     put_plot_stand_in();
     max_workers_ = std::max(1u, jobs_ - 1);
+    // A worker hands back at most one case, as it stops: no allocation then.
+    for_caller_.reserve(max_workers_);
   }
 
   ~ParallelRun() override {
@@ -171,6 +185,7 @@ class ParallelRun final : public CaseCopyHook {
       }
     }
     keep(st, job.start);
+    if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
     non_finite_at_start_ = report_stand_in_->non_finite();
     report_statements_at_start_ = report_stand_in_->statements();
     plot_statements_at_start_ = plot_stand_in_->statements();
@@ -252,7 +267,7 @@ class ParallelRun final : public CaseCopyHook {
       if (j->runs) to_run_.push_back(j);
       else j->done = true;
       // Workers start as the cases come, so that a short deck starts no more than it uses.
-      more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
+      more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_ && !no_new_workers_;
       // A sleeping worker is woken for a few cases at a time, not for each
       // (waking a thread costs more than formatting a case), and only when
       // those awake fall behind; or when the cases in flight near their bound.
@@ -268,36 +283,83 @@ class ParallelRun final : public CaseCopyHook {
         // No more threads to be had (a process limit): the calling thread
         // formats the cases the workers there are do not take.
         max_workers_ = static_cast<unsigned>(threads_.size());
+      } catch (const std::bad_alloc&) {
+        max_workers_ = static_cast<unsigned>(threads_.size());  // no memory for its stack
       }
     }
     if (wake) work_ready_.notify_one();
     std::unique_lock lock(mutex_);
-    write_done(lock, own_state());
+    write_done(lock, own_state(), false);
     // Bounded memory: at most a few cases per thread between the loop and the files.
     while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
     if (write_error_) std::rethrow_exception(write_error_);
   }
 
+  // A worker that runs out of memory hands its case to the calling thread
+  // and stops, so that the run goes on with fewer threads (down to the
+  // calling thread alone) and writes what one thread writes.
   void work() {
-    auto w = std::make_unique<RunState>();
     std::unique_lock lock(mutex_);
-    for (;;) {
+    ++live_workers_;
+    lock.unlock();
+    std::unique_ptr<RunState> w;
+    try {
+      w = std::make_unique<RunState>();
+    } catch (const std::bad_alloc&) {
+    }
+    lock.lock();
+    while (w) {
       ++idle_workers_;
-      work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
+      work_ready_.wait(lock, [&] { return stopping_ || workers_to_stop_ || !to_run_.empty(); });
       --idle_workers_;
-      if (stopping_) return;
+      if (stopping_ || workers_to_stop_) break;
       CaseJob* job = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      format_case(*job, *w, units_);
+      if (seams_.worker_formats) {
+        try {
+          seams_.worker_formats(job->number);
+        } catch (const std::bad_alloc&) {
+          job->out_of_memory = true;
+        }
+      }
+      if (!job->out_of_memory) format_case(*job, *w, units_);
       lock.lock();
+      if (job->out_of_memory) {
+        job->out_of_memory = false;
+        job->failure = nullptr;
+        for_caller_.push_back(job);
+        break;
+      }
       job->done = true;
       // The thread that finishes the first case in deck order writes it,
       // and the cases after it that are done: the calling thread is left
       // the reading of the deck.
-      write_done(lock, *w);
+      if (!write_done(lock, *w, true)) break;
       progress_.notify_all();
     }
+    no_new_workers_ = true;  // none takes its place
+    --live_workers_;
+    w.reset();
+    progress_.notify_all();
+  }
+
+  // On the calling thread, after a case ran out of memory there: stops every
+  // worker (each ends the case it has) and waits for them, so that their
+  // memory is free for the one thread left. False when none was running.
+  bool stop_workers() {
+    std::unique_lock lock(mutex_);
+    if (live_workers_ == 0) return false;
+    workers_to_stop_ = no_new_workers_ = true;
+    work_ready_.notify_all();
+    progress_.wait(lock, [&] { return live_workers_ == 0; });
+    return true;
+  }
+
+  // A case on the calling thread; out of memory, once more with the workers stopped.
+  void format_on_caller(CaseJob& job) {
+    format_case(job, own_state(), units_);
+    if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_);
   }
 
   RunState& own_state() {
@@ -307,25 +369,32 @@ class ParallelRun final : public CaseCopyHook {
 
   // With the lock held: the calling thread formats the first case no worker
   // has taken, or else waits for a case to be done or written.
+  // Cases handed back by workers come first.
   void help_or_wait(std::unique_lock<std::mutex>& lock) {
-    if (!to_run_.empty()) {
-      CaseJob* own = to_run_.front();
-      to_run_.pop_front();
+    if (!for_caller_.empty() || !to_run_.empty()) {
+      CaseJob* own = nullptr;
+      if (!for_caller_.empty()) {
+        own = for_caller_.back();
+        for_caller_.pop_back();
+      } else {
+        own = to_run_.front();
+        to_run_.pop_front();
+      }
       lock.unlock();
-      format_case(*own, own_state(), units_);
+      format_on_caller(*own);
       lock.lock();
       own->done = true;
-    } else {
+    } else if (in_order_.empty() || !in_order_.front()->write_on_caller) {
       progress_.wait(lock);
     }
-    write_done(lock, own_state());
+    write_done(lock, own_state(), false);
   }
 
   // Every case, written in deck order (the failure of a write, when one
   // failed, thrown).
   void write_all() {
     std::unique_lock lock(mutex_);
-    write_done(lock, own_state());
+    write_done(lock, own_state(), false);
     while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
     if (write_error_) std::rethrow_exception(write_error_);
   }
@@ -337,37 +406,53 @@ class ParallelRun final : public CaseCopyHook {
 
   // With the lock held: writes the cases that are done, first in deck order
   // on, unless another thread is writing them; stops at a failed write.
-  // 'own' is the writing thread's run state, for a case run again.
-  void write_done(std::unique_lock<std::mutex>& lock, RunState& own) {
-    while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done) {
-      std::unique_ptr<CaseJob> job = std::move(in_order_.front());
-      in_order_.pop_front();
+  // 'own' is the writing thread's run state, for a case run again. False
+  // when a worker ran out of memory running a case again: the case is left
+  // to the calling thread, and the worker stops.
+  bool write_done(std::unique_lock<std::mutex>& lock, RunState& own, bool on_worker) {
+    while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done &&
+           !(on_worker && in_order_.front()->write_on_caller)) {
+      CaseJob& job = *in_order_.front();
       writing_ = true;
       lock.unlock();
       std::exception_ptr failure;
+      bool written = true;
       try {
-        write_case(*job, own);
+        written = write_case(job, own, on_worker);
       } catch (...) {
         failure = std::current_exception();
       }
-      // Its units kept for later cases, the rest freed, outside the lock.
-      units_.give_back(std::move(job->echo));
-      units_.give_back(std::move(job->report));
-      units_.give_back(std::move(job->plot));
-      job.reset();
       lock.lock();
       writing_ = false;
+      if (!written) {
+        job.write_on_caller = true;
+        progress_.notify_all();
+        return false;
+      }
+      std::unique_ptr<CaseJob> done = std::move(in_order_.front());
+      in_order_.pop_front();
+      lock.unlock();
+      // Its units kept for later cases, the rest freed, outside the lock.
+      units_.give_back(std::move(done->echo));
+      units_.give_back(std::move(done->report));
+      units_.give_back(std::move(done->plot));
+      done.reset();
+      lock.lock();
       write_error_ = failure;
       progress_.notify_all();
     }
+    return true;
   }
 
-  void write_case(CaseJob& job, RunState& own) {
-    if (carry_ahead_ && job.runs) settle(job, own);
+  // False, with nothing written, when a worker ran out of memory running
+  // the case again.
+  bool write_case(CaseJob& job, RunState& own, bool on_worker) {
+    if (carry_ahead_ && job.runs && !settle(job, own, on_worker)) return false;
     if (job.failure) std::rethrow_exception(job.failure);
     real_report_->replay_records_of(*job.echo);
     if (job.report) real_report_->replay_records_of(*job.report);
     if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
+    return true;
   }
 
   // The warnings of NaN and Infinity that the writing found, where one
@@ -382,12 +467,19 @@ class ParallelRun final : public CaseCopyHook {
   // Otherwise it runs again, here, from that start. Then what it leaves is
   // the start of the next, and a NaN or Infinity its report holds is warned
   // of where one thread warns of it.
-  void settle(CaseJob& job, RunState& own) {
+  // False when a worker ran out of memory running it again (nothing of it
+  // settled yet: the calling thread runs it again).
+  bool settle(CaseJob& job, RunState& own, bool on_worker) {
     if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
-    if (!same_carried_input(job.start.records, *truth_)) {
+    if (job.rerun || !same_carried_input(job.start.records, *truth_)) {
       job.start.records = *truth_;
-      job.failure = nullptr;
-      format_case(job, own, units_);
+      job.rerun = true;
+      units_.give_back(std::move(job.report));
+      units_.give_back(std::move(job.plot));
+      if (on_worker) format_case(job, own, units_);
+      else format_on_caller(job);
+      if (job.out_of_memory && on_worker) return false;
+      job.rerun = false;
     } else if (!job.economics) {
       take_results(job.end.records, *truth_);
     }
@@ -397,11 +489,13 @@ class ParallelRun final : public CaseCopyHook {
       at.position += late_warnings_.size();  // past those put before it
       late_warnings_.push_back(at);
     }
+    return true;
   }
 
   RunState& st_;
   unsigned jobs_;
   bool carry_ahead_;
+  ParallelRunSeams seams_;
   RecordingUnits units_{in_flight_bound() + jobs_};
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
@@ -433,6 +527,10 @@ class ParallelRun final : public CaseCopyHook {
   std::deque<std::unique_ptr<CaseJob>> in_order_;
   std::deque<CaseJob*> to_run_;
   bool stopping_ = false;
+  bool workers_to_stop_ = false;  // the calling thread ran out of memory: it goes on alone
+  bool no_new_workers_ = false;   // a thread ran out of memory
+  unsigned live_workers_ = 0;
+  std::vector<CaseJob*> for_caller_;  // handed back by workers that ran out of memory
   unsigned max_workers_ = 1;
   unsigned idle_workers_ = 0;     // waiting for a case
   std::vector<std::thread> threads_;  // started and joined by the calling thread only
@@ -441,8 +539,11 @@ class ParallelRun final : public CaseCopyHook {
 }  // namespace
 
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
-                           bool carry_ahead) {
-  ParallelRun run(st, jobs, carry_ahead);
+                           bool carry_ahead, const ParallelRunSeams* seams) {
+  // Fewer threads where the memory the run can get holds no more.
+  jobs = fit_threads_to_memory(jobs);
+  if (jobs < 2) return run_cases(st, warnings, after_case);
+  ParallelRun run(st, jobs, carry_ahead, seams);
   run.run(warnings, after_case);
 }
 

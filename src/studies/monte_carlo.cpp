@@ -241,9 +241,11 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
       k.outcomes.assign(n, {});
       if (std::exception_ptr error = worker_failure([&] {
             if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
-            for (std::size_t i = 0; i < n; ++i)
-              k.outcomes[i] =
-                  jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
+            for (std::size_t i = 0; i < n; ++i) {
+              const long long sample = k.begin + static_cast<long long>(i);
+              k.outcomes[i] = jobs[w]->run(setups[k.setup], sample, &k.inputs[i * columns]);
+              if (plan.after_sample) plan.after_sample(setups[k.setup].info.number, sample);
+            }
           })) {
         failures[w] = {c, error};
         stop = true;
