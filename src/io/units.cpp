@@ -191,6 +191,7 @@ std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::str
   struct stat sb;
   // Refused before it is opened: opening a device may have effects of its own.
   if (::stat(path.c_str(), &sb) == 0 && !not_a_deck(sb).empty()) fail(path, 0, not_a_deck(sb), {}, role);
+  stop_if_signalled("while opening the " + std::string(role), path);
   std::FILE* f = nullptr;
   // Opening a FIFO waits for its writer: a stop signal ends the wait (the
   // handlers do not restart it), and the run stops; any other signal is
