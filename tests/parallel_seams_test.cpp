@@ -98,27 +98,46 @@ TEST(ParallelSeams, ACaseLearnedFromAWrongStartIsRunAgainFromTheTrueOne) {
   EXPECT_EQ(report_of(dir, deck, 4, &wrong_everywhere), one);
 }
 
-TEST(ParallelSeams, AWorkerOutOfMemoryHandsItsCaseToTheCallingThread) {
+TEST(ParallelSeams, AThreadOutOfMemoryLeavesItsCaseToTheOthersAndTheFilesAreThoseOfOneThread) {
   TempDir dir;
-  const std::string deck = deck_that_carries();
+  std::string deck;
+  for (int i = 0; i < 4; ++i) deck += deck_that_carries();
   const std::string one = report_of(dir, deck, 1);
   struct Row {
     const char* name;
-    std::function<bool(long)> fails;  // the case numbers a worker cannot run
+    unsigned jobs;
+    // Whether formatting case 'number' runs out of memory; 'first' is true
+    // on the calling thread's first attempt only.
+    std::function<bool(long number, bool on_worker, bool first)> fails;
+    bool caller_failure_expected = false;
   };
   const Row rows[] = {
-      {"one case", [](long n) { return n == 5; }},
-      {"every third case", [](long n) { return n % 3 == 0; }},
-      {"every case: the calling thread runs them all", [](long) { return true; }},
+      {"a worker, on one case", 6, [](long n, bool on_worker, bool) { return on_worker && n == 5; }},
+      {"workers, on every third case", 6, [](long n, bool on_worker, bool) { return on_worker && n % 3 == 0; }},
+      {"workers, on every case: the calling thread runs them all", 6,
+       [](long, bool on_worker, bool) { return on_worker; }},
+      // The calling thread once: the workers stop, and it goes on alone.
+      {"the calling thread, once", 2, [](long, bool on_worker, bool first) { return !on_worker && first; }, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    std::atomic<bool> caller_failed{false};
     ParallelRunSeams seams;
-    seams.worker_formats = [&](long number) {
-      if (row.fails(number)) throw std::bad_alloc();
+    seams.formats = [&](long number, bool on_worker) {
+      const bool first = !on_worker && !caller_failed.load();
+      if (!row.fails(number, on_worker, first)) return;
+      if (!on_worker) caller_failed = true;
+      throw std::bad_alloc();
     };
-    EXPECT_EQ(report_of(dir, deck, 6, &seams), one);
+    EXPECT_EQ(report_of(dir, deck, row.jobs, &seams), one);
+    EXPECT_EQ(caller_failed.load(), row.caller_failure_expected);
   }
+  // Out of memory on the calling thread alone too: the run is out of memory.
+  ParallelRunSeams none_left;
+  none_left.formats = [](long number, bool) {
+    if (number == 7) throw std::bad_alloc();
+  };
+  EXPECT_THROW(report_of(dir, deck, 3, &none_left), std::bad_alloc);
 }
 
 TEST(ParallelSeams, ThreadsAndArenasFitTheAddressSpace) {

@@ -56,10 +56,11 @@ struct CaseJob {
 // for or kept but the report and plot records.
 // Out of memory, the case is marked so (and its failure is that), so that
 // another thread can run it again: no exception leaves.
-void format_case(CaseJob& job, RunState& w, RecordingUnits& units) {
+void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const ParallelRunSeams& seams, bool on_worker) {
   job.failure = nullptr;
   job.out_of_memory = false;
   try {
+    if (seams.formats) seams.formats(job.number, on_worker);
     restore(job.start, w);
     w.units.console_out = OutputUnit::discarding("console output");
     w.units.console_in = InputUnit::from_string("console input", "");
@@ -268,6 +269,7 @@ class ParallelRun final : public CaseCopyHook {
       else j->done = true;
       // Workers start as the cases come, so that a short deck starts no more than it uses.
       more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_ && !no_new_workers_;
+      if (more_workers) ++live_workers_;  // counted from here, so that stop_workers waits for it too
       // A sleeping worker is woken for a few cases at a time, not for each
       // (waking a thread costs more than formatting a case), and only when
       // those awake fall behind; or when the cases in flight near their bound.
@@ -282,9 +284,9 @@ class ParallelRun final : public CaseCopyHook {
       } catch (const std::system_error&) {
         // No more threads to be had (a process limit): the calling thread
         // formats the cases the workers there are do not take.
-        max_workers_ = static_cast<unsigned>(threads_.size());
+        not_started();
       } catch (const std::bad_alloc&) {
-        max_workers_ = static_cast<unsigned>(threads_.size());  // no memory for its stack
+        not_started();  // no memory for its stack
       }
     }
     if (wake) work_ready_.notify_one();
@@ -298,16 +300,19 @@ class ParallelRun final : public CaseCopyHook {
   // A worker that runs out of memory hands its case to the calling thread
   // and stops, so that the run goes on with fewer threads (down to the
   // calling thread alone) and writes what one thread writes.
+  void not_started() {
+    std::lock_guard lock(mutex_);
+    max_workers_ = static_cast<unsigned>(threads_.size());
+    --live_workers_;
+  }
+
   void work() {
-    std::unique_lock lock(mutex_);
-    ++live_workers_;
-    lock.unlock();
     std::unique_ptr<RunState> w;
     try {
       w = std::make_unique<RunState>();
     } catch (const std::bad_alloc&) {
     }
-    lock.lock();
+    std::unique_lock lock(mutex_);
     while (w) {
       ++idle_workers_;
       work_ready_.wait(lock, [&] { return stopping_ || workers_to_stop_ || !to_run_.empty(); });
@@ -316,14 +321,7 @@ class ParallelRun final : public CaseCopyHook {
       CaseJob* job = to_run_.front();
       to_run_.pop_front();
       lock.unlock();
-      if (seams_.worker_formats) {
-        try {
-          seams_.worker_formats(job->number);
-        } catch (const std::bad_alloc&) {
-          job->out_of_memory = true;
-        }
-      }
-      if (!job->out_of_memory) format_case(*job, *w, units_);
+      format_case(*job, *w, units_, seams_, true);
       lock.lock();
       if (job->out_of_memory) {
         job->out_of_memory = false;
@@ -358,8 +356,8 @@ class ParallelRun final : public CaseCopyHook {
 
   // A case on the calling thread; out of memory, once more with the workers stopped.
   void format_on_caller(CaseJob& job) {
-    format_case(job, own_state(), units_);
-    if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_);
+    format_case(job, own_state(), units_, seams_, false);
+    if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_, seams_, false);
   }
 
   RunState& own_state() {
@@ -476,7 +474,7 @@ class ParallelRun final : public CaseCopyHook {
       job.rerun = true;
       units_.give_back(std::move(job.report));
       units_.give_back(std::move(job.plot));
-      if (on_worker) format_case(job, own, units_);
+      if (on_worker) format_case(job, own, units_, seams_, true);
       else format_on_caller(job);
       if (job.out_of_memory && on_worker) return false;
       job.rerun = false;

@@ -52,9 +52,9 @@ struct ParallelRunSeams {
   // The start a case was learned to run from, as it is handed to a worker:
   // a test changes it, as a case loop gone wrong would.
   std::function<void(long number, CarriedRecords& start)> learned_start;
-  // On a worker, before it formats case 'number': a test throws
-  // std::bad_alloc there.
-  std::function<void(long number)> worker_formats;
+  // Before a thread (a worker, or the calling thread) formats case
+  // 'number': a test throws std::bad_alloc there.
+  std::function<void(long number, bool on_worker)> formats;
 };
 
 }  // namespace pyrald
