@@ -89,174 +89,41 @@ void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const Paralle
   job.plot = std::move(w.units.plot);
 }
 
-class ParallelRun final : public CaseCopyHook {
+// The cases on their way to the files: the worker threads that format
+// them, and their writing in deck order, each held to the start the case
+// before it left. Cases come in deck order through submit().
+class CaseWriter {
  public:
-  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams)
-      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead), seams_(seams ? *seams : ParallelRunSeams{}) {
-    real_report_ = std::move(st_.units.report);
-    st_.units.report = OutputUnit::discarding("report file");
-    report_stand_in_ = st_.units.report.get();
-    if (st_.units.plot) real_plot_ = std::move(st_.units.plot);
-    put_plot_stand_in();
+  // report and plot are the run's files (the plot file none until a case
+  // opens it); the units kept for later cases come from units.
+  CaseWriter(unsigned jobs, bool carry_ahead, const ParallelRunSeams& seams, RecordingUnits& units,
+             std::unique_ptr<OutputUnit>& report, std::unique_ptr<OutputUnit>& plot, DeckWarnings& warnings)
+      : jobs_(jobs),
+        carry_ahead_(carry_ahead),
+        seams_(seams),
+        units_(units),
+        real_report_(report),
+        real_plot_(plot),
+        warnings_(warnings) {
     max_workers_ = std::max(1u, jobs_ - 1);
     // A worker hands back at most one case, as it stops: no allocation then.
     for_caller_.reserve(max_workers_);
   }
+  ~CaseWriter() { join_workers(); }
+  CaseWriter(const CaseWriter&) = delete;
+  CaseWriter& operator=(const CaseWriter&) = delete;
 
-  ~ParallelRun() override {
+  // At most a few cases per thread between the case loop and the files.
+  static std::size_t in_flight_bound(unsigned jobs) { return 4 * static_cast<std::size_t>(jobs); }
+
+  void join_workers() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     work_ready_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    restore_units();
-  }
-
-  void run(DeckWarnings& warnings, const AfterCase& after_case) {
-    warnings_ = &warnings;
-    const AfterCase after = [&](const CaseIdentity& id, const RunState& s) {
-      if (current_) {
-        current_->place = warnings.case_place();
-        current_->non_finite_seen = report_stand_in_->non_finite() != non_finite_at_start_;
-      }
-      hand_over_current();
-      if (after_case) after_case(id, s);
-    };
-    try {
-      run_cases(st_, warnings, after, {}, this);
-      hand_over_current();  // a case that ended the run before it ran
-      write_all();
-    } catch (...) {
-      // The files get what one thread leaves: every case before this one,
-      // and this one as far as it got. A failure while they are written
-      // is then the one reported, as one thread meets it first; after a
-      // failed write nothing more is written.
-      stopped_ = true;
-      if (!failed_to_write()) {
-        hand_over_current();
-        write_all();
-      }
-      put_late_warnings();
-      throw;
-    }
-    put_late_warnings();
-  }
-
-  void copying(RunState& st) override {
-    hand_over_current();
-    current_ = std::make_unique<CaseJob>();
-    current_->number = ++cases_;
-    copied_records_.clear();
-    spare_report_ = std::exchange(st.units.report, units_.take(RecordingUnits::kReportName));
-    phase_ = Phase::Copying;
-  }
-
-  std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) override {
-    if (!carry_ahead_) return pyrald::run_case(st, id);
-    const std::optional<RunEnd> end = run_case_carried_part(st, id, past_pattern_input_);
-    current_->economics = id.economics;
-    return end;
-  }
-
-  void copied_record(const char (&INREC)[80]) override {
-    copied_records_.append(INREC, sizeof INREC);
-    copied_records_ += '\n';
-  }
-
-  void copied(RunState& st, bool whole_case) override {
-    CaseJob& job = *current_;
-    job.echo = std::exchange(st.units.report, std::move(spare_report_));
-    phase_ = whole_case ? Phase::Running : Phase::EchoOnly;
-    if (!whole_case) return;
-    // Every record of the scratch copy, as written to it (the 80 columns of
-    // each record, which is what a read of the copy gives back).
-    ScratchFile& scratch = st.units.scratch;
-    if (scratch.in) {
-      job.deck_name = scratch.in->name();
-      job.first_record = scratch.in->reported_record();
-      job.records = std::move(copied_records_);
-      if (carry_ahead_) {
-        // The carried part reads the case from the same records in memory
-        // (read once from the file, not twice).
-        auto from_memory = InputUnit::from_string(job.deck_name, job.records);
-        from_memory->set_origin(job.deck_name, job.first_record);
-        from_memory->set_check_log(scratch.in->check_log());
-        scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
-      }
-    }
-    keep(st, job.start);
-    if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
-    non_finite_at_start_ = report_stand_in_->non_finite();
-    report_statements_at_start_ = report_stand_in_->statements();
-    plot_statements_at_start_ = plot_stand_in_->statements();
-    plot_open_at_start_ = real_plot_ != nullptr;
-  }
-
- private:
-  enum class Phase { None, Copying, EchoOnly, Running };
-  static constexpr std::size_t kCasesPerWakeUp = 16;
-  std::size_t in_flight_bound() const { return 4 * static_cast<std::size_t>(jobs_); }
-
-  void put_plot_stand_in() {
-    auto u = OutputUnit::discarding("plot file");
-    plot_stand_in_ = u.get();
-    plot_stand_in_owner_ = std::move(u);
-    st_.units.plot = nullptr;
-    if (real_plot_) st_.units.plot = std::move(plot_stand_in_owner_);
-  }
-
-  // The report and plot units of the run back in the run state, as one
-  // thread has them.
-  void restore_units() {
-    give_back_scratch_file_reader();
-    st_.units.report = std::move(real_report_);
-    spare_report_.reset();
-    report_stand_in_ = nullptr;
-    st_.units.plot = std::move(real_plot_);  // none when no case opened it
-    plot_stand_in_ = nullptr;
-  }
-
-  void give_back_scratch_file_reader() {
-    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
-  }
-
-  // The case the loop is in, handed to the workers (or written as its echo
-  // alone) as far as it got.
-  void hand_over_current() {
-    give_back_scratch_file_reader();
-    if (!current_) return;
-    std::unique_ptr<CaseJob> job = std::move(current_);
-    if (phase_ == Phase::Copying) {
-      job->echo = std::exchange(st_.units.report, std::move(spare_report_));
-    } else if (phase_ == Phase::Running) {
-      job->runs = true;
-      take_plot_file_opened_by_case();
-      // Run whole, the case that opens the plot file wrote its own pages to it.
-      job->plot_pages = carry_ahead_ ? real_plot_ != nullptr : plot_open_at_start_;
-      if (stopped_) {
-        job->stops_run = true;
-        // Run whole, or read no further than its reservoir input, the case
-        // wrote what the rerun is to write before it stops; a carried part
-        // that stopped in the economic input wrote less, but its rerun meets
-        // the same error at the same read.
-        if (!carry_ahead_ || !past_pattern_input_) {
-          job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
-          job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
-        }
-      }
-    }
-    phase_ = Phase::None;
-    submit(std::move(job));
-  }
-
-  // The first plotting case opens the plot file and writes its own pages to
-  // it (no case before it has any); later cases' pages come through the jobs.
-  void take_plot_file_opened_by_case() {
-    if (st_.units.plot && st_.units.plot.get() != plot_stand_in_) {
-      real_plot_ = std::move(st_.units.plot);
-      st_.units.plot = std::move(plot_stand_in_owner_);
-    }
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
   }
 
   void submit(std::unique_ptr<CaseJob> job) {
@@ -296,6 +163,32 @@ class ParallelRun final : public CaseCopyHook {
     while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
     if (write_error_) std::rethrow_exception(write_error_);
   }
+
+  // Every case, written in deck order (the failure of a write, when one
+  // failed, thrown).
+  void write_all() {
+    std::unique_lock lock(mutex_);
+    write_done(lock, own_state(), false);
+    while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
+    if (write_error_) std::rethrow_exception(write_error_);
+  }
+
+  bool failed_to_write() {
+    std::lock_guard lock(mutex_);
+    return write_error_ != nullptr;
+  }
+
+  // The warnings of NaN and Infinity that the writing found, where one
+  // thread puts them (the case loop no longer adds any).
+  void put_late_warnings() {
+    std::lock_guard lock(mutex_);
+    for (DeckWarnings::CasePlace at : late_warnings_) warnings_.non_finite_results(at);
+    late_warnings_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kCasesPerWakeUp = 16;
+  std::size_t in_flight_bound() const { return in_flight_bound(jobs_); }
 
   // A worker that runs out of memory hands its case to the calling thread
   // and stops, so that the run goes on with fewer threads (down to the
@@ -388,20 +281,6 @@ class ParallelRun final : public CaseCopyHook {
     write_done(lock, own_state(), false);
   }
 
-  // Every case, written in deck order (the failure of a write, when one
-  // failed, thrown).
-  void write_all() {
-    std::unique_lock lock(mutex_);
-    write_done(lock, own_state(), false);
-    while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
-    if (write_error_) std::rethrow_exception(write_error_);
-  }
-
-  bool failed_to_write() {
-    std::lock_guard lock(mutex_);
-    return write_error_ != nullptr;
-  }
-
   // With the lock held: writes the cases that are done, first in deck order
   // on, unless another thread is writing them; stops at a failed write.
   // 'own' is the writing thread's run state, for a case run again. False
@@ -453,14 +332,6 @@ class ParallelRun final : public CaseCopyHook {
     return true;
   }
 
-  // The warnings of NaN and Infinity that the writing found, where one
-  // thread puts them (the case loop no longer adds any).
-  void put_late_warnings() {
-    std::lock_guard lock(mutex_);
-    for (DeckWarnings::CasePlace at : late_warnings_) warnings_->non_finite_results(at);
-    late_warnings_.clear();
-  }
-
   // In deck order: the case ran from the start the case before it left?
   // Otherwise it runs again, here, from that start. Then what it leaves is
   // the start of the next, and a NaN or Infinity its report holds is warned
@@ -490,33 +361,19 @@ class ParallelRun final : public CaseCopyHook {
     return true;
   }
 
-  RunState& st_;
   unsigned jobs_;
   bool carry_ahead_;
-  ParallelRunSeams seams_;
-  RecordingUnits units_{in_flight_bound() + jobs_};
-  std::unique_ptr<OutputUnit> real_report_, real_plot_;
-  OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
-  std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
-  OutputUnit* plot_stand_in_ = nullptr;
-  std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
-  std::unique_ptr<CaseJob> current_;
-  std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
-  std::string copied_records_;                      // of the case being copied
+  const ParallelRunSeams& seams_;
+  RecordingUnits& units_;
+  std::unique_ptr<OutputUnit>& real_report_;
+  std::unique_ptr<OutputUnit>& real_plot_;  // none until a case opens the plot file
+  DeckWarnings& warnings_;
   std::unique_ptr<RunState> own_state_;  // for the cases the calling thread formats
-  Phase phase_ = Phase::None;
-  long cases_ = 0;
-  long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
-  long non_finite_at_start_ = 0;
-  bool past_pattern_input_ = false;
-  DeckWarnings* warnings_ = nullptr;
   std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
   // Found while the cases were written, put in when they all are. A thread
   // writes only while it holds the writing (writing_), one at a time, so
   // these and the truth above are the writing thread's alone.
   std::vector<DeckWarnings::CasePlace> late_warnings_;
-  bool plot_open_at_start_ = false;
-  bool stopped_ = false;  // the loop stopped on an error
 
   std::mutex mutex_;
   std::condition_variable work_ready_, progress_;  // progress_: a case done or written
@@ -534,6 +391,192 @@ class ParallelRun final : public CaseCopyHook {
   std::vector<std::thread> threads_;  // started and joined by the calling thread only
 };
 
+class ParallelRun final : public CaseCopyHook {
+ public:
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams, DeckWarnings& warnings)
+      : st_(st),
+        carry_ahead_(carry_ahead),
+        seams_(seams ? *seams : ParallelRunSeams{}),
+        units_(CaseWriter::in_flight_bound(jobs) + jobs),
+        writer_(jobs, carry_ahead, seams_, units_, real_report_, real_plot_, warnings) {
+    real_report_ = std::move(st_.units.report);
+    st_.units.report = OutputUnit::discarding("report file");
+    report_stand_in_ = st_.units.report.get();
+    if (st_.units.plot) real_plot_ = std::move(st_.units.plot);
+    put_plot_stand_in();
+  }
+
+  ~ParallelRun() override {
+    writer_.join_workers();
+    restore_units();
+  }
+
+  void run(DeckWarnings& warnings, const AfterCase& after_case) {
+    const AfterCase after = [&](const CaseIdentity& id, const RunState& s) {
+      if (current_) {
+        current_->place = warnings.case_place();
+        current_->non_finite_seen = report_stand_in_->non_finite() != non_finite_at_start_;
+      }
+      hand_over_current();
+      if (after_case) after_case(id, s);
+    };
+    try {
+      run_cases(st_, warnings, after, {}, this);
+      hand_over_current();  // a case that ended the run before it ran
+      writer_.write_all();
+    } catch (...) {
+      // The files get what one thread leaves: every case before this one,
+      // and this one as far as it got. A failure while they are written
+      // is then the one reported, as one thread meets it first; after a
+      // failed write nothing more is written.
+      stopped_ = true;
+      if (!writer_.failed_to_write()) {
+        hand_over_current();
+        writer_.write_all();
+      }
+      writer_.put_late_warnings();
+      throw;
+    }
+    writer_.put_late_warnings();
+  }
+
+  void copying(RunState& st) override {
+    hand_over_current();
+    current_ = std::make_unique<CaseJob>();
+    current_->number = ++cases_;
+    copied_records_.clear();
+    spare_report_ = std::exchange(st.units.report, units_.take(RecordingUnits::kReportName));
+    phase_ = Phase::Copying;
+  }
+
+  std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) override {
+    if (!carry_ahead_) return pyrald::run_case(st, id);
+    const std::optional<RunEnd> end = run_case_carried_part(st, id, past_pattern_input_);
+    current_->economics = id.economics;
+    return end;
+  }
+
+  void copied_record(const char (&INREC)[80]) override {
+    copied_records_.append(INREC, sizeof INREC);
+    copied_records_ += '\n';
+  }
+
+  void copied(RunState& st, bool whole_case) override {
+    CaseJob& job = *current_;
+    job.echo = std::exchange(st.units.report, std::move(spare_report_));
+    phase_ = whole_case ? Phase::Running : Phase::EchoOnly;
+    if (!whole_case) return;
+    // Every record of the scratch copy, as written to it (the 80 columns of
+    // each record, which is what a read of the copy gives back).
+    ScratchFile& scratch = st.units.scratch;
+    if (scratch.in) {
+      job.deck_name = scratch.in->name();
+      job.first_record = scratch.in->reported_record();
+      job.records = std::move(copied_records_);
+      if (carry_ahead_) {
+        // The carried part reads the case from the same records in memory
+        // (read once from the file, not twice).
+        auto from_memory = InputUnit::from_string(job.deck_name, job.records);
+        from_memory->set_origin(job.deck_name, job.first_record);
+        from_memory->set_check_log(scratch.in->check_log());
+        scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
+      }
+    }
+    keep(st, job.start);
+    if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
+    non_finite_at_start_ = report_stand_in_->non_finite();
+    report_statements_at_start_ = report_stand_in_->statements();
+    plot_statements_at_start_ = plot_stand_in_->statements();
+    plot_open_at_start_ = real_plot_ != nullptr;
+  }
+
+
+ private:
+  enum class Phase { None, Copying, EchoOnly, Running };
+
+  void put_plot_stand_in() {
+    auto u = OutputUnit::discarding("plot file");
+    plot_stand_in_ = u.get();
+    plot_stand_in_owner_ = std::move(u);
+    st_.units.plot = nullptr;
+    if (real_plot_) st_.units.plot = std::move(plot_stand_in_owner_);
+  }
+
+  // The report and plot units of the run back in the run state, as one
+  // thread has them.
+  void restore_units() {
+    give_back_scratch_file_reader();
+    st_.units.report = std::move(real_report_);
+    spare_report_.reset();
+    report_stand_in_ = nullptr;
+    st_.units.plot = std::move(real_plot_);  // none when no case opened it
+    plot_stand_in_ = nullptr;
+  }
+
+  void give_back_scratch_file_reader() {
+    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
+  }
+
+  // The case the loop is in, handed to the workers (or written as its echo
+  // alone) as far as it got.
+  void hand_over_current() {
+    give_back_scratch_file_reader();
+    if (!current_) return;
+    std::unique_ptr<CaseJob> job = std::move(current_);
+    if (phase_ == Phase::Copying) {
+      job->echo = std::exchange(st_.units.report, std::move(spare_report_));
+    } else if (phase_ == Phase::Running) {
+      job->runs = true;
+      take_plot_file_opened_by_case();
+      // Run whole, the case that opens the plot file wrote its own pages to it.
+      job->plot_pages = carry_ahead_ ? real_plot_ != nullptr : plot_open_at_start_;
+      if (stopped_) {
+        job->stops_run = true;
+        // Run whole, or read no further than its reservoir input, the case
+        // wrote what the rerun is to write before it stops; a carried part
+        // that stopped in the economic input wrote less, but its rerun meets
+        // the same error at the same read.
+        if (!carry_ahead_ || !past_pattern_input_) {
+          job->report_statements = report_stand_in_->statements() - report_statements_at_start_;
+          job->plot_statements = plot_stand_in_->statements() - plot_statements_at_start_;
+        }
+      }
+    }
+    phase_ = Phase::None;
+    writer_.submit(std::move(job));
+  }
+
+  // The first plotting case opens the plot file and writes its own pages to
+  // it (no case before it has any); later cases' pages come through the jobs.
+  void take_plot_file_opened_by_case() {
+    if (st_.units.plot && st_.units.plot.get() != plot_stand_in_) {
+      real_plot_ = std::move(st_.units.plot);
+      st_.units.plot = std::move(plot_stand_in_owner_);
+    }
+  }
+
+  RunState& st_;
+  bool carry_ahead_;
+  ParallelRunSeams seams_;
+  RecordingUnits units_;
+  std::unique_ptr<OutputUnit> real_report_, real_plot_;
+  OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
+  std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
+  OutputUnit* plot_stand_in_ = nullptr;
+  std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
+  std::unique_ptr<CaseJob> current_;
+  std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
+  std::string copied_records_;                      // of the case being copied
+  Phase phase_ = Phase::None;
+  long cases_ = 0;
+  long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
+  long non_finite_at_start_ = 0;
+  bool past_pattern_input_ = false;
+  bool plot_open_at_start_ = false;
+  bool stopped_ = false;  // the loop stopped on an error
+  CaseWriter writer_;  // last: its threads end before the rest goes
+};
+
 }  // namespace
 
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
@@ -541,7 +584,7 @@ void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase
   // Fewer threads where the memory the run can get holds no more.
   jobs = fit_threads_to_memory(jobs);
   if (jobs < 2) return run_cases(st, warnings, after_case);
-  ParallelRun run(st, jobs, carry_ahead, seams);
+  ParallelRun run(st, jobs, carry_ahead, seams, warnings);
   run.run(warnings, after_case);
 }
 
