@@ -166,7 +166,7 @@ std::string read_part_file(const std::string& path) {
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got == 0) break;
     if (got < 0) {
-      if (errno != EINTR) fail_errno(path, line, "read failed", errno, kPartFile);
+      if (errno != EINTR) fail_errno(path, 0, "read failed", errno, kPartFile);
       stop_if_signalled("while reading the part file", path);
       continue;
     }
