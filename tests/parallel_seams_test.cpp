@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export/html_report.h"
@@ -225,6 +227,44 @@ TEST(ParallelSeams, AMonteCarloStoppedInTheMiddleOfAWaveKeepsWholeRowsAndNoTempo
   // No file of the run's own under a temporary name.
   for (const auto& e : fs::recursive_directory_iterator(dir.path()))
     EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+}
+
+// Each sample's figures, as the sink gets them.
+struct SampleRows : MonteCarloSink {
+  std::vector<std::string> rows;
+  void start(const std::vector<std::string>&) override {}
+  void start_case(const MonteCarloCase&) override {}
+  void sample(const MonteCarloCase& c, long long s, std::span<const float> in, const SweepOutcome& o) override {
+    std::string r = std::to_string(c.number) + " " + std::to_string(s);
+    for (float v : in) r += " " + std::to_string(v);
+    rows.push_back(r + " " + std::to_string(o.mean_dcf));
+  }
+  void end_case(const MonteCarloCase&) override {}
+};
+
+TEST(ParallelSeams, AMonteCarloWorkerOutOfMemoryLeavesItsChunkToTheCallingThread) {
+  TempDir dir;
+  const std::string deck = (dir / "deck.dat").string();
+  testing::write_file(deck, read_file(kExamples / "economics_two_cases.dat") +
+                                read_file(kExamples / "economics_unprofitable.dat"));
+  const std::thread::id caller = std::this_thread::get_id();
+  auto run = [&](const std::function<bool(long long sample)>& fails) {
+    MonteCarloPlan plan;
+    std::string error;
+    EXPECT_TRUE(make_monte_carlo_plan(3000, 9, {}, plan, error)) << error;
+    plan.jobs = 4;
+    plan.after_sample = [&](long, long long sample) {
+      if (std::this_thread::get_id() != caller && fails(sample)) throw std::bad_alloc();
+    };
+    SampleRows rows;
+    DeckWarnings warnings;
+    run_monte_carlo(deck, plan, rows, warnings);
+    return rows.rows;
+  };
+  const auto whole = run([](long long) { return false; });
+  ASSERT_EQ(whole.size(), 6000u);
+  EXPECT_EQ(run([](long long s) { return s == 700; }), whole);
+  EXPECT_EQ(run([](long long) { return true; }), whole);  // every worker stops: the calling thread runs all
 }
 
 // The temporary files of the exports are made in TMPDIR, as the case
