@@ -31,6 +31,8 @@
 #include "run/parallel_cases.h"
 #include "run/thread_memory.h"
 #include "studies/monte_carlo.h"
+#include "studies/sweep.h"
+#include "studies/sweep_plan.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 
@@ -265,6 +267,33 @@ TEST(ParallelSeams, AMonteCarloWorkerOutOfMemoryLeavesItsChunkToTheCallingThread
   ASSERT_EQ(whole.size(), 6000u);
   EXPECT_EQ(run([](long long s) { return s == 700; }), whole);
   EXPECT_EQ(run([](long long) { return true; }), whole);  // every worker stops: the calling thread runs all
+}
+
+TEST(ParallelSeams, ASweepWorkerOutOfMemoryLeavesItsRunToTheCallingThread) {
+  std::vector<SweptInput> plan(2);
+  std::string error;
+  ASSERT_TRUE(parse_vary("PERM=250:750:9", plan[0], error)) << error;
+  ASSERT_TRUE(parse_vary("DISCNT=0.05:0.15:7", plan[1], error)) << error;
+  const std::string deck = read_file(kExamples / "economics_two_cases.dat") + read_file(kExamples / "plots.dat");
+  const std::thread::id caller = std::this_thread::get_id();
+  // Each run's outcome, in the order of the list of runs.
+  auto run = [&](const std::function<bool(std::size_t run)>& fails) {
+    SweepComputation out;
+    compute_sweep(InputUnit::from_string("deck.dat", deck), plan, 4, SweepShard{}, out, nullptr, [&](std::size_t r) {
+      if (std::this_thread::get_id() != caller && fails(r)) throw std::bad_alloc();
+    });
+    std::vector<std::string> rows;
+    for (const SweepCase& c : out.results.cases)
+      for (const SweepSeries& series : c.inputs)
+        for (const SweepRun& r : series.runs)
+          rows.push_back(std::to_string(c.number) + " " + series.label + " " + std::to_string(r.value) + " " +
+                         std::to_string(r.outcome.mean_dcf) + " " + std::to_string(r.outcome.rate_of_return));
+    return rows;
+  };
+  const auto whole = run([](std::size_t) { return false; });
+  ASSERT_GT(whole.size(), 30u);
+  EXPECT_EQ(run([](std::size_t r) { return r == 5; }), whole);
+  EXPECT_EQ(run([](std::size_t) { return true; }), whole);  // every worker stops: the calling thread runs all
 }
 
 // The temporary files of the exports are made in TMPDIR, as the case

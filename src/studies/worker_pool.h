@@ -47,6 +47,7 @@ class WorkerPool {
 
   // No thread could be started.
   bool empty() const { return threads_.empty(); }
+  std::size_t size() const { return threads_.size(); }
   void join() {
     for (std::thread& t : threads_)
       if (t.joinable()) t.join();
