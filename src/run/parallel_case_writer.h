@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "run/case_loop.h"
 #include "run/deck_warnings.h"
 #include "run/parallel_case_start.h"
-#include "run/parallel_cases.h"
+#include "run/parallel_run_seams.h"
 #include "run/recording_units.h"
 
 namespace pyrald {

@@ -17,11 +17,9 @@
 // hold what one thread leaves.
 #pragma once
 
-#include <functional>
-
-#include "records/case_records.h"
 #include "run/case_loop.h"
 #include "run/exit_status.h"
+#include "run/parallel_run_seams.h"
 
 namespace pyrald {
 
@@ -43,18 +41,8 @@ namespace pyrald {
 // to the calling thread and stops; when the calling thread runs out of
 // memory, the workers stop and it tries once more alone: only then is the
 // run out of memory.
-struct ParallelRunSeams;
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
                            bool carry_ahead = false, const ParallelRunSeams* seams = nullptr);
 
-// Where a test steps into a parallel run (a plain run has none).
-struct ParallelRunSeams {
-  // The start a case was learned to run from, as it is handed to a worker:
-  // a test changes it, as a case loop gone wrong would.
-  std::function<void(long number, CarriedRecords& start)> learned_start;
-  // Before a thread (a worker, or the calling thread) formats case
-  // 'number': a test throws std::bad_alloc there.
-  std::function<void(long number, bool on_worker)> formats;
-};
 
 }  // namespace pyrald
