@@ -227,24 +227,37 @@ unsigned job_count(int jobs) {
 
 // Runs the chunks on 'jobs' threads, each chunk into its own place; the
 // first failure (in chunk order) is thrown after every thread has stopped.
+// A worker out of memory leaves its chunk and stops; the calling thread runs
+// such chunks once the workers are done, and those no worker reached.
 void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups, const MonteCarloPlan& plan,
                 std::size_t columns, std::vector<std::unique_ptr<SampleJob>>& jobs) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
-  std::vector<std::pair<std::size_t, std::exception_ptr>> failures(jobs.size(),
-                                                                   {std::numeric_limits<std::size_t>::max(), nullptr});
-  auto work = [&](std::size_t w) {
-    for (std::size_t c; !stop && stop_signal() == 0 && (c = next.fetch_add(1)) < chunks.size();) {
+  std::vector<std::pair<std::size_t, std::exception_ptr>> failures(jobs.size(), {kNone, nullptr});
+  std::vector<std::size_t> left(jobs.size(), kNone);  // a chunk a worker had no memory for
+  auto run_chunk = [&](std::size_t c, std::unique_ptr<SampleJob>& job) {
+    return worker_failure([&] {
       Chunk& k = chunks[c];
       const std::size_t n = static_cast<std::size_t>(k.end - k.begin);
       k.inputs.assign(n * columns, 0.0f);
       k.outcomes.assign(n, {});
-      if (std::exception_ptr error = worker_failure([&] {
-            if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
-            for (std::size_t i = 0; i < n; ++i)
-              k.outcomes[i] =
-                  jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
-          })) {
+      if (!job) job = std::make_unique<SampleJob>(plan);
+      for (std::size_t i = 0; i < n; ++i) {
+        const long long sample = k.begin + static_cast<long long>(i);
+        k.outcomes[i] = job->run(setups[k.setup], sample, &k.inputs[i * columns]);
+        if (plan.after_sample) plan.after_sample(setups[k.setup].info.number, sample);
+      }
+    });
+  };
+  auto work_on = [&](std::size_t w, bool on_worker) {
+    for (std::size_t c; !stop && stop_signal() == 0 && (c = next.fetch_add(1)) < chunks.size();) {
+      if (std::exception_ptr error = run_chunk(c, jobs[w])) {
+        if (on_worker && is_out_of_memory(error)) {
+          jobs[w].reset();
+          left[w] = c;
+          return;
+        }
         failures[w] = {c, error};
         stop = true;
         return;
@@ -254,9 +267,21 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
   // A thread the system cannot create (a process limit) leaves its share to
   // the others; with none, the calling thread runs every chunk.
   const std::size_t threads = std::min(jobs.size(), chunks.size());
-  WorkerPool pool(threads > 1 ? static_cast<unsigned>(threads) : 0u, work);
-  if (pool.empty()) work(0);
+  WorkerPool pool(threads > 1 ? static_cast<unsigned>(threads) : 0u, [&](std::size_t w) { work_on(w, true); });
+  if (pool.empty()) work_on(0, false);
   pool.join();
+  if (std::find_if(left.begin(), left.end(), [&](std::size_t c) { return c != kNone; }) != left.end()) {
+    // The memory of every worker's records is free for the one thread left.
+    for (std::size_t w = 1; w < jobs.size(); ++w) jobs[w].reset();
+    for (std::size_t c : left) {
+      if (c == kNone || stop || stop_signal() != 0) continue;
+      if (std::exception_ptr error = run_chunk(c, jobs[0])) {
+        failures[0] = {c, error};
+        stop = true;
+      }
+    }
+    work_on(0, false);
+  }
   const auto first = std::min_element(failures.begin(), failures.end(),
                                       [](const auto& a, const auto& b) { return a.first < b.first; });
   if (first->second) std::rethrow_exception(first->second);

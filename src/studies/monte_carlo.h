@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct MonteCarloPlan {
   long long end_sample = -1;       // -1: to samples
   int jobs = 0;                    // threads; 0: one per core
   bool progress = false;           // a progress line on the error stream
+  // Where a test steps in (a run has none): called on the thread that ran
+  // it after every sample, with the case's number and the sample's.
+  std::function<void(long number, long long sample)> after_sample;
 };
 
 // Parses NAME=KIND(a,b[,c]). False with a one-line message when NAME is not a

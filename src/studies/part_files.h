@@ -63,6 +63,15 @@ void check_part_file(const OutputFiles& files, const std::string& dir, const std
 void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
                      std::string_view role);
 
+// No line of a part file is longer: a part's rows are far shorter, and a
+// file without line ends is refused before it fills the memory.
+inline constexpr std::size_t kLongestPartLine = std::size_t{1} << 20;
+
+// The bytes of one part file. Fatal, naming the file, when it is not a
+// regular file (refused before it is opened for reading: a FIFO would wait
+// for a writer), cannot be read, or holds a line longer than kLongestPartLine.
+std::string read_part_file(const std::string& path);
+
 // The part files (PREFIX-I-of-N.csv) in each directory, (path, bytes), in
 // order of their names. Fatal when a directory cannot be read.
 std::vector<std::pair<std::string, std::string>> read_part_files(const std::vector<std::string>& dirs,

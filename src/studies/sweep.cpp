@@ -180,12 +180,17 @@ std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono
 }
 
 // A stop signal ends every thread at its next run; 'done' counts the runs
-// finished.
+// finished. A worker out of memory leaves its run and stops; the calling
+// thread runs such runs once the workers are done, and those no worker
+// reached.
 std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
                                 const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
-                                std::atomic<std::size_t>& done, ProgressLine* progress) {
+                                std::atomic<std::size_t>& done, ProgressLine* progress,
+                                const std::function<void(std::size_t run)>& after_run) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::vector<SweepRun> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
+  std::vector<std::size_t> left(jobs, kNone);  // a run a worker had no memory for
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   const auto started = std::chrono::steady_clock::now();
@@ -194,16 +199,31 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
   };
-  auto work = [&](unsigned w) {
+  auto run_task = [&](std::size_t t, std::unique_ptr<SweepJob>& job) {
+    return worker_failure([&] {
+      const Task& k = tasks[t];
+      if (!job) job = std::make_unique<SweepJob>();
+      out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+      if (after_run) after_run(t);
+      ++done;
+      if (alone) show();
+    });
+  };
+  std::atomic<unsigned> workers_ended{0};
+  auto work_on = [&](unsigned w, bool on_worker) {
+    struct Ended {
+      std::atomic<unsigned>* count;
+      ~Ended() {
+        if (count) ++*count;
+      }
+    } ended{on_worker ? &workers_ended : nullptr};
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
-      const Task& k = tasks[t];
-      if (std::exception_ptr error = worker_failure([&] {
-            if (!job) job = std::make_unique<SweepJob>();
-            out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
-            ++done;
-            if (alone) show();
-          })) {
+      if (std::exception_ptr error = run_task(t, job)) {
+        if (on_worker && is_out_of_memory(error)) {
+          left[w] = t;
+          return;
+        }
         failures[w] = {t, error};
         stop = true;
         return;
@@ -212,17 +232,31 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   };
   // A thread the system cannot create (a process limit) leaves its share to
   // the workers there are; with none, the calling thread runs every task.
-  WorkerPool pool(jobs > 1 ? jobs : 0, work);
+  WorkerPool pool(jobs > 1 ? jobs : 0, [&](unsigned w) { work_on(w, true); });
   if (pool.empty()) {
     alone = true;
-    work(0);
+    work_on(0, false);
   }
   // The line is drawn here, by one thread, while the workers run.
-  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size() &&
+         workers_ended < pool.size()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     show();
   }
   pool.join();
+  if (std::find_if(left.begin(), left.end(), [](std::size_t t) { return t != kNone; }) != left.end()) {
+    alone = true;
+    std::unique_ptr<SweepJob> job;
+    for (std::size_t t : left) {
+      if (t == kNone || stop || stop_signal() != 0) continue;
+      if (std::exception_ptr error = run_task(t, job)) {
+        failures[0] = {t, error};
+        stop = true;
+      }
+    }
+    job.reset();
+    work_on(0, false);
+  }
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;
@@ -237,7 +271,8 @@ unsigned job_count(int wanted, std::size_t tasks) {
 }  // namespace
 
 void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
-                   SweepShard shard, SweepComputation& out, ProgressLine* progress) {
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress,
+                   const std::function<void(std::size_t run)>& after_run) {
   BaseRun base;
   // The warnings and the deck's name are the caller's even when a fatal error stops the base run.
   struct Handover {
@@ -268,7 +303,7 @@ void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput
   TaskFailure failure;
   std::atomic<std::size_t> done{0};
   const std::vector<SweepRun> outcomes =
-      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress);
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress, after_run);
   if (progress) progress->clear();  // blanked before any message
   stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
                     std::to_string(part.size()) + " runs: no sweep file is written");

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +34,12 @@ struct SweepComputation {
 // The sweep of the deck read from 'deck' (a file or a text) without writing
 // anything. jobs: runs at a time, 0 for one per core. Fatal errors are thrown
 // as a plain run throws them.
-// progress: a progress line to draw, or none.
+// progress: a progress line to draw, or none. after_run: where a test steps
+// in (a sweep has none), called on the thread that ran it after every varied
+// run, with the run's place in the list of runs.
 void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
-                   SweepShard shard, SweepComputation& out, ProgressLine* progress = nullptr);
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress = nullptr,
+                   const std::function<void(std::size_t run)>& after_run = {});
 
 // The line a finished sweep prints, ended by a newline.
 std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir);
