@@ -33,8 +33,9 @@ constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
      .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge), .adds = Adds::Files,
      .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
-             "files), never the deck, a directory or a device; each new file gets its name when the run ends, so "
-             "an old one survives a refused run.",
+             "files), never a directory, a block device or the deck; character devices and FIFOs are written in "
+             "place without --force. Each new file gets its name when the run ends, so an old one survives a "
+             "refused run.",
      .example = "pyrald --force deck.dat report.txt"},
     {.id = OptionId::Quiet, .name = "--quiet", .alias = "-q", .kind = ValueKind::None, .modes = kEveryMode,
      .help = "no progress line (shown only when the error stream is a terminal and the run takes longer than a "

@@ -38,7 +38,8 @@ constexpr std::string_view kStatuses[][2] = {
           "stderr)"},
     {"2", "an error stopped the run (reported on stderr)"},
     {"3", "an internal error of the program"},
-    {"128 + N", "stopped by signal N (SIGINT, SIGTERM, SIGHUP), every complete record written"},
+    {"128 + N", "stopped by signal N (SIGINT, SIGTERM, SIGHUP): the report and the plot file keep every complete "
+                 "record, no export is written"},
 };
 
 constexpr std::string_view kEndOfOptions = "ends the options: pyrald -- -deck.dat report.txt";
