@@ -103,7 +103,7 @@ constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Merge, .name = "--merge", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Merge),
      .picks_mode = true, .completion = Completion::Directory,
      .help = "with one or more PART_DIRs after it: joins the part files found in them into DIR, exactly the files "
-             "of the study done in one go.",
+             "of the study done in one go. The parts must be regular files.",
      .example = "pyrald --merge sens parts"},
     {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
      .example = ""},
