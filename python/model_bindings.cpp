@@ -28,6 +28,13 @@ bool text_column(std::string_view name) {
   return name == "title" || name.ends_with("_title") || name.ends_with("_code");
 }
 
+// The counting columns, integers also when a table has no rows.
+bool count_column(std::string_view name) {
+  for (std::string_view n : {"case", "entry", "year", "schedule_entries"})
+    if (name == n) return true;
+  return false;
+}
+
 bool is_flag(const TableCells::Cell& c) { return c.kind == Kind::Text && (c.text == "true" || c.text == "false"); }
 
 // A summary cell as a Python value: a real as the float written, a count as
@@ -57,7 +64,7 @@ py::dict row_dict(const TableCells& t, std::size_t row) {
 py::object column_of(const std::vector<const TableCells*>& tables, const std::vector<std::size_t>& rows,
                      std::size_t column, std::string_view name) {
   const std::size_t n = rows.size();
-  bool flags = n > 0, counts = n > 0, texts = text_column(name);
+  bool flags = n > 0, counts = n > 0 || count_column(name), texts = text_column(name);
   for (std::size_t i = 0; i < n; ++i) {
     if (!tables[i]) {
       flags = counts = false;
