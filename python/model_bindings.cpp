@@ -210,6 +210,14 @@ void def_case_model(py::module_& m) {
           },
           py::arg("inputs"), py::arg("values"), py::arg("yearly"), py::arg("jobs"));
 
+  // Every deck input: (name, meaning, sweepable), in deck order.
+  m.def("deck_inputs", [] {
+    py::list l;
+    for (const DeckInput& d : deck_inputs())
+      l.append(py::make_tuple(std::string(d.name), std::string(d.field->meaning), d.kind != DeckInput::Kind::Integer));
+    return l;
+  });
+
   m.def(
       "load_model",
       [](const std::string& name, const std::optional<py::bytes>& text, long number) {
