@@ -178,13 +178,15 @@ def optimize(deck, vary, objective="npv10", maximize=True, constraints=None, met
                 x[free] = xf
                 return one(x)
 
-            local = so.minimize(held, best[free], method="Powell", bounds=[bounds[j] for j in free])
+            with np.errstate(invalid="ignore", over="ignore"):  # an infeasible point scores inf
+                local = so.minimize(held, best[free], method="Powell", bounds=[bounds[j] for j in free])
             if local.fun < result.fun:
                 best[free] = local.x
     else:
         search.stage = "local"
         start = np.array(x0 if x0 is not None else [(lo + hi) / 2 for lo, hi in bounds], dtype=np.float64)
-        result = so.minimize(one, start, method=method, bounds=bounds, **options)
+        with np.errstate(invalid="ignore", over="ignore"):
+            result = so.minimize(one, start, method=method, bounds=bounds, **options)
         best = search.points(result.x)[0]
 
     history = search.history()
