@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "econ_analysis/econ_report.h"
 #include "embed/embedded_failure.h"
 #include "export/cashflow_table.h"
 #include "export/pattern_table.h"
@@ -44,6 +45,20 @@ void warn_of_non_finite(ModelRun& out, const CaseStart& start, long number) {
   w.non_finite_results({0, static_cast<int>(number), start.first_record + 1});
   out.outcome.warnings = w.text(start.deck_name);
   out.outcome.status = kExitWarning;
+}
+
+// The case as run_case runs it, but for the plot page, which no figure
+// reads (a quarter of a run's time goes to drawing it). The economic pages
+// are written, to the discarding report: a NaN or Infinity they show makes
+// the run's warning, as in a plain run.
+std::optional<RunEnd> run_case_unplotted(RunState& st, CaseIdentity& id) {
+  if (std::optional<RunEnd> end = run_case_pattern(st, id)) return end;
+  if (st.cc.IECON <= 0) return std::nullopt;
+  if (std::optional<RunEnd> end = run_case_analysis(st, id)) return end;
+  id.economics = false;  // until its pages are written
+  OUTE(st.writer, st.cc.LUOUT, st.econ, st.er);
+  id.economics = true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -148,7 +163,7 @@ ModelRun CaseModel::evaluate(const std::vector<SweptInput>& inputs, std::span<co
         const long non_finite_before = report.non_finite();
         CaseIdentity id;
         id.number = number_;
-        const std::optional<RunEnd> end = run_case(s, id);
+        const std::optional<RunEnd> end = run_case_unplotted(s, id);
         s.input_override = nullptr;
         // The base run reached the case's end, so its copy holds its records.
         if (end) throw std::logic_error("a case that ran to its end in the deck ended early");
