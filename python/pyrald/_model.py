@@ -139,7 +139,9 @@ class Model:
         given = dict(values or {})
         given.update(inputs)
         s = self._inputs(given)
-        run = self._core.evaluate(s, [float(v) for v in given.values()], bool(yearly))
+        numbers = [float(v) for v in given.values()]
+        _check_finite(list(given), np.array(numbers, dtype=np.float64).reshape(1, -1))
+        run = self._core.evaluate(s, numbers, bool(yearly))
         return Evaluation(run, given, settle(run.outcome), bool(yearly))
 
     def evaluate_many(self, table, jobs=None, yearly=False, errors="raise", frame=True):
@@ -155,6 +157,7 @@ class Model:
             raise ValueError("errors is 'raise' or 'keep'")
         names, values = _input_rows(table)
         s = self._inputs(names)
+        _check_finite(names, values)
         runs = self._core.evaluate_many(s, values.reshape(len(values), len(names)), bool(yearly),
                                         jobs_count(jobs))
         if errors == "raise":
@@ -180,6 +183,17 @@ def _model_from_source(name, text, case):
     m = Model.__new__(Model)
     m._load(name, text, case)
     return m
+
+
+def _check_finite(names, rows):
+    """A value a deck could not hold (NaN, an infinity, beyond float32's
+    range) is refused, naming its input."""
+    with np.errstate(over="ignore"):
+        bad = ~np.isfinite(rows.astype(np.float32))
+    if bad.any():
+        i, j = np.argwhere(bad)[0]
+        where = f" (row {i})" if len(rows) > 1 else ""
+        raise PyraldError(refusal(f"{names[j]}: {rows[i, j]!r}{where} is not a value a deck can hold"))
 
 
 def _input_rows(table):

@@ -135,6 +135,8 @@ def test_errors_and_warnings_come_as_a_runs_do(examples):
         (lambda: model.evaluate(PERMX=3.0), "'PERMX' is not an input"),
         (lambda: model.evaluate(ISTATE=3), "'ISTATE' is an integer"),
         (lambda: model.evaluate({"OILPM": 3}), "'OILPM' is an array: name one entry"),
+        (lambda: model.evaluate(PERM=float("nan")), "PERM: nan is not a value a deck can hold"),
+        (lambda: model.evaluate_many({"PERM": [300.0, 1e39]}), r"PERM: 1e\+39 \(row 1\) is not a value"),
     ]:
         with pytest.raises(pyrald.PyraldError, match=message):
             call()
