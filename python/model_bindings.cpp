@@ -142,6 +142,15 @@ void def_model_run(py::module_& m) {
   py::class_<ModelRun, std::shared_ptr<ModelRun>>(m, "ModelRun")
       .def_property_readonly("status", [](const ModelRun& r) { return r.outcome.status; })
       .def_property_readonly("outcome", [](const ModelRun& r) { return outcome_dict(r.outcome); })
+      // The error's text without its line end, "" for a run that did not fail.
+      .def_property_readonly("error",
+                             [](const ModelRun& r) {
+                               std::string e = r.outcome.error;
+                               while (!e.empty() && e.back() == '\n') e.pop_back();
+                               PyObject* text = PyUnicode_DecodeUTF8(e.data(), static_cast<py::ssize_t>(e.size()), "replace");
+                               if (!text) throw py::error_already_set();
+                               return py::reinterpret_steal<py::str>(text);
+                             })
       .def("figures", [](const ModelRun& r) { return r.summary.rows ? row_dict(r.summary, 0) : py::dict(); })
       .def("table", [](const ModelRun& r, const std::string& name) { return table_columns(table_named(r, name)); },
            py::arg("name"));

@@ -13,6 +13,7 @@ except ImportError:  # dicts of numpy arrays then
     _pandas = None
 
 YEARLY = ("pattern", "project", "cashflow")
+_CHUNK = 8192  # runs of evaluate_many held at a time as cells
 
 # Short names of the figures an objective is usually one of; any column of
 # summary.csv is a figure too, under its own name (new columns of the table
@@ -158,21 +159,30 @@ class Model:
         names, values = _input_rows(table)
         s = self._inputs(names)
         _check_finite(names, values)
-        runs = self._core.evaluate_many(s, values.reshape(len(values), len(names)), bool(yearly),
-                                        jobs_count(jobs))
-        if errors == "raise":
-            for i, r in enumerate(runs):
-                if r.status >= 2:
-                    error = PyraldError(r.outcome)
-                    error.row = i
-                    raise error
+        jobs = jobs_count(jobs)
+        # In chunks, so that a long table's figures are held as columns, not as every run's cells.
+        chunk = len(values) if not frame else _CHUNK
+        parts, evaluations = [], []
+        for start in range(0, len(values), chunk) if len(values) else [0]:
+            part = values[start:start + chunk]
+            runs = self._core.evaluate_many(s, part, bool(yearly), jobs)
+            if errors == "raise":
+                for i, r in enumerate(runs):
+                    if r.status >= 2:
+                        error = PyraldError(r.outcome)
+                        error.row = start + i
+                        raise error
+            if not frame:
+                evaluations += [Evaluation(r, zip(names, v), (), bool(yearly)) for r, v in zip(runs, part.tolist())]
+                continue
+            columns = {n: part[:, j] for j, n in enumerate(names)}
+            columns["status"] = np.array([r.status for r in runs], dtype=np.int64)
+            columns["error"] = np.array([r.error for r in runs], dtype=object)
+            columns.update(_columns(*_core.summary_columns(runs, self._core.base)))
+            parts.append(columns)
         if not frame:
-            return [Evaluation(r, zip(names, v), (), bool(yearly)) for r, v in zip(runs, values.tolist())]
-        columns = {n: values[:, j] for j, n in enumerate(names)}
-        columns["status"] = np.array([r.status for r in runs], dtype=np.int64)
-        columns["error"] = np.array([r.outcome["error"].decode("utf-8", "replace").rstrip("\n") for r in runs],
-                                    dtype=object)
-        columns.update(_columns(*_core.summary_columns(runs, self._core.base)))
+            return evaluations
+        columns = {n: np.concatenate([p[n] for p in parts]) for n in parts[0]}
         return _pandas.DataFrame(columns) if _pandas is not None else columns
 
     def __repr__(self):

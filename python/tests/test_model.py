@@ -114,11 +114,17 @@ def test_threads_and_batches_give_what_one_run_at_a_time_gives():
     assert all(same(a.cashflow["net_sales_mmusd"], b.cashflow["net_sales_mmusd"]) for a, b in zip(alone, listed))
 
 
-def test_the_interpreter_lock_is_free_while_a_batch_runs():
+def test_the_interpreter_lock_is_free_while_a_long_batch_runs_in_its_order():
     model = pyrald.Model(EXAMPLES / "plots.dat")
-    inside, length = counter_ticks_during(lambda: model.evaluate_many({"PERM": np.linspace(100, 900, 4000)}, jobs=1))
+    perm = np.linspace(100, 900, 9000)  # longer than one chunk of runs
+    got = []
+    inside, length = counter_ticks_during(lambda: got.append(model.evaluate_many({"PERM": perm}, jobs=1)))
     # With the lock held the counter would stand still for the whole batch.
     assert len(inside) > 0.2 * length / 0.001
+    frame = got[0]
+    assert np.array_equal(frame["PERM"], perm) and len(frame) == 9000
+    for row in (0, 8191, 8192, 8999):
+        assert frame["npv_10_pct_mmusd"][row] == model.evaluate(PERM=perm[row])["npv10"], row
 
 
 def test_errors_and_warnings_come_as_a_runs_do(examples):
