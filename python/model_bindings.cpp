@@ -153,7 +153,28 @@ void def_model_run(py::module_& m) {
                              })
       .def("figures", [](const ModelRun& r) { return r.summary.rows ? row_dict(r.summary, 0) : py::dict(); })
       .def("table", [](const ModelRun& r, const std::string& name) { return table_columns(table_named(r, name)); },
-           py::arg("name"));
+           py::arg("name"))
+      // The table's rows as the CSV export writes them, header first.
+      .def(
+          "csv",
+          [](const ModelRun& r, const std::string& name) {
+            const TableCells& t = table_named(r, name);
+            std::unique_ptr<CsvFile> f = CsvFile::create_in_memory(name + ".csv", t.header);
+            for (std::size_t row = 0; row < t.rows; ++row) {
+              for (std::size_t c = 0; c < t.header.size(); ++c) {
+                const TableCells::Cell& cell = t.at(row, c);
+                switch (cell.kind) {
+                  case Kind::Real: f->real(cell.real); break;
+                  case Kind::Integer: f->integer(cell.integer); break;
+                  case Kind::Text: f->text(cell.text); break;
+                  case Kind::Empty: f->empty(); break;
+                }
+              }
+              f->end_row();
+            }
+            return py::bytes(f->contents());
+          },
+          py::arg("name"));
 }
 
 void def_case_model(py::module_& m) {
