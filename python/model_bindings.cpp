@@ -4,6 +4,7 @@
 // written.
 #include <pybind11/numpy.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>

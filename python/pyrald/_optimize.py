@@ -150,6 +150,8 @@ def optimize(deck, vary, objective="npv10", maximize=True, constraints=None, met
     names = list(vary)
     bounds = []
     for n in names:
+        if isinstance(vary[n], str) or len(vary[n]) != 2:
+            _refuse(f"optimize: the range of {n} is (LOW, HIGH), not {vary[n]!r}")
         low, high = (float(v) for v in vary[n])
         if not low < high:
             _refuse(f"optimize: the range of {n} is LOW < HIGH, not {low:g} to {high:g}")
@@ -162,38 +164,37 @@ def optimize(deck, vary, objective="npv10", maximize=True, constraints=None, met
     jobs_count(jobs)  # checked here, before any run
     search = _Search(model, names, whole, objective, maximize, _constraints(constraints), jobs,
                      client, chunks)
-    one = lambda x: float(search.scores(x)[0])  # noqa: E731
+
+    def one(x):
+        return float(search.scores(x)[0])
 
     if method == "differential_evolution":
         result = so.differential_evolution(lambda x: search.scores(np.asarray(x).T), bounds, seed=seed,
                                            integrality=whole, vectorized=True, updating="deferred",
                                            polish=False, **options)
-        best = search.points(result.x)[0]
+        found = search.points(result.x)[0]
         free = [j for j, w in enumerate(whole) if not w]
         if polish and free and np.isfinite(result.fun):
             search.stage = "polish"
 
             def held(xf):
-                x = best.copy()
+                x = found.copy()
                 x[free] = xf
                 return one(x)
 
             with np.errstate(invalid="ignore", over="ignore"):  # an infeasible point scores inf
-                local = so.minimize(held, best[free], method="Powell", bounds=[bounds[j] for j in free])
-            if local.fun < result.fun:
-                best[free] = local.x
+                so.minimize(held, found[free], method="Powell", bounds=[bounds[j] for j in free])
     else:
         search.stage = "local"
         start = np.array(x0 if x0 is not None else [(lo + hi) / 2 for lo, hi in bounds], dtype=np.float64)
         with np.errstate(invalid="ignore", over="ignore"):
             result = so.minimize(one, start, method=method, bounds=bounds, **options)
-        best = search.points(result.x)[0]
 
     history = search.history()
     feasible = history[history["feasible"]]
     if feasible.empty:
         _refuse(f"optimize: no feasible point in {len(history)} evaluations")
-    # The best of every point evaluated: a polish that found no better leaves the search's.
+    # The best of every point evaluated, whichever stage met it.
     scored = search.sign * feasible["objective"].to_numpy()
     top = feasible.iloc[int(np.argmin(scored))]
     best = {n: float(top[n]) for n in names}

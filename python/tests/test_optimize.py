@@ -70,6 +70,7 @@ def test_a_local_method_and_the_refusals(model, grid):
     assert o.objective >= model.evaluate(QAIRIN=4000.0)["npv10"]
     for kwargs, message in [
         (dict(vary={"QAIRIN": (800, 200)}), "the range of QAIRIN is LOW < HIGH"),
+        (dict(vary={"QAIRIN": (200, 800, 5)}), r"the range of QAIRIN is \(LOW, HIGH\)"),
         (dict(vary={}), "vary names no input"),
         (dict(vary={"QAIRINX": (1, 2)}), "'QAIRINX' is not an input"),
         (dict(vary=VARY, objective="npv11"), "objective 'npv11' is not a figure"),
