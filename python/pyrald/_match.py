@@ -146,6 +146,10 @@ def match(deck, observed, vary, weights=None, case=1, x0=None, time=None, diff_s
     if time not in _TIME_COLUMNS or time not in obs.columns:
         _refuse(f"match: '{time}' is not a time column of the observed table (year, calendar_year or time_yr)")
     kind = _TIME_COLUMNS[time]
+    rows_of = "cashflow" if kind == "yearly" else "pattern"
+    if not len(model.base.columns(rows_of)["case"]):
+        _refuse(f"match: case {model.case} has no {rows_of} rows to match by {time}"
+                + (" (no economics: observe by time_yr)" if kind == "yearly" else ""))
     headers = {t: set(model.base.columns(t)) - {"case", "title"} for t in ("pattern", "project", "cashflow")}
     series = [_Series(c, kind, headers) for c in obs.columns if c != time]
     if not series:

@@ -90,6 +90,9 @@ def test_the_refusals(model, truth):
         kwargs.setdefault("vary", VARY)
         with pytest.raises(pyrald.PyraldError, match=message):
             pyrald.match(model, **kwargs)
+    without_economics = pyrald.Model(EXAMPLES / "economics_two_cases.dat", case=2)
+    with pytest.raises(pyrald.PyraldError, match=r"case 2 has no cashflow rows to match by year \(no economics"):
+        pyrald.match(without_economics, observed, vary=VARY)
     # Any column of the tables is a series too.
     produced = model.evaluate(SOI=0.66).project["oil_prod_mbbl"][:10]
     m = pyrald.match(model, observed[["year"]].assign(oil_prod_mbbl=produced), vary={"SOI": (0.5, 0.85)})
