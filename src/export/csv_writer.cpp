@@ -59,6 +59,15 @@ std::unique_ptr<CsvFile> CsvFile::create_in_memory(const std::string& path, std:
   return csv;
 }
 
+std::unique_ptr<CsvFile> CsvFile::capture(TableCells& into, std::span<const std::string_view> header) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, "table in memory"));
+  into.header.assign(header.begin(), header.end());
+  into.cells.clear();
+  into.rows = 0;
+  csv->cells_ = &into;
+  return csv;
+}
+
 std::string CsvFile::contents() {
   flush();
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
@@ -76,11 +85,19 @@ void CsvFile::separator() {
 }
 
 void CsvFile::text(std::string_view s) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Text, 0, 0, std::string(s)});
+    return;
+  }
   separator();
   row_ += csv_text(s);
 }
 
 void CsvFile::integer(int64_t v) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Integer, 0, v, {}});
+    return;
+  }
   separator();
   char buf[24];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -88,13 +105,27 @@ void CsvFile::integer(int64_t v) {
 }
 
 void CsvFile::real(float v) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Real, v, 0, {}});
+    return;
+  }
   separator();
   row_ += csv_real(v);
 }
 
-void CsvFile::empty() { separator(); }
+void CsvFile::empty() {
+  if (cells_) {
+    cells_->cells.push_back({});
+    return;
+  }
+  separator();
+}
 
 void CsvFile::end_row() {
+  if (cells_) {
+    ++cells_->rows;
+    return;
+  }
   row_ += "\r\n";
   put(row_);
   row_.clear();

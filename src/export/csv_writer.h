@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/output_files.h"
 
@@ -24,6 +25,23 @@ std::string csv_quoted(std::string_view text);
 // blanks; then quoted as csv_quoted does.
 std::string csv_text(std::string_view text);
 
+// A table's cells as a table writer gives them, without their text: for a
+// caller that reads the figures in memory (an evaluator run many times).
+// The header's names live as long as the program (the tables' own).
+struct TableCells {
+  enum class Kind : unsigned char { Empty, Real, Integer, Text };
+  struct Cell {
+    Kind kind = Kind::Empty;
+    float real = 0;
+    int64_t integer = 0;
+    std::string text;
+  };
+  std::vector<std::string_view> header;
+  std::vector<Cell> cells;  // row after row, header.size() a row
+  std::size_t rows = 0;
+  const Cell& at(std::size_t row, std::size_t column) const { return cells[row * header.size() + column]; }
+};
+
 class CsvFile {
  public:
   // Creates a file that must not exist yet (or is replaced, see OutputFiles)
@@ -32,6 +50,8 @@ class CsvFile {
                                              std::span<const std::string_view> header);
   // A table kept in memory (contents()), for a file written whole.
   static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
+  // Rows kept as cells in 'into' (cleared first): nothing is formatted.
+  static std::unique_ptr<CsvFile> capture(TableCells& into, std::span<const std::string_view> header);
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -59,6 +79,7 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
+  TableCells* cells_ = nullptr;
   char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
 };
