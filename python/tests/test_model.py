@@ -147,7 +147,7 @@ def test_errors_and_warnings_come_as_a_runs_do(examples):
         with pytest.raises(pyrald.PyraldError, match=message):
             call()
     # Results with NaN or Infinity: status 1 and the plain run's warning, naming the case's title record.
-    with pytest.warns(pyrald.DeckWarning, match=r"case 2 \(record \d+\): its\s+results hold non-finite"):
+    with pytest.warns(pyrald.DeckWarning, match=r"case 2 \(record \d+\): its\s+results\s+hold\s+non-finite"):
         e = model.evaluate(PORO=2.0)
     assert e.status == 1 and e.warnings
     assert model.evaluate_many({"PORO": [0.3, 2.0]})["status"].tolist() == [0, 1]
