@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "studies/monte_carlo.h"
+#include "studies/monte_carlo_command.h"
 #include "ten_case_deck.h"
 #include "cli/options.h"
 

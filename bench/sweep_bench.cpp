@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "studies/sweep.h"
+#include "studies/sweep_command.h"
 #include "ten_case_deck.h"
 
 namespace {

@@ -28,5 +28,7 @@ py::dict outcome_dict(const pyrald::EmbeddedOutcome& o);
 void def_runs(py::module_& m);     // run, explain, the output directory of a run
 void def_studies(py::module_& m);  // sweep, monte_carlo, the merges, the whole numbers they take
 void def_tables(py::module_& m);   // read_csv
+void def_models(py::module_& m);   // the in-memory model of a case
+void def_charts(py::module_& m);   // the chart of a history match
 
 }  // namespace pyrald_python

@@ -268,7 +268,8 @@ TEST(DriverOptions, TheHelpTextGivesEveryStatus) {
   EXPECT_NE(joined.find("Exit status: 0 the whole deck was run; 1 the run finished, but part of its work is "
                         "missing or not to be trusted (each cause a warning on stderr); 2 an error stopped the run "
                         "(reported on stderr); 3 an internal error of the program; 128 + N stopped by signal N "
-                        "(SIGINT, SIGTERM, SIGHUP), every complete record written."),
+                        "(SIGINT, SIGTERM, SIGHUP): the report and the plot file keep every complete record, no "
+                        "export is written."),
             std::string::npos)
       << help;
   for (std::size_t at = 0, nl; (nl = help.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -12,6 +12,7 @@
 namespace pyrald {
 namespace {
 
+using testing::private_full_device;
 using testing::read_file;
 using testing::run_pyrald;
 using testing::Streams;
@@ -93,9 +94,11 @@ TEST(ClosedStreams, ClosedInputAtAPromptIsTheEndOfInput) {
 }
 
 TEST(FullOutput, HelpAndVersionReportAWriteError) {
-  TempDir dir;
+  TempDir dir, devices;
+  const std::string full = private_full_device(devices.path());
+  if (full.empty()) GTEST_SKIP() << "a private full device (mknod) needs root";
   for (const char* option : {"--help", "--version"}) {
-    auto r = run_pyrald(dir.path(), {option}, "", 0, {{}, "/dev/full"});
+    auto r = run_pyrald(dir.path(), {option}, "", 0, {{}, full});
     EXPECT_EQ(r.status, 2) << option;
     EXPECT_EQ(r.err, "pyrald: standard output: write failed: No space left on device\n") << option;
   }
@@ -103,7 +106,7 @@ TEST(FullOutput, HelpAndVersionReportAWriteError) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: pyrald")) << help.out;  // its statuses: DriverOptions
   // The prompts of a run going to a full device are a write error too.
-  auto prompted = run_pyrald(dir.path(), {}, "deck.dat\n", 0, {{}, "/dev/full"});
+  auto prompted = run_pyrald(dir.path(), {}, "deck.dat\n", 0, {{}, full});
   EXPECT_EQ(prompted.status, 2);
   EXPECT_NE(prompted.err.find("console output"), std::string::npos) << prompted.err;
 }

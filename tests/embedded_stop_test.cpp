@@ -65,7 +65,7 @@ TEST(EmbeddedStop, EachCallEndsAsSigintEndsTheCommandLineAndTheNextOneRuns) {
     const Ended stopped = call();
     clear_stop_request();
     EXPECT_EQ(stopped.status, 128 + SIGINT);
-    EXPECT_EQ(stopped.error, "pyrald: " + kPlots + ": stopped by SIGINT before case 1\n");
+    EXPECT_EQ(stopped.error, "pyrald: " + kPlots + ": stopped by SIGINT while opening the input deck\n");
     const Ended again = call();
     EXPECT_EQ(again.status, 0) << again.error;
   }

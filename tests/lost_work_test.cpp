@@ -189,8 +189,10 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
     Surroundings around;
     int status;
     std::string err = {}, out = {};  // err: unwrapped; out: what stdout got
+    bool onto_full_device = false;     // stdout is the private full device
   };
-  TempDir scratch_dir;
+  TempDir scratch_dir, devices;
+  const std::string full = testing::private_full_device(devices.path());
   const std::string sweep_line = "pyrald: sweep of 2 cases, 1 input: 6 runs written to s\n";
   const Env envs[] = {
       {"--help into a closed pipe", {"--help"}, {}, {.stdout_broken_pipe = true}, 2,
@@ -198,7 +200,7 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
       {"--version into a closed pipe", {"--version"}, {}, {.stdout_broken_pipe = true}, 2,
        "pyrald: standard output: write failed: Broken pipe\n"},
       {"sweep summary onto a full disk", {"--sweep", "s", "--vary", "PERM=250:750:3", "deck.dat"},
-       {.stdout_to = "/dev/full"}, {}, 2, "pyrald: standard output: write failed: No space left on device\n"},
+       {.stdout_to = full}, {}, 2, "pyrald: standard output: write failed: No space left on device\n", "", true},
       // No thread can be made: the calling thread runs every task.
       {"sweep without new threads", {"--sweep", "s", "--vary", "PERM=250:750:3", "--jobs", "4", "deck.dat"},
        // (The leak checker of a sanitizer build needs a thread of its own at the end.)
@@ -211,8 +213,10 @@ TEST(LostWork, EnvironmentsThatFailAreReportedNeverAborted) {
   const bool without_threads = testing::runs_without_new_threads();
   if (!without_threads)
     std::printf("the runs without new threads are skipped: user nobody cannot reach %s\n", PYRALD_BINARY);
+  if (full.empty()) std::printf("the run onto a full device is skipped: a private one (mknod) needs root\n");
   for (const Env& e : envs) {
     if (e.around.no_new_threads && !without_threads) continue;
+    if (e.onto_full_device && full.empty()) continue;
     TempDir dir;
     write_file(dir / "deck.dat", kA + kA);
     const auto r = run_pyrald(dir.path(), e.args, "", 0, e.streams, e.around);

@@ -43,5 +43,28 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
 }
 
+// The line that tells what was written is the run's one account of it: when
+// standard output cannot take it, the run, its part and its merge fail as a
+// sweep does, their files kept.
+TEST(MonteCarloShards, ALineThatCannotBeWrittenIsAnError) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/economics_two_cases.dat";
+  const std::vector<std::string> plan = {"--samples", "5", "--seed", "3", deck};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), plan.begin(), plan.end());
+    return args;
+  };
+  const std::vector<std::string> commands[] = {
+      with({"--monte-carlo", "whole"}), with({"--monte-carlo", "parts", "--shard", "1/1"}),
+      {"--merge", "merged", "parts"}};
+  const char* written[] = {"whole/summary.csv", "parts/monte-carlo-part-1-of-1.csv", "merged/summary.csv"};
+  for (std::size_t i = 0; i < std::size(commands); ++i) {
+    const auto r = run_pyrald(dir.path(), commands[i], "", 0, {}, {.stdout_broken_pipe = true});
+    EXPECT_EQ(r.status, 2) << commands[i][0] << "\n" << r.err;
+    EXPECT_NE(r.err.find("pyrald: standard output: write failed: Broken pipe"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / written[i])) << written[i];
+  }
+}
+
 }  // namespace
 }  // namespace pyrald

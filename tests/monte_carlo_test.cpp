@@ -14,7 +14,7 @@
 
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_draws.h"
-#include "export/monte_carlo_stats.h"
+#include "studies/monte_carlo_stats.h"
 #include "support/csv_reader.h"
 #include "support/run_binary.h"
 #include "support/xml_check.h"

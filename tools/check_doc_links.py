@@ -26,6 +26,20 @@ def prose_lines(text):
             yield n, re.sub(r'`[^`]*`', '``', line)
 
 
+def prose(text):
+    """The whole text with its fenced code blocks blanked and its inline code
+    emptied, every line break kept where it was, so that a link written over
+    two lines is read whole and an offset still tells its line."""
+    lines, fenced = [], False
+    for line in text.split('\n'):
+        if FENCE.match(line):
+            fenced = not fenced
+            lines.append('')
+        else:
+            lines.append('' if fenced else line)
+    return re.sub(r'`[^`]*`', lambda m: '``' + '\n' * m.group(0).count('\n'), '\n'.join(lines))
+
+
 def anchors(path):
     """The anchors of a file's headings: lower case, punctuation dropped,
     blanks as hyphens, a repeated heading numbered -1, -2, ..."""
@@ -57,19 +71,19 @@ def main():
     for md in markdown_files(root):
         with open(md, encoding='utf-8') as f:
             text = f.read()
-        for n, line in prose_lines(text):
-            for m in LINK.finditer(line):
-                target = m.group(1)
-                if re.match(r'^[a-z]+:', target):
-                    continue
-                links += 1
-                where = f'{os.path.relpath(md, root)}:{n}'
-                file_part, _, anchor = target.partition('#')
-                dest = os.path.normpath(os.path.join(os.path.dirname(md), file_part)) if file_part else md
-                if not os.path.exists(dest):
-                    broken.append(f'{where}: {target}: no such file')
-                elif anchor and (not dest.endswith('.md') or anchor not in anchors(dest)):
-                    broken.append(f'{where}: {target}: no heading #{anchor} in {os.path.relpath(dest, root)}')
+        body = prose(text)
+        for m in LINK.finditer(body):
+            target = m.group(1)
+            if re.match(r'^[a-z]+:', target):
+                continue
+            links += 1
+            where = f'{os.path.relpath(md, root)}:{body.count(chr(10), 0, m.start()) + 1}'
+            file_part, _, anchor = target.partition('#')
+            dest = os.path.normpath(os.path.join(os.path.dirname(md), file_part)) if file_part else md
+            if not os.path.exists(dest):
+                broken.append(f'{where}: {target}: no such file')
+            elif anchor and (not dest.endswith('.md') or anchor not in anchors(dest)):
+                broken.append(f'{where}: {target}: no heading #{anchor} in {os.path.relpath(dest, root)}')
     for line in broken:
         print(line)
     print(f'doc links: {len(broken)} of {links} broken' if broken else f'doc links: all {links} resolve')

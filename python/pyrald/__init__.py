@@ -7,6 +7,10 @@
     explain(deck)                      the deck's values as read and as used
     merge(out_dir, *part_dirs)         joins parts done with --shard I/N
     read_table(path)                   a CSV table the program wrote
+    Model(deck, case=1)                one case in memory: evaluate(**inputs)
+    optimize(deck, vary={...}, objective="npv10")
+                                       the best design (SciPy; client=: on Dask)
+    match(deck, observed, vary={...})  a history match (least squares)
 
 Results are the command line's files, byte for byte; warnings come as
 DeckWarning, errors as PyraldError, both with the deck record."""
@@ -19,5 +23,8 @@ from ._sweep import Sweep, sweep
 from ._merge import merge
 from ._explain import Explanation, explain
 from ._tables import read_table
+from ._model import Evaluation, Model
+from ._optimize import Optimum, optimize
+from ._match import Match, match
 
-__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]
+__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning", "Model", "Evaluation", "optimize", "Optimum", "match", "Match"]

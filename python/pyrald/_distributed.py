@@ -36,3 +36,26 @@ def sweep_parts(client, name, text, texts, jobs, chunks=None):
 
 def monte_carlo_parts(client, part, name, text, samples, seed, dists, jobs, chunks=None):
     return _parts(client, "monte-carlo", part, (name, text, samples, seed, dists, jobs), chunks)
+
+
+def _model_chunk(model, table):
+    # On a worker: the rows of one chunk of points, as evaluate_many gives them.
+    return model.evaluate_many(table, jobs=1, errors="keep")
+
+
+def model_frames(client, model, table, chunks=None):
+    """The frames of evaluate_many over the rows of table, cut into chunks
+    that go to the workers (model: the Model, scattered), in order."""
+    import numpy as np
+
+    if chunks is None:
+        chunks = 4 * max(1, len(client.scheduler_info().get("workers", {})))
+    rows = len(next(iter(table.values())))
+    cuts = np.array_split(np.arange(rows), max(1, min(int(chunks), rows)))
+    study = uuid.uuid4().hex
+    futures = [
+        client.submit(_model_chunk, model, {n: np.asarray(v)[c] for n, v in table.items()},
+                      key=f"pyrald-model-{i}-{study}")
+        for i, c in enumerate(cuts) if len(c)
+    ]
+    return client.gather(futures)

@@ -52,3 +52,14 @@ def test_a_dask_monte_carlo_equals_the_one_machine_run(client, examples, chunks)
     alone = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist)
     spread = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist, client=client, chunks=chunks)
     assert files_of(spread.directory) == files_of(alone.directory)
+
+
+def test_an_optimisation_on_the_cluster_is_the_one_machine_optimisation(client, examples):
+    vary = {"WELLS": (1, 12), "QAIRIN": (200, 8000)}
+    deck = examples / "economics_two_cases.dat"
+    alone = pyrald.optimize(deck, vary=vary, seed=5, maxiter=15)
+    with distributed.get_task_stream(client) as stream:
+        spread = pyrald.optimize(deck, vary=vary, seed=5, maxiter=15, client=client, chunks=3)
+    assert spread.inputs == alone.inputs and spread.objective == alone.objective
+    assert spread.history.equals(alone.history)
+    assert len({t["worker"] for t in stream.data if "pyrald-model" in str(t.get("key"))}) > 1

@@ -1,7 +1,8 @@
-"""The exceptions the README documents are the ones raised: PyraldError
-with the command line's message for a failed merge, a deck a run stops at
-(explain included) and a whole number out of its limits; no temporary
-directory is left by a call that fails. And __version__ is the program's."""
+"""The exceptions the user manual (docs/manual/python.md) documents are the
+ones raised: PyraldError with the command line's message for a failed merge,
+a deck a run stops at (explain included) and a whole number out of its
+limits; no temporary directory is left by a call that fails. And __version__
+is the program's."""
 
 import tempfile
 

@@ -21,6 +21,8 @@ CALLS = {
     "sweep": lambda: pyrald.sweep(EXAMPLES / "plots.dat", vary={"PERM": (250, 750, 50000)}, jobs=2),
     "monte_carlo": lambda: pyrald.monte_carlo(EXAMPLES / "plots.dat", 10**6, jobs=2),
     "monte_carlo alone": lambda: pyrald.monte_carlo(EXAMPLES / "plots.dat", 10**6, jobs=1),
+    "Model.evaluate_many": lambda: pyrald.Model(EXAMPLES / "plots.dat").evaluate_many(
+        {"PERM": [250.0, 750.0] * 200000}, jobs=2),
 }
 
 

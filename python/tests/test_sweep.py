@@ -46,7 +46,7 @@ def test_four_shards_under_gnu_parallel_merge_to_the_whole_sweep(whole, examples
     if shutil.which("parallel") is None:
         pytest.skip("GNU parallel is not installed (Debian: parallel)")
     cmd = [BINARY, "--sweep", str(tmp_path / "parts"), *vary_args(), "--shard", "{}/4", str(examples / "plots.dat")]
-    # As the README has it: -q passes each argument as it stands.
+    # As the user manual (docs/manual/studies.md) has it: -q passes each argument as it stands.
     subprocess.run(["parallel", "-q", "--will-cite", "--halt", "now,fail=1", *cmd, ":::", "1", "2", "3", "4"],
                    check=True, capture_output=True, timeout=120)
     assert sorted(p.name for p in (tmp_path / "parts").iterdir()) == [f"sweep-part-{i}-of-4.csv" for i in (1, 2, 3, 4)]

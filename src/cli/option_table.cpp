@@ -33,8 +33,9 @@ constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
      .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge), .adds = Adds::Files,
      .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
-             "files), never the deck, a directory or a device; each new file gets its name when the run ends, so "
-             "an old one survives a refused run.",
+             "files), never a directory, a block device or the deck; character devices and FIFOs are written in "
+             "place without --force. Each new file gets its name when the run ends, so an old one survives a "
+             "refused run.",
      .example = "pyrald --force deck.dat report.txt"},
     {.id = OptionId::Quiet, .name = "--quiet", .alias = "-q", .kind = ValueKind::None, .modes = kEveryMode,
      .help = "no progress line (shown only when the error stream is a terminal and the run takes longer than a "
@@ -90,7 +91,8 @@ constexpr OptionEntry kOptions[] = {
      .max = kMaxJobs, .modes = in(Plain) | kStudies, .adds = Adds::Threads, .completion = Completion::Jobs,
      .help = "N runs at a time: with --sweep or --monte-carlo the varied runs or samples, in a plain run the cases "
              "(computed and formatted on N threads, written in deck order); default: one per core (a plain run "
-             "with --csv, --svg or --html: 1). The files and messages are the same for any N.",
+             "with --csv, --svg or --html: 1); an upper bound under a memory limit (RLIMIT_AS), which starts no more "
+             "threads than it holds. The files and messages are the same for any N.",
      .example = "pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat"},
     {.id = OptionId::Shard, .name = "--shard", .kind = ValueKind::Shard, .placeholder = "I/N", .max = kMaxShards,
      .modes = kStudies,
@@ -101,7 +103,7 @@ constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Merge, .name = "--merge", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Merge),
      .picks_mode = true, .completion = Completion::Directory,
      .help = "with one or more PART_DIRs after it: joins the part files found in them into DIR, exactly the files "
-             "of the study done in one go.",
+             "of the study done in one go. The parts must be regular files.",
      .example = "pyrald --merge sens parts"},
     {.id = OptionId::Timing, .name = "--timing", .kind = ValueKind::Text, .placeholder = "end|mid",
      .modes = in(Plain, Merge) | kStudies,

@@ -8,6 +8,10 @@
 namespace pyrald {
 namespace {
 
+// Texts are joined by appending, not as "text" + std::string: GCC 12 at -O3
+// inlines that form into a copy it cannot bound and warns falsely of an
+// overlap (-Wrestrict), which a Release build with warnings as errors fails.
+
 constexpr std::size_t kHelpWidth = 79;  // the --help text fits an 80-column terminal
 constexpr std::size_t kHelpGutter = 14;  // where the help of an option begins
 constexpr std::size_t kManualWidth = 78;
@@ -34,7 +38,8 @@ constexpr std::string_view kStatuses[][2] = {
           "stderr)"},
     {"2", "an error stopped the run (reported on stderr)"},
     {"3", "an internal error of the program"},
-    {"128 + N", "stopped by signal N (SIGINT, SIGTERM, SIGHUP), every complete record written"},
+    {"128 + N", "stopped by signal N (SIGINT, SIGTERM, SIGHUP): the report and the plot file keep every complete "
+                 "record, no export is written"},
 };
 
 constexpr std::string_view kEndOfOptions = "ends the options: pyrald -- -deck.dat report.txt";
@@ -51,7 +56,8 @@ std::string wrapped(std::string_view text, std::size_t first, std::size_t indent
     at = end + 1;
     if (word.empty()) continue;
     if (!line_empty && column + 1 + word.size() > width) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';
+      out.append(indent, ' ');
       column = indent;
       line_empty = true;
     }
@@ -137,7 +143,8 @@ std::string completed_as(Completion c, bool numbers) {
   for (const OptionEntry& o : option_table()) {
     const bool number = o.kind == ValueKind::Whole || o.kind == ValueKind::Shard;
     if (o.kind == ValueKind::None || o.completion != c || (c == Completion::Nothing && number != numbers)) continue;
-    out += (out.empty() ? "" : "|") + std::string(o.name);
+    if (!out.empty()) out += '|';
+    out += o.name;
   }
   return out;
 }
@@ -149,14 +156,14 @@ std::string usage_text() {
   out += wrapped(kDescription, 0, 0, kHelpWidth);
   std::string statuses = "Exit status:";
   for (std::size_t k = 0; k < std::size(kStatuses); ++k)
-    statuses += " " + std::string(kStatuses[k][0]) + " " + std::string(kStatuses[k][1]) +
-                (k + 1 < std::size(kStatuses) ? ";" : ".");
+    statuses.append(" ").append(kStatuses[k][0]).append(" ").append(kStatuses[k][1]).append(
+        k + 1 < std::size(kStatuses) ? ";" : ".");
   out += wrapped(statuses, 0, 0, kHelpWidth);
   out += "\nOptions (a value also as --csv=DIR):\n";
   for (const OptionEntry& o : option_table()) {
     std::string label(o.name);
-    if (!o.alias.empty()) label += ", " + std::string(o.alias);
-    if (!o.placeholder.empty()) label += " " + std::string(o.placeholder);
+    if (!o.alias.empty()) label.append(", ").append(o.alias);
+    if (!o.placeholder.empty()) label.append(" ").append(o.placeholder);
     out += help_entry(label, help_of(o), o.example);
   }
   return out + help_entry("--", kEndOfOptions, {});

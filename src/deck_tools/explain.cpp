@@ -16,6 +16,7 @@
 #include "io/blanks.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "io/temporary_file.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -339,8 +340,13 @@ class Explain {
 // problems (when given), so that a status of 2 never comes without its
 // reasons (a deck whose only case lacks its END record lists no record).
 int check_status(const std::string& deck_path, const std::string* text, std::FILE* problems = nullptr) {
-  std::FILE* sink = std::tmpfile();
-  if (!sink) return kExitInternal;
+  std::FILE* sink = nullptr;
+  try {
+    sink = create_temporary_file("deck check listing file").file;
+  } catch (const FatalError& e) {
+    std::fputs(e.what(), stderr);
+    return kExitFatal;
+  }
   const int checked = check_deck(deck_path, sink, text);
   if (checked != kExitNormal && problems) {
     std::rewind(sink);

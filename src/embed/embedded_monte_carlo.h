@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "embed/embedded_run.h"
+#include "embed/embedded_outcome.h"
+#include "studies/shards.h"
 
 namespace pyrald {
 

@@ -1,13 +1,13 @@
 #include "embed/embedded_run.h"
 
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "run/deck_warnings.h"
 #include "embed/embedded_failure.h"
+#include "embed/embedded_merge.h"
 #include "run/case_loop.h"
 #include "run/exit_status.h"
+#include "studies/sweep.h"
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
 #include "export/csv_export.h"
@@ -72,8 +72,8 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
   OutputFiles& outputs = st->units.files;
   DeckWarnings warnings;
   std::unique_ptr<CsvExport> csv;
-  embedded_reporting(
-      out,
+  embedded_call(
+      out, outputs,
       [&] {
         open_run_files(*st, deck, files);
         if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
@@ -91,30 +91,21 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
         close_run_files(*st, csv.get(), true);
         if (fatal && st->units.deck) out.warnings = warnings.text(st->units.deck->name());
       });
-  if (out.status != kExitNormal) {
-    end_outputs_after_failure(outputs, out);
-    return out;
-  }
-  out.warnings = warnings.text(st->units.deck->name());
-  out.status = warnings.any() ? kExitWarning : kExitNormal;
+  if (out.status == kExitNormal) end_with_warnings(out, warnings, st->units.deck->name());
   return out;
 }
 
 EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::string>& vary, int jobs,
                                SweepShard shard, const std::string& dir, std::string* part, bool force) {
-  EmbeddedOutcome out;
   std::vector<SweptInput> plan;
   std::string error;
-  if (!parse_sweep_plan(vary, plan, error)) {
-    out.status = kExitFatal;
-    out.error = "pyrald: " + error + "\n";
-    return out;
-  }
+  if (!parse_sweep_plan(vary, plan, error)) return refused(error);
+  EmbeddedOutcome out;
   SweepComputation sweep;
   OutputFiles files;
   files.replace(force);
-  embedded_reporting(
-      out,
+  embedded_call(
+      out, files,
       [&] {
         if (!deck.text) files.protect(deck.name);
         if (!part) check_sweep_directory(files, dir);
@@ -128,36 +119,17 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
         files.finish();
         out.message = sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, dir);
       },
+      // A varied run's failure is told alone: the base run's warnings do not stand before it.
       [&](bool fatal) {
         if (fatal && !sweep.base_done) out.warnings = sweep.warnings.text(sweep.deck_name);
       });
-  if (out.status != kExitNormal) {
-    end_outputs_after_failure(files, out);
-    return out;
-  }
-  out.warnings = sweep.warnings.text(sweep.deck_name);
-  out.status = sweep.warnings.any() ? kExitWarning : kExitNormal;
+  end_with_warnings(out, sweep.warnings, sweep.deck_name);
   return out;
 }
 
 EmbeddedOutcome merge_embedded(const std::vector<std::pair<std::string, std::string>>& parts,
                                const std::string& dir, bool force) {
-  EmbeddedOutcome out;
-  OutputFiles files;
-  files.replace(force);
-  embedded_reporting(
-      out,
-      [&] {
-        const MergedSweep merged = merge_sweep_parts(parts);
-        check_sweep_directory(files, dir);
-        files.begin_run();
-        write_sweep_files(files, dir, merged.results);
-        files.finish();
-        out.message = sweep_done_line(merged.results.cases.size(), merged.inputs, merged.runs, dir);
-      },
-      [](bool) {});
-  if (out.status != kExitNormal) end_outputs_after_failure(files, out);
-  return out;
+  return merge_parts_embedded(*sweep_merge(), parts, dir, force);
 }
 
 }  // namespace pyrald

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
-#include "io/fatal.h"
+#include "embed/embedded_outcome.h"
+#include "studies/shards.h"
 
 namespace pyrald {
 
@@ -17,15 +17,6 @@ namespace pyrald {
 struct DeckSource {
   std::string name;
   std::optional<std::string> text;
-};
-
-// How a run ended, as the command line would tell it.
-struct EmbeddedOutcome {
-  int status = 0;        // the exit status of the command line
-  std::string warnings;  // the warning lines (each ended by a newline)
-  std::string error;     // the error report, status 2 or 3
-  Problem problem;       // its parts (file and record), a fatal error only
-  std::string message;   // what the command line prints on standard output
 };
 
 struct EmbeddedRunFiles {

@@ -91,6 +91,15 @@ std::unique_ptr<CsvFile> CsvFile::create_in_memory(const std::string& path, std:
   return csv;
 }
 
+std::unique_ptr<CsvFile> CsvFile::capture(TableCells& into, std::span<const std::string_view> header) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, "table in memory"));
+  into.header.assign(header.begin(), header.end());
+  into.cells.clear();
+  into.rows = 0;
+  csv->cells_ = &into;
+  return csv;
+}
+
 std::string CsvFile::contents() {
   flush();
   return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
@@ -108,11 +117,19 @@ void CsvFile::separator() {
 }
 
 void CsvFile::text(std::string_view s) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Text, 0, 0, std::string(s)});
+    return;
+  }
   separator();
   row_ += csv_text(s);
 }
 
 void CsvFile::integer(int64_t v) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Integer, 0, v, {}});
+    return;
+  }
   separator();
   char buf[24];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -120,16 +137,28 @@ void CsvFile::integer(int64_t v) {
 }
 
 void CsvFile::real(float v) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Real, v, 0, {}});
+    return;
+  }
   separator();
   row_ += csv_real(v);
 }
 
 void CsvFile::fixed(double v, int decimals) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Fixed, 0, 0, {}, v, decimals});
+    return;
+  }
   separator();
   row_ += csv_fixed(v, decimals);
 }
 
 void CsvFile::exact(double v) {
+  if (cells_) {
+    cells_->cells.push_back({TableCells::Kind::Exact, 0, 0, {}, v, 0});
+    return;
+  }
   separator();
   if (std::isnan(v)) {
     row_ += "NaN";
@@ -152,9 +181,19 @@ bool read_csv_double(const std::string& text, double& v) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-void CsvFile::empty() { separator(); }
+void CsvFile::empty() {
+  if (cells_) {
+    cells_->cells.push_back({});
+    return;
+  }
+  separator();
+}
 
 void CsvFile::end_row() {
+  if (cells_) {
+    ++cells_->rows;
+    return;
+  }
   row_ += "\r\n";
   put(row_);
   row_.clear();

@@ -31,6 +31,27 @@ std::string csv_fixed(double value, int decimals);
 // Reads a double written by CsvFile::exact; false when the text is not one.
 bool read_csv_double(const std::string& text, double& v);
 
+// A table's cells as a table writer gives them, without their text: for a
+// caller that reads the figures in memory (an evaluator run many times).
+// The header's names live as long as the program (the tables' own).
+struct TableCells {
+  // Fixed: 'number' written with 'decimals' decimals (CsvFile::fixed);
+  // Exact: 'number' written to read back the same (CsvFile::exact).
+  enum class Kind : unsigned char { Empty, Real, Integer, Text, Fixed, Exact };
+  struct Cell {
+    Kind kind = Kind::Empty;
+    float real = 0;
+    int64_t integer = 0;
+    std::string text;
+    double number = 0;
+    int decimals = 0;
+  };
+  std::vector<std::string_view> header;
+  std::vector<Cell> cells;  // row after row, header.size() a row
+  std::size_t rows = 0;
+  const Cell& at(std::size_t row, std::size_t column) const { return cells[row * header.size() + column]; }
+};
+
 class CsvFile {
  public:
   // Creates a file that must not exist yet (or is replaced, see OutputFiles)
@@ -41,6 +62,8 @@ class CsvFile {
                                              const std::vector<std::string>& header);
   // A table kept in memory (contents()), for a file written whole.
   static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
+  // Rows kept as cells in 'into' (cleared first): nothing is formatted.
+  static std::unique_ptr<CsvFile> capture(TableCells& into, std::span<const std::string_view> header);
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -72,6 +95,7 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
+  TableCells* cells_ = nullptr;
   char* mem_buf_ = nullptr;
   std::size_t mem_len_ = 0;
 };

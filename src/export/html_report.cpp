@@ -18,6 +18,7 @@
 #include "export/svg_plots.h"
 #include "export/svg_writer.h"
 #include "io/fatal.h"
+#include "io/temporary_file.h"
 #include "io/units.h"
 #include "plot/plot_selection.h"
 
@@ -256,8 +257,7 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
 HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing)
     : dir_(dir), deck_(deck), path_(path_in(dir)), timing_(timing) {
   files.make_directory(dir, "HTML directory");
-  sections_ = std::tmpfile();
-  if (!sections_) fail_errno("scratch file", 0, "cannot create", errno, kRole);
+  sections_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
   // A deck read from a pipe cannot be read twice: it is named only.
   std::error_code ec;

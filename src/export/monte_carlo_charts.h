@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "export/monte_carlo_results.h"
-#include "export/monte_carlo_stats.h"
 
 namespace pyrald {
 

@@ -1,51 +1,73 @@
 // The files of a Monte Carlo run: samples.csv (one row per sample, streamed
 // as the samples come), summary.csv (per case and outcome) and per case an
 // S-curve and a histogram of the mean discounted cash flow,
-// case<N>-dcf-scurve.svg and case<N>-dcf-histogram.svg.
+// case<N>-dcf-scurve.svg and case<N>-dcf-histogram.svg. The figures of a
+// case over its samples come computed (MonteCarloCaseSummary): these files
+// only show them.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/csv_writer.h"
+#include "export/monte_carlo_charts.h"
 #include "export/monte_carlo_results.h"
-#include "export/sample_spill.h"
 #include "io/output_files.h"
 
 namespace pyrald {
+
+// An outcome of a sample as samples.csv and summary.csv have it. The
+// headline standard measures (worked in double) are summarised as floats.
+struct MonteCarloOutcome {
+  std::string name;
+  float (*value)(const SweepOutcome&, FlowTiming);
+  // The index of the sample's code in code_texts, or -1 for a figure.
+  int (*code)(const SweepOutcome&, FlowTiming);
+  // The outcome codes, which are counted apart and left out of the figures.
+  std::vector<std::string_view> code_texts;
+  bool chance_of_negative = false;  // summary.csv gives the share of samples below 0
+};
+
+// The outcomes in the order of the columns, the headline measures at 'timing'.
+std::vector<MonteCarloOutcome> monte_carlo_outcomes(FlowTiming timing);
+inline constexpr std::size_t kMonteCarloDcf = 3;  // mean_dcf_mmusd in monte_carlo_outcomes()
+// The report's figures, written to samples.csv as numbers whatever they hold.
+inline constexpr std::size_t kMonteCarloReportOutcomes = 7;
+
+// What summary.csv and the charts show of a case's samples.
+struct MonteCarloCaseSummary {
+  long long samples = 0;       // of the case
+  long long negative_dcf = 0;  // samples whose mean DCF was below 0
+  std::vector<OutcomeSummary> outcomes;  // one per monte_carlo_outcomes()
+  std::vector<long long> code_counts;    // one per code, the outcomes' codes in order
+  std::vector<long long> negatives;      // per outcome: valued samples below 0
+  DcfChartData dcf;
+};
 
 // Before anything runs: fatal when DIR cannot take the files or a Monte
 // Carlo file already there may not be replaced (see OutputFiles).
 void check_monte_carlo_directory(const OutputFiles& files, const std::string& dir);
 
-class MonteCarloFiles : public MonteCarloSink {
+class MonteCarloTables {
  public:
   // The directory is made and the tables created at start().
   // The headline standard measures follow 'timing'.
-  MonteCarloFiles(OutputFiles& files, std::string dir, FlowTiming timing = FlowTiming::end);
-  ~MonteCarloFiles() override;
-  void start(const std::vector<std::string>& input_names) override;
-  void start_case(const MonteCarloCase& c) override;
-  void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
-              const SweepOutcome& o) override;
-  void end_case(const MonteCarloCase& c) override;
+  MonteCarloTables(OutputFiles& files, std::string dir, FlowTiming timing = FlowTiming::end);
+  void start(const std::vector<std::string>& input_names);
+  // The sample's row of samples.csv.
+  void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs, const SweepOutcome& o);
+  // The case's rows of summary.csv, then its charts.
+  void end_case(const MonteCarloCase& c, const MonteCarloCaseSummary& s);
   void close();
-
-  long long samples_written() const { return samples_; }
-  // Over all cases: the samples whose mean DCF was below 0.
-  long long negative_dcf() const { return negative_total_; }
 
  private:
   OutputFiles& files_;
   std::string dir_;
   std::unique_ptr<CsvFile> samples_csv_, summary_csv_;
-  std::unique_ptr<SampleSpill> figures_;  // of the case in progress, one column per outcome
-  long long case_samples_ = 0, negative_ = 0, samples_ = 0, negative_total_ = 0;
-  std::vector<long long> code_counts_;
-  std::vector<long long> negatives_;  // per column, of the case in progress
   FlowTiming timing_;
-  struct Columns;
-  std::unique_ptr<Columns> columns_;
+  std::vector<MonteCarloOutcome> outcomes_;
 };
 
 }  // namespace pyrald

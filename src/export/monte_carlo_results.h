@@ -17,6 +17,17 @@ struct MonteCarloCase {
   float base_dcf_sd = 0;  // DCFSD of the report: its 90 % band is DCFAT - 1.22 and + 1.43 times it
 };
 
+// One outcome over the samples of a case: mean, standard deviation, standard
+// error of the mean and the P90 / P50 / P10 in the industry's sense (P90 is
+// exceeded with 90 % probability: the 10 % quantile), the outcome codes left
+// out.
+struct OutcomeSummary {
+  long long valued = 0;  // samples with a figure (not a code)
+  float mean = 0, sd = 0, sem = 0;  // sd and sem need two valued samples
+  float p90 = 0, p50 = 0, p10 = 0;
+  float min = 0, max = 0;
+};
+
 class MonteCarloSink {
  public:
   virtual ~MonteCarloSink() = default;

@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <stdexcept>
-
 #include "io/powers_of_ten.h"
-#include "io/real_field_in_record.h"
 
 namespace pyrald {
 namespace {
@@ -237,18 +234,6 @@ void edit_text_into(char* out, std::string_view s, int w) {
 std::string edit_integer(int32_t value, int w) {
   std::string out(static_cast<std::size_t>(std::max(w, 0)), ' ');
   edit_integer_into(out.data(), value, w);
-  return out;
-}
-
-// As the writer edits a field of a record: the fast path of the usual values
-// included, so that the tests and the sweep see what the reports get.
-std::string edit_real(float value, int w, int d) {
-  const std::size_t width = static_cast<std::size_t>(std::max(w, 0));
-  std::string out(width + kRecordSlack, ' ');
-  edit_real_into_record(out.data(), value, w, d);
-  if (out.find_first_not_of(' ', width) != std::string::npos)
-    throw std::logic_error("Fw.d editing wrote past its field");
-  out.resize(width);
   return out;
 }
 

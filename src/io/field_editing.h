@@ -3,7 +3,7 @@
 // the characters that are not blanks; the string forms are for tests and tools.
 // A field of a record being built is edited by edit_real_into_record
 // (io/real_field_in_record.h), which hands every value it does not edit itself
-// to edit_real_into; edit_real goes the same way.
+// to edit_real_into; edit_real, the string form, is there too.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,7 +16,6 @@ void edit_real_into(char* out, float value, int w, int d);  // Fw.d, ties toward
 void edit_text_into(char* out, std::string_view s, int w);  // Aw, w >= 0
 
 std::string edit_integer(int32_t value, int w);
-std::string edit_real(float value, int w, int d);
 std::string edit_text(std::string_view s, int w);  // w < 0: plain A
 
 }  // namespace pyrald

@@ -1,6 +1,7 @@
 // Fw.d editing of a field of a record being built, a word at a time: the
-// writer's inner loop. Only the usual case is edited here; the rest goes to
-// edit_real_into, which gives the same characters for every value.
+// writer's inner loop, and the same as a string (edit_real). Only the usual
+// case is edited here; the rest goes to edit_real_into, which gives the same
+// characters for every value.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "io/eight_digits.h"
 #include "io/field_editing.h"
@@ -164,6 +167,19 @@ inline bool edit_real_into_record(char* out, float value, const RealFieldShape& 
 
 inline bool edit_real_into_record(char* out, float value, int w, int d) {
   return edit_real_into_record(out, value, real_field_shape(w, d));
+}
+
+// The Fw.d field as a string, edited as the writer edits a field of a record
+// (the word-at-a-time path of the usual values included), so that the tests
+// and the tools see what the reports get.
+inline std::string edit_real(float value, int w, int d) {
+  const std::size_t width = static_cast<std::size_t>(std::max(w, 0));
+  std::string out(width + kRecordSlack, ' ');
+  edit_real_into_record(out.data(), value, w, d);
+  if (out.find_first_not_of(' ', width) != std::string::npos)
+    throw std::logic_error("Fw.d editing wrote past its field");
+  out.resize(width);
+  return out;
 }
 
 }  // namespace pyrald

@@ -14,6 +14,7 @@
 
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "io/temporary_file.h"
 
 namespace pyrald {
 
@@ -176,14 +177,33 @@ InputUnit::~InputUnit() {
   if (file_ && owns_file_) std::fclose(file_);
 }
 
+// What a name that is not a file to read records from is (a directory, a
+// block device), or empty: a FIFO, a terminal or another character device
+// is read as a stream.
+static std::string_view not_a_deck(const struct stat& sb) {
+  if (S_ISDIR(sb.st_mode)) return "is a directory, not a file";
+  if (S_ISBLK(sb.st_mode)) return "is a block device, not a file";
+  return {};
+}
+
 std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::string_view role) {
   refuse_bad_name(path, role);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) fail_errno(path, 0, "cannot open", errno, role);
   struct stat sb;
-  if (::fstat(::fileno(f), &sb) == 0 && S_ISDIR(sb.st_mode)) {
+  // Refused before it is opened: opening a device may have effects of its own.
+  if (::stat(path.c_str(), &sb) == 0 && !not_a_deck(sb).empty()) fail(path, 0, not_a_deck(sb), {}, role);
+  stop_if_signalled("while opening the " + std::string(role), path);
+  std::FILE* f = nullptr;
+  // Opening a FIFO waits for its writer: a stop signal ends the wait (the
+  // handlers do not restart it), and the run stops; any other signal is
+  // waited through.
+  while (!(f = std::fopen(path.c_str(), "rb"))) {
+    const int err = errno;
+    if (err != EINTR) fail_errno(path, 0, "cannot open", err, role);
+    stop_if_signalled("while opening the " + std::string(role), path);
+  }
+  if (::fstat(::fileno(f), &sb) == 0 && !not_a_deck(sb).empty()) {
     std::fclose(f);
-    fail(path, 0, "is a directory, not a file", {}, role);
+    fail(path, 0, not_a_deck(sb), {}, role);
   }
   return std::make_unique<InputUnit>(f, path, true);
 }
@@ -315,34 +335,13 @@ void InputUnit::close() {
 
 // ---------------------------------------------------------------- scratch
 
-// TMPDIR when set (and not empty), else /tmp.
-static std::string scratch_directory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? std::string(dir) : std::string("/tmp");
-}
-
-ScratchFile ScratchFile::create() {
+ScratchFile ScratchFile::create(const std::string& directory) {
   ScratchFile s;
-  s.directory = scratch_directory();
-  // A file without a name, which goes away when closed or when the process
-  // ends, however it ends; where the file system cannot make one, a private
-  // name removed at once.
-  int fd = ::open(s.directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != EACCES && errno != EROFS) {
-    std::string name = s.directory + "/pyrald-scratch-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(name.c_str());
-  }
-  if (fd < 0) fail_errno(s.directory, 0, "cannot create the scratch file", errno);
-  s.file = ::fdopen(fd, "w+b");
-  if (!s.file) {
-    const int err = errno;
-    ::close(fd);
-    fail_errno(s.directory, 0, "cannot create the scratch file", err);
-  }
-  const std::string name = "scratch file in " + s.directory;
-  s.out = std::make_unique<OutputUnit>(s.file, name, false, false);
-  s.in = std::make_unique<InputUnit>(s.file, name, false);
+  s.directory = directory;
+  TemporaryFile t = create_temporary_file("scratch file", s.directory);
+  s.file = t.file;
+  s.out = std::make_unique<OutputUnit>(s.file, t.name, false, false);
+  s.in = std::make_unique<InputUnit>(s.file, t.name, false);
   return s;
 }
 

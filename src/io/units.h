@@ -9,6 +9,7 @@
 #include "io/check_log.h"
 #include "io/output_files.h"
 #include "io/recorded_records.h"
+#include "io/temporary_file.h"
 
 namespace pyrald {
 
@@ -183,7 +184,7 @@ struct ScratchFile {
   std::unique_ptr<InputUnit> in;
   unsigned long long size = 0;          // bytes in the file
   unsigned long long rewrite_from = 0;  // out->bytes() when the rewrite began
-  static ScratchFile create();
+  static ScratchFile create(const std::string& directory = temporary_directory());
   void rewind_for_reading();
   void rewind_for_writing();
   void close();

@@ -1,105 +1,40 @@
 #include "run/parallel_cases.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "run/parallel_case_start.h"
+#include "run/parallel_case_writer.h"
 #include "run/recording_units.h"
-#include "io/fatal.h"
-#include "io/stop_signal.h"
+#include "run/thread_memory.h"
 
 namespace pyrald {
 namespace {
 
-// One case on its way to the files.
-struct CaseJob {
-  long number = 0;
-  std::unique_ptr<OutputUnit> echo;  // the deck echo as the case loop wrote it
-  bool runs = false;                 // false: the echo is all there is
-  ParallelCaseStart start;
-  std::string records;  // the case's scratch copy, one record a line
-  std::string deck_name;
-  long first_record = 0;
-  bool plot_pages = false;  // its plot pages go to the plot file through the job
-  bool stops_run = false;   // the run stopped in this case: its error is the calling thread's
-  long long report_statements = INT64_MAX, plot_statements = INT64_MAX;  // where the case stopped
-  // Learned ahead (the case loop ran the carried part only): whether the case
-  // ran its economic input, whether its reading already showed NaN or
-  // Infinity, and where its warnings end.
-  bool economics = false;
-  bool non_finite_seen = false;
-  DeckWarnings::CasePlace place;
-
-  std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
-  ParallelCaseStart end;                             // the records the case left
-  long non_finite = 0;                       // NaN and Infinity in its report
-  std::exception_ptr failure;                // what stopped a run that should not have stopped
-  bool done = false;
-};
-
-// A worker's run state, reused from case to case: nothing of it is asked
-// for or kept but the report and plot records.
-void format_case(CaseJob& job, RunState& w, RecordingUnits& units) {
-  restore(job.start, w);
-  w.units.console_out = OutputUnit::discarding("console output");
-  w.units.console_in = InputUnit::from_string("console input", "");
-  w.units.report = units.take(RecordingUnits::kReportName);
-  w.units.report->limit_statements(job.report_statements);
-  // Never null, so that a plotting case asks for no plot file.
-  w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
-  w.units.plot->limit_statements(job.plot_statements);
-  w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
-  w.units.scratch.in->set_origin(job.deck_name, job.first_record);
-  CaseIdentity id;
-  id.number = job.number;
-  try {
-    run_case(w, id);
-  } catch (const FatalError&) {
-    // Expected of a case that stopped the run: the calling thread reports its own error.
-    if (!job.stops_run) job.failure = std::current_exception();
-  } catch (...) {
-    job.failure = std::current_exception();
-  }
-  keep(w, job.end);
-  job.non_finite = w.units.report->non_finite();
-  job.report = std::move(w.units.report);
-  job.plot = std::move(w.units.plot);
-}
 
 class ParallelRun final : public CaseCopyHook {
  public:
-  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead)
-      : st_(st), jobs_(jobs), carry_ahead_(carry_ahead) {
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams, DeckWarnings& warnings)
+      : st_(st),
+        carry_ahead_(carry_ahead),
+        seams_(seams ? *seams : ParallelRunSeams{}),
+        units_(CaseWriter::in_flight_bound(jobs) + jobs),
+        writer_(jobs, carry_ahead, seams_, units_, real_report_, real_plot_, warnings) {
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
     if (st_.units.plot) real_plot_ = std::move(st_.units.plot);
     put_plot_stand_in();
-    max_workers_ = std::max(1u, jobs_ - 1);
   }
 
   ~ParallelRun() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_ready_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    writer_.join_workers();
     restore_units();
   }
 
   void run(DeckWarnings& warnings, const AfterCase& after_case) {
-    warnings_ = &warnings;
     const AfterCase after = [&](const CaseIdentity& id, const RunState& s) {
       if (current_) {
         current_->place = warnings.case_place();
@@ -111,21 +46,21 @@ class ParallelRun final : public CaseCopyHook {
     try {
       run_cases(st_, warnings, after, {}, this);
       hand_over_current();  // a case that ended the run before it ran
-      write_all();
+      writer_.write_all();
     } catch (...) {
       // The files get what one thread leaves: every case before this one,
       // and this one as far as it got. A failure while they are written
       // is then the one reported, as one thread meets it first; after a
       // failed write nothing more is written.
       stopped_ = true;
-      if (!failed_to_write()) {
+      if (!writer_.failed_to_write()) {
         hand_over_current();
-        write_all();
+        writer_.write_all();
       }
-      put_late_warnings();
+      writer_.put_late_warnings();
       throw;
     }
-    put_late_warnings();
+    writer_.put_late_warnings();
   }
 
   void copying(RunState& st) override {
@@ -171,16 +106,16 @@ class ParallelRun final : public CaseCopyHook {
       }
     }
     keep(st, job.start);
+    if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
     non_finite_at_start_ = report_stand_in_->non_finite();
     report_statements_at_start_ = report_stand_in_->statements();
     plot_statements_at_start_ = plot_stand_in_->statements();
     plot_open_at_start_ = real_plot_ != nullptr;
   }
 
+
  private:
   enum class Phase { None, Copying, EchoOnly, Running };
-  static constexpr std::size_t kCasesPerWakeUp = 16;
-  std::size_t in_flight_bound() const { return 4 * static_cast<std::size_t>(jobs_); }
 
   void put_plot_stand_in() {
     auto u = OutputUnit::discarding("plot file");
@@ -231,7 +166,7 @@ class ParallelRun final : public CaseCopyHook {
       }
     }
     phase_ = Phase::None;
-    submit(std::move(job));
+    writer_.submit(std::move(job));
   }
 
   // The first plotting case opens the plot file and writes its own pages to
@@ -243,166 +178,10 @@ class ParallelRun final : public CaseCopyHook {
     }
   }
 
-  void submit(std::unique_ptr<CaseJob> job) {
-    CaseJob* j = job.get();
-    bool more_workers = false, wake = false;
-    {
-      std::lock_guard lock(mutex_);
-      in_order_.push_back(std::move(job));
-      if (j->runs) to_run_.push_back(j);
-      else j->done = true;
-      // Workers start as the cases come, so that a short deck starts no more than it uses.
-      more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_;
-      // A sleeping worker is woken for a few cases at a time, not for each
-      // (waking a thread costs more than formatting a case), and only when
-      // those awake fall behind; or when the cases in flight near their bound.
-      const std::size_t awake = threads_.size() - idle_workers_;
-      wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
-                                   in_order_.size() > in_flight_bound() / 2);
-    }
-    if (more_workers) {
-      try {
-        const StopSignalsHeldOff held_off;  // the calling thread takes them
-        threads_.emplace_back([this] { work(); });
-      } catch (const std::system_error&) {
-        // No more threads to be had (a process limit): the calling thread
-        // formats the cases the workers there are do not take.
-        max_workers_ = static_cast<unsigned>(threads_.size());
-      }
-    }
-    if (wake) work_ready_.notify_one();
-    std::unique_lock lock(mutex_);
-    write_done(lock, own_state());
-    // Bounded memory: at most a few cases per thread between the loop and the files.
-    while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
-    if (write_error_) std::rethrow_exception(write_error_);
-  }
-
-  void work() {
-    auto w = std::make_unique<RunState>();
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      ++idle_workers_;
-      work_ready_.wait(lock, [&] { return stopping_ || !to_run_.empty(); });
-      --idle_workers_;
-      if (stopping_) return;
-      CaseJob* job = to_run_.front();
-      to_run_.pop_front();
-      lock.unlock();
-      format_case(*job, *w, units_);
-      lock.lock();
-      job->done = true;
-      // The thread that finishes the first case in deck order writes it,
-      // and the cases after it that are done: the calling thread is left
-      // the reading of the deck.
-      write_done(lock, *w);
-      progress_.notify_all();
-    }
-  }
-
-  RunState& own_state() {
-    if (!own_state_) own_state_ = std::make_unique<RunState>();
-    return *own_state_;
-  }
-
-  // With the lock held: the calling thread formats the first case no worker
-  // has taken, or else waits for a case to be done or written.
-  void help_or_wait(std::unique_lock<std::mutex>& lock) {
-    if (!to_run_.empty()) {
-      CaseJob* own = to_run_.front();
-      to_run_.pop_front();
-      lock.unlock();
-      format_case(*own, own_state(), units_);
-      lock.lock();
-      own->done = true;
-    } else {
-      progress_.wait(lock);
-    }
-    write_done(lock, own_state());
-  }
-
-  // Every case, written in deck order (the failure of a write, when one
-  // failed, thrown).
-  void write_all() {
-    std::unique_lock lock(mutex_);
-    write_done(lock, own_state());
-    while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
-    if (write_error_) std::rethrow_exception(write_error_);
-  }
-
-  bool failed_to_write() {
-    std::lock_guard lock(mutex_);
-    return write_error_ != nullptr;
-  }
-
-  // With the lock held: writes the cases that are done, first in deck order
-  // on, unless another thread is writing them; stops at a failed write.
-  // 'own' is the writing thread's run state, for a case run again.
-  void write_done(std::unique_lock<std::mutex>& lock, RunState& own) {
-    while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done) {
-      std::unique_ptr<CaseJob> job = std::move(in_order_.front());
-      in_order_.pop_front();
-      writing_ = true;
-      lock.unlock();
-      std::exception_ptr failure;
-      try {
-        write_case(*job, own);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      // Its units kept for later cases, the rest freed, outside the lock.
-      units_.give_back(std::move(job->echo));
-      units_.give_back(std::move(job->report));
-      units_.give_back(std::move(job->plot));
-      job.reset();
-      lock.lock();
-      writing_ = false;
-      write_error_ = failure;
-      progress_.notify_all();
-    }
-  }
-
-  void write_case(CaseJob& job, RunState& own) {
-    if (carry_ahead_ && job.runs) settle(job, own);
-    if (job.failure) std::rethrow_exception(job.failure);
-    real_report_->replay_records_of(*job.echo);
-    if (job.report) real_report_->replay_records_of(*job.report);
-    if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
-  }
-
-  // The warnings of NaN and Infinity that the writing found, where one
-  // thread puts them (the case loop no longer adds any).
-  void put_late_warnings() {
-    std::lock_guard lock(mutex_);
-    for (DeckWarnings::CasePlace at : late_warnings_) warnings_->non_finite_results(at);
-    late_warnings_.clear();
-  }
-
-  // In deck order: the case ran from the start the case before it left?
-  // Otherwise it runs again, here, from that start. Then what it leaves is
-  // the start of the next, and a NaN or Infinity its report holds is warned
-  // of where one thread warns of it.
-  void settle(CaseJob& job, RunState& own) {
-    if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
-    if (!same_carried_input(job.start.records, *truth_)) {
-      job.start.records = *truth_;
-      job.failure = nullptr;
-      format_case(job, own, units_);
-    } else if (!job.economics) {
-      take_results(job.end.records, *truth_);
-    }
-    *truth_ = job.end.records;
-    if (job.non_finite > 0 && !job.non_finite_seen) {
-      DeckWarnings::CasePlace at = job.place;
-      at.position += late_warnings_.size();  // past those put before it
-      late_warnings_.push_back(at);
-    }
-  }
-
   RunState& st_;
-  unsigned jobs_;
   bool carry_ahead_;
-  RecordingUnits units_{in_flight_bound() + jobs_};
+  ParallelRunSeams seams_;
+  RecordingUnits units_;
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
   std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
@@ -411,38 +190,24 @@ class ParallelRun final : public CaseCopyHook {
   std::unique_ptr<CaseJob> current_;
   std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
   std::string copied_records_;                      // of the case being copied
-  std::unique_ptr<RunState> own_state_;  // for the cases the calling thread formats
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
   long non_finite_at_start_ = 0;
   bool past_pattern_input_ = false;
-  DeckWarnings* warnings_ = nullptr;
-  std::unique_ptr<CarriedRecords> truth_;  // what the last case written left
-  // Found while the cases were written, put in when they all are. A thread
-  // writes only while it holds the writing (writing_), one at a time, so
-  // these and the truth above are the writing thread's alone.
-  std::vector<DeckWarnings::CasePlace> late_warnings_;
   bool plot_open_at_start_ = false;
   bool stopped_ = false;  // the loop stopped on an error
-
-  std::mutex mutex_;
-  std::condition_variable work_ready_, progress_;  // progress_: a case done or written
-  bool writing_ = false;            // a thread is writing cases
-  std::exception_ptr write_error_;  // a write failed: nothing more is written
-  std::deque<std::unique_ptr<CaseJob>> in_order_;
-  std::deque<CaseJob*> to_run_;
-  bool stopping_ = false;
-  unsigned max_workers_ = 1;
-  unsigned idle_workers_ = 0;     // waiting for a case
-  std::vector<std::thread> threads_;  // started and joined by the calling thread only
+  CaseWriter writer_;  // last: its threads end before the rest goes
 };
 
 }  // namespace
 
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
-                           bool carry_ahead) {
-  ParallelRun run(st, jobs, carry_ahead);
+                           bool carry_ahead, const ParallelRunSeams* seams) {
+  // Fewer threads where the memory the run can get holds no more.
+  jobs = fit_threads_to_memory(jobs);
+  if (jobs < 2) return run_cases(st, warnings, after_case);
+  ParallelRun run(st, jobs, carry_ahead, seams, warnings);
   run.run(warnings, after_case);
 }
 

@@ -19,6 +19,7 @@
 
 #include "run/case_loop.h"
 #include "run/exit_status.h"
+#include "run/parallel_run_seams.h"
 
 namespace pyrald {
 
@@ -34,7 +35,14 @@ namespace pyrald {
 // costs time only: the carried part has gone wrong).
 //
 // The case loop of a plain run (as run_cases) on 'jobs' threads, jobs >= 2.
+//
+// The threads are as many as the memory the run can get holds
+// (fit_threads_to_memory). A worker that runs out of memory hands its case
+// to the calling thread and stops; when the calling thread runs out of
+// memory, the workers stop and it tries once more alone: only then is the
+// run out of memory.
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
-                           bool carry_ahead = false);
+                           bool carry_ahead = false, const ParallelRunSeams* seams = nullptr);
+
 
 }  // namespace pyrald

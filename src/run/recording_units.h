@@ -14,7 +14,10 @@ namespace pyrald {
 // buffers keep the size the largest case gave them. A bounded number is kept.
 class RecordingUnits {
  public:
-  explicit RecordingUnits(std::size_t kept) : kept_(kept) {}
+  // Room for every unit kept is made at once, so that giving one back never allocates.
+  explicit RecordingUnits(std::size_t kept) : kept_(kept) {
+    for (auto& spare : spare_) spare.reserve(kept);
+  }
   std::unique_ptr<OutputUnit> take(const char* name) {
     {
       std::lock_guard lock(mutex_);

@@ -60,4 +60,15 @@ std::exception_ptr worker_failure(Body&& body) {
   return nullptr;
 }
 
+// Whether the exception is running out of memory (std::bad_alloc).
+inline bool is_out_of_memory(const std::exception_ptr& e) {
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 }  // namespace pyrald

@@ -227,24 +227,37 @@ unsigned job_count(int jobs) {
 
 // Runs the chunks on 'jobs' threads, each chunk into its own place; the
 // first failure (in chunk order) is thrown after every thread has stopped.
+// A worker out of memory leaves its chunk and stops; the calling thread runs
+// such chunks once the workers are done, and those no worker reached.
 void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups, const MonteCarloPlan& plan,
                 std::size_t columns, std::vector<std::unique_ptr<SampleJob>>& jobs) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
-  std::vector<std::pair<std::size_t, std::exception_ptr>> failures(jobs.size(),
-                                                                   {std::numeric_limits<std::size_t>::max(), nullptr});
-  auto work = [&](std::size_t w) {
-    for (std::size_t c; !stop && stop_signal() == 0 && (c = next.fetch_add(1)) < chunks.size();) {
+  std::vector<std::pair<std::size_t, std::exception_ptr>> failures(jobs.size(), {kNone, nullptr});
+  std::vector<std::size_t> left(jobs.size(), kNone);  // a chunk a worker had no memory for
+  auto run_chunk = [&](std::size_t c, std::unique_ptr<SampleJob>& job) {
+    return worker_failure([&] {
       Chunk& k = chunks[c];
       const std::size_t n = static_cast<std::size_t>(k.end - k.begin);
       k.inputs.assign(n * columns, 0.0f);
       k.outcomes.assign(n, {});
-      if (std::exception_ptr error = worker_failure([&] {
-            if (!jobs[w]) jobs[w] = std::make_unique<SampleJob>(plan);
-            for (std::size_t i = 0; i < n; ++i)
-              k.outcomes[i] =
-                  jobs[w]->run(setups[k.setup], k.begin + static_cast<long long>(i), &k.inputs[i * columns]);
-          })) {
+      if (!job) job = std::make_unique<SampleJob>(plan);
+      for (std::size_t i = 0; i < n; ++i) {
+        const long long sample = k.begin + static_cast<long long>(i);
+        k.outcomes[i] = job->run(setups[k.setup], sample, &k.inputs[i * columns]);
+        if (plan.after_sample) plan.after_sample(setups[k.setup].info.number, sample);
+      }
+    });
+  };
+  auto work_on = [&](std::size_t w, bool on_worker) {
+    for (std::size_t c; !stop && stop_signal() == 0 && (c = next.fetch_add(1)) < chunks.size();) {
+      if (std::exception_ptr error = run_chunk(c, jobs[w])) {
+        if (on_worker && is_out_of_memory(error)) {
+          jobs[w].reset();
+          left[w] = c;
+          return;
+        }
         failures[w] = {c, error};
         stop = true;
         return;
@@ -254,9 +267,21 @@ void run_chunks(std::vector<Chunk>& chunks, const std::vector<CaseSetup>& setups
   // A thread the system cannot create (a process limit) leaves its share to
   // the others; with none, the calling thread runs every chunk.
   const std::size_t threads = std::min(jobs.size(), chunks.size());
-  WorkerPool pool(threads > 1 ? static_cast<unsigned>(threads) : 0u, work);
-  if (pool.empty()) work(0);
+  WorkerPool pool(threads > 1 ? static_cast<unsigned>(threads) : 0u, [&](std::size_t w) { work_on(w, true); });
+  if (pool.empty()) work_on(0, false);
   pool.join();
+  if (std::find_if(left.begin(), left.end(), [&](std::size_t c) { return c != kNone; }) != left.end()) {
+    // The memory of every worker's records is free for the one thread left.
+    for (std::size_t w = 1; w < jobs.size(); ++w) jobs[w].reset();
+    for (std::size_t c : left) {
+      if (c == kNone || stop || stop_signal() != 0) continue;
+      if (std::exception_ptr error = run_chunk(c, jobs[0])) {
+        failures[0] = {c, error};
+        stop = true;
+      }
+    }
+    work_on(0, false);
+  }
   const auto first = std::min_element(failures.begin(), failures.end(),
                                       [](const auto& a, const auto& b) { return a.first < b.first; });
   if (first->second) std::rethrow_exception(first->second);
@@ -266,6 +291,88 @@ std::string samples_progress(long long done, long long total, std::chrono::stead
   const long long t = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
   return std::to_string(done) + " of " + std::to_string(total) + " samples done, " + std::to_string(t / 60) +
          ":" + (t % 60 < 10 ? "0" : "") + std::to_string(t % 60);
+}
+
+// The samples of each case run: first to end - 1.
+struct SampleSpan {
+  long long first = 0, end = 0;
+};
+
+// The rows of one wave go to the sink on a thread of their own while the
+// next wave is sampled; the sink sees one wave at a time, in order.
+class WaveEmitter {
+ public:
+  WaveEmitter(const std::vector<CaseSetup>& setups, MonteCarloSink& sink, std::size_t columns, SampleSpan samples)
+      : setups_(setups), sink_(sink), columns_(columns), samples_(samples) {}
+  ~WaveEmitter() { wait(); }
+
+  // Hands the wave on, on a thread of its own when one can be had.
+  void start(std::vector<Chunk> wave) {
+    wave_ = std::move(wave);
+    try {
+      const StopSignalsHeldOff held_off;  // the calling thread takes them
+      thread_ = std::thread([this] { emit(); });
+    } catch (const std::system_error&) {
+      emit();  // no thread to be had: the rows go out before the next wave
+    }
+  }
+
+  // Waits for the wave being handed on; throws what stopped it. Returns the
+  // samples it held.
+  long long finish() {
+    wait();
+    long long samples = 0;
+    for (const Chunk& k : wave_) samples += k.end - k.begin;
+    wave_.clear();
+    if (error_) std::rethrow_exception(error_);
+    return samples;
+  }
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void emit() {
+    try {
+      for (const Chunk& k : wave_) {
+        const MonteCarloCase& info = setups_[k.setup].info;
+        if (k.begin == samples_.first) sink_.start_case(info);
+        for (long long s = k.begin; s < k.end; ++s) {
+          const std::size_t i = static_cast<std::size_t>(s - k.begin);
+          sink_.sample(info, s, std::span<const float>(&k.inputs[i * columns_], columns_), k.outcomes[i]);
+        }
+        if (k.end >= samples_.end) sink_.end_case(info);
+      }
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  }
+
+  const std::vector<CaseSetup>& setups_;
+  MonteCarloSink& sink_;
+  std::size_t columns_;
+  SampleSpan samples_;
+  std::vector<Chunk> wave_;
+  std::thread thread_;
+  std::exception_ptr error_;
+};
+
+// The next wave: up to 'size' chunks of kChunkSamples, going on from case c
+// at sample 'at' (both moved past the wave).
+std::vector<Chunk> next_wave(std::size_t size, std::size_t cases, SampleSpan samples, std::size_t& c,
+                             long long& at) {
+  std::vector<Chunk> chunks;
+  while (chunks.size() < size && c < cases) {
+    Chunk k;
+    k.setup = c;
+    k.begin = at;
+    k.end = std::min(samples.end, at + kChunkSamples);
+    chunks.push_back(std::move(k));
+    at = chunks.back().end;
+    if (at >= samples.end) ++c, at = samples.first;
+  }
+  return chunks;
 }
 
 }  // namespace
@@ -283,9 +390,10 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
   run_base(deck, setups, warnings);
   const std::vector<std::string> names = monte_carlo_input_names(plan);
   sink.start(names);
-  const long long first = std::max(0LL, plan.first_sample);
-  const long long end = plan.end_sample < 0 ? plan.samples : std::min(plan.end_sample, plan.samples);
-  const long long per_case = std::max(0LL, end - first);
+  SampleSpan samples;
+  samples.first = std::max(0LL, plan.first_sample);
+  samples.end = plan.end_sample < 0 ? plan.samples : std::min(plan.end_sample, plan.samples);
+  const long long per_case = std::max(0LL, samples.end - samples.first);
   const long long total = per_case * static_cast<long long>(setups.size());
 
   const unsigned threads = job_count(plan.jobs);
@@ -297,66 +405,26 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
   if (plan.progress) progress = std::make_unique<ProgressLine>(stderr, 0);
   const auto started = std::chrono::steady_clock::now();
   long long done = 0;
-  // The rows of one wave go to the sink on a thread of their own while the
-  // next wave is sampled; the sink sees one wave at a time, in order.
-  std::vector<Chunk> emitting;
-  std::thread emitter;
-  std::exception_ptr emit_error;
-  auto emit = [&] {
-    try {
-      for (const Chunk& k : emitting) {
-        const MonteCarloCase& info = setups[k.setup].info;
-        if (k.begin == first) sink.start_case(info);
-        for (long long s = k.begin; s < k.end; ++s) {
-          const std::size_t i = static_cast<std::size_t>(s - k.begin);
-          sink.sample(info, s, std::span<const float>(&k.inputs[i * names.size()], names.size()), k.outcomes[i]);
-        }
-        if (k.end >= end) sink.end_case(info);
-      }
-    } catch (...) {
-      emit_error = std::current_exception();
-    }
-  };
-  auto finish_emitting = [&] {
-    if (emitter.joinable()) emitter.join();
-    for (const Chunk& k : emitting) done += k.end - k.begin;
-    emitting.clear();
-    if (emit_error) std::rethrow_exception(emit_error);
-  };
+  WaveEmitter emitter(setups, sink, names.size(), samples);
   std::size_t c = 0;
-  long long at = first;
+  long long at = samples.first;
   try {
     while (c < setups.size() && per_case > 0) {
-      std::vector<Chunk> chunks;
-      while (chunks.size() < wave && c < setups.size()) {
-        Chunk k;
-        k.setup = c;
-        k.begin = at;
-        k.end = std::min(end, at + kChunkSamples);
-        chunks.push_back(std::move(k));
-        at = chunks.back().end;
-        if (at >= end) ++c, at = first;
-      }
+      std::vector<Chunk> chunks = next_wave(wave, setups.size(), samples, c, at);
       run_chunks(chunks, setups, plan, names.size(), jobs);
-      finish_emitting();
+      done += emitter.finish();
       // A stop signal keeps every row written so far; this wave's go.
       stop_if_signalled("during the Monte Carlo run, after " + std::to_string(done) + " of " +
                         std::to_string(total) + " samples");
-      emitting = std::move(chunks);
-      try {
-        const StopSignalsHeldOff held_off;  // the calling thread takes them
-        emitter = std::thread(emit);
-      } catch (const std::system_error&) {
-        emit();  // no thread to be had: the rows go out before the next wave
-      }
+      emitter.start(std::move(chunks));
       if (progress) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (progress->due(elapsed)) progress->draw_text(samples_progress(done, total, elapsed), elapsed);
       }
     }
-    finish_emitting();
+    done += emitter.finish();
   } catch (...) {
-    if (emitter.joinable()) emitter.join();
+    emitter.wait();
     if (progress) progress->clear();
     throw;
   }

@@ -8,10 +8,12 @@
 // C++ entry points: make_monte_carlo_plan checks the options, run_monte_carlo
 // runs a plan into any sink (samples [first_sample, end_sample) of each case,
 // so that a run can be split into shards whose rows join up), and
-// run_monte_carlo_command is the command line's --monte-carlo DIR.
+// run_monte_carlo_command (studies/monte_carlo_command.h) is the command
+// line's --monte-carlo DIR.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct MonteCarloPlan {
   long long end_sample = -1;       // -1: to samples
   int jobs = 0;                    // threads; 0: one per core
   bool progress = false;           // a progress line on the error stream
+  // Where a test steps in (a run has none): called on the thread that ran
+  // it after every sample, with the case's number and the sample's.
+  std::function<void(long number, long long sample)> after_sample;
 };
 
 // Parses NAME=KIND(a,b[,c]). False with a one-line message when NAME is not a
@@ -59,11 +64,5 @@ std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan);
 // would warn of. Returns the number of cases with economics that were sampled.
 long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteCarloSink& sink,
                      DeckWarnings& warnings);
-
-// --monte-carlo DIR --samples N [--seed S] [--dist ...] [--jobs N] DECK:
-// writes samples.csv, summary.csv and the charts into DIR and one line on
-// 'out'. Status 2 before anything runs when the plan is refused or a file
-// is in the way; otherwise the status a plain run of the deck ends with.
-int run_monte_carlo_command(const RunOptions& opts, std::FILE* out);
 
 }  // namespace pyrald

@@ -1,13 +1,14 @@
-// --monte-carlo DIR: the plan from the command line, the files, the line on
-// standard output and the exit status.
+#include "studies/monte_carlo_command.h"
+
 #include <unistd.h>
 
 #include "run/case_loop.h"
 #include "run/exit_status.h"
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_shards.h"
-#include "studies/sweep_shards.h"
+#include "studies/study_line.h"
 #include "run/run_failure.h"
+#include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
@@ -43,8 +44,10 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           outputs.begin_run();
           const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());
           outputs.finish();
-          std::fprintf(out, "pyrald: Monte Carlo part %d of %d: samples %zu to %zu of %lld of each case written to %s\n",
-                       shard.index, shard.count, range.first + 1, range.end, plan.samples, path.c_str());
+          put_study_line(out, "pyrald: Monte Carlo part " + std::to_string(shard.index) + " of " +
+                                  std::to_string(shard.count) + ": samples " + std::to_string(range.first + 1) +
+                                  " to " + std::to_string(range.end) + " of " + std::to_string(plan.samples) +
+                                  " of each case written to " + path + "\n");
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
@@ -52,9 +55,8 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
         outputs.finish();
-        std::fputs(monte_carlo_done_line(cases, plan.samples, files->samples_written(), files->negative_dcf(),
-                                         opts.monte_carlo_dir).c_str(),
-                   out);
+        put_study_line(out, monte_carlo_done_line(cases, plan.samples, files->samples_written(),
+                                                  files->negative_dcf(), opts.monte_carlo_dir));
         return kExitNormal;
       },
       [&](bool fatal_error) {

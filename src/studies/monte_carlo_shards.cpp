@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string_view>
 
+#include "studies/monte_carlo_files.h"
 #include "studies/part_file_rows.h"
 #include "studies/part_files.h"
 #include "io/fatal.h"
@@ -13,8 +15,6 @@
 namespace pyrald {
 namespace {
 
-constexpr std::string_view kPartRole = "Monte Carlo part file";
-constexpr std::string_view kKind = "monte carlo", kUnit = "samples";
 // The columns before the inputs: the row's kind, the case and the figures.
 constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_recovery_frac", "economic_results",
                                          "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd",
@@ -25,6 +25,17 @@ constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_
                                          kStandardPartNames[9], "base_dcf_sd"};
 constexpr std::size_t kFixed = std::size(kColumns);
 constexpr std::size_t kOutcome = 4;  // where the outcome's fields begin
+
+constexpr PartFormat kFormat{.kind = "monte carlo",
+                             .unit = "samples",
+                             .item = "sample",
+                             .prefix = "monte-carlo-part",
+                             .name = "Monte Carlo",
+                             .role = "Monte Carlo part file",
+                             .study = "Monte Carlo run",
+                             .columns = kColumns,
+                             .exact = false,
+                             .same_header = true};
 
 }  // namespace
 
@@ -39,15 +50,15 @@ std::string monte_carlo_done_line(long cases, long long samples_each, long long 
   return line + dir + tail;
 }
 
-std::string monte_carlo_part_name(SweepShard shard) { return part_file_name("monte-carlo-part", shard); }
+std::string monte_carlo_part_name(SweepShard shard) { return part_file_name(kFormat.prefix, shard); }
 
 void check_monte_carlo_part(const OutputFiles& files, const std::string& dir, SweepShard shard) {
-  check_part_file(files, dir, monte_carlo_part_name(shard), kPartRole);
+  check_part_file(files, dir, monte_carlo_part_name(shard), kFormat.role);
 }
 
 std::string write_monte_carlo_part(OutputFiles& files, const std::string& dir, SweepShard shard,
                                    std::string_view bytes) {
-  write_part_file(files, dir, monte_carlo_part_name(shard), bytes, kPartRole);
+  write_part_file(files, dir, monte_carlo_part_name(shard), bytes, kFormat.role);
   return (std::filesystem::path(dir) / monte_carlo_part_name(shard)).string();
 }
 
@@ -86,38 +97,41 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
 
 std::string MonteCarloPartSink::text() {
   const std::string rows = rows_ ? rows_->contents() : std::string();
-  return part_line(kKind, kUnit, shard_, samples_, static_cast<std::size_t>(total_)) + rows;
+  return part_line(kFormat.kind, kFormat.unit, shard_, samples_, static_cast<std::size_t>(total_)) + rows;
 }
 
-MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::string, std::string>>& given,
-                                          MonteCarloSink& sink) {
-  if (given.empty()) fail("--merge", 0, "no Monte Carlo part files to merge", {}, kPartRole);
-  std::vector<PartFile> parts;
-  for (const auto& [name, text] : given)
-    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, kFixed, false, kColumns));
-  std::stable_sort(parts.begin(), parts.end(),
-                   [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
+namespace {
 
-  const PartFile& first = parts.front();
-  long long expected = 1, next = 0;
-  for (const PartFile& p : parts) {
-    if (p.line.count != first.line.count)
-      bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " +
-                         std::to_string(first.line.count));
-    if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
-    if (p.line.index > expected)
-      bad_part(p, 1, "part " + std::to_string(expected) + " of " + std::to_string(first.line.count) + " is missing");
-    if (p.line.total != first.line.total || p.line.first != next || p.records.front().raw != first.records.front().raw)
-      bad_part(p, 1, "not a part of the same Monte Carlo run as " + first.name);
-    next = p.line.end;
-    ++expected;
+// The parts' cases, from the parts that ran samples (all of them have the
+// same), and each part's sample rows by case, in order; replayed twice: into
+// nothing while joining, every field read (so that a refused merge writes
+// nothing), then into the files.
+class MonteCarloMerge : public PartMerge {
+ public:
+  explicit MonteCarloMerge(FlowTiming timing) : timing_(timing) {}
+  const PartFormat& format() const override { return kFormat; }
+  void join(const std::vector<PartFile>& parts) override;
+  void check_directory(const OutputFiles& files, const std::string& dir) const override {
+    check_monte_carlo_directory(files, dir);
   }
-  if (expected <= first.line.count)
-    fail(parts.back().name, 0, "part " + std::to_string(expected) + " of " + std::to_string(first.line.count) +
-         " is missing", {}, kPartRole);
-  if (next != first.line.total) bad_part(parts.back(), 1, "the parts do not hold every sample");
+  std::string write(const std::vector<PartFile>& parts, OutputFiles& files, const std::string& dir) override;
 
-  // The cases, from the parts that ran samples: all of them have the same.
+ private:
+  struct CaseRun {
+    MonteCarloCase info;
+    std::vector<std::vector<std::pair<const PartFile*, std::size_t>>> rows;  // per part: its sample rows
+  };
+  const PartFile* part_with_cases(const std::vector<PartFile>& parts) const;
+  void find_cases(const PartFile& with_cases, std::size_t parts);
+  void find_samples(const std::vector<PartFile>& parts);
+  void replay(const std::vector<PartFile>& parts, MonteCarloSink& sink) const;
+
+  FlowTiming timing_;
+  std::vector<CaseRun> cases_;
+  std::map<long long, std::size_t> case_at_;
+};
+
+const PartFile* MonteCarloMerge::part_with_cases(const std::vector<PartFile>& parts) const {
   const PartFile* with_cases = nullptr;
   std::vector<std::string_view> case_rows;
   for (const PartFile& p : parts) {
@@ -132,51 +146,50 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
       bad_part(p, 0, "cases differ from " + with_cases->name + ": not a part of the same Monte Carlo run");
     }
   }
+  return with_cases;
+}
 
-  // Each part's sample rows by case, in order.
-  struct CaseRun {
-    MonteCarloCase info;
-    std::vector<std::vector<std::pair<const PartFile*, std::size_t>>> rows;  // per part: its sample rows
-  };
-  std::vector<CaseRun> cases;
-  std::map<long long, std::size_t> case_at;
-  if (with_cases) {
-    for (std::size_t r = 1; r < with_cases->records.size(); ++r) {
-      const std::vector<std::string>& f = with_cases->records[r].fields;
-      if (f[0] != "case") continue;
-      long long number = 0;
-      if (!whole_number(f[1], number)) bad_part(*with_cases, static_cast<long>(r) + 2, "malformed case number");
-      CaseRun c;
-      c.info.number = static_cast<long>(number);
-      c.info.title = f[2];
-      c.info.base = part_outcome(*with_cases, static_cast<long>(r) + 2, f, kOutcome);
-      c.info.base_dcf_sd = part_real(*with_cases, static_cast<long>(r) + 2, f[kOutcome + kOutcomeColumns]);
-      c.rows.resize(parts.size());
-      case_at[number] = cases.size();
-      cases.push_back(std::move(c));
-    }
+void MonteCarloMerge::find_cases(const PartFile& with_cases, std::size_t parts) {
+  for (std::size_t r = 1; r < with_cases.records.size(); ++r) {
+    const std::vector<std::string>& f = with_cases.records[r].fields;
+    if (f[0] != "case") continue;
+    const long record = static_cast<long>(r) + 2;
+    long long number = 0;
+    if (!whole_number(f[1], number)) bad_part(with_cases, record, "malformed case number");
+    CaseRun c;
+    c.info.number = static_cast<long>(number);
+    c.info.title = f[2];
+    c.info.base = part_outcome(with_cases, record, f, kOutcome);
+    c.info.base_dcf_sd = part_real(with_cases, record, f[kOutcome + kOutcomeColumns]);
+    c.rows.resize(parts);
+    case_at_[number] = cases_.size();
+    cases_.push_back(std::move(c));
   }
+}
+
+void MonteCarloMerge::find_samples(const std::vector<PartFile>& parts) {
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const PartFile& p = parts[k];
     for (std::size_t r = 1; r < p.records.size(); ++r) {
       const std::vector<std::string>& f = p.records[r].fields;
       if (f[0] == "case") continue;
       long long number = 0;
-      const auto at = f[0] == "sample" && whole_number(f[1], number) ? case_at.find(number) : case_at.end();
-      if (at == case_at.end()) bad_part(p, static_cast<long>(r) + 2, "sample row of no case");
-      cases[at->second].rows[k].push_back({&p, r});
+      const auto at = f[0] == "sample" && whole_number(f[1], number) ? case_at_.find(number) : case_at_.end();
+      if (at == case_at_.end()) bad_part(p, static_cast<long>(r) + 2, "sample row of no case");
+      cases_[at->second].rows[k].push_back({&p, r});
     }
   }
-  const long long per_case = first.line.total;
-  for (const CaseRun& c : cases)
+  for (const CaseRun& c : cases_)
     for (std::size_t k = 0; k < parts.size(); ++k)
       if (static_cast<long long>(c.rows[k].size()) != parts[k].line.end - parts[k].line.first)
         bad_part(parts[k], 0, "holds another number of samples than its first line says");
+}
 
-  const std::vector<std::string>& header = first.records.front().fields;
+void MonteCarloMerge::replay(const std::vector<PartFile>& parts, MonteCarloSink& sink) const {
+  const std::vector<std::string>& header = parts.front().records.front().fields;
   sink.start(std::vector<std::string>(header.begin() + kFixed, header.end()));
   std::vector<float> inputs(header.size() - kFixed);
-  for (const CaseRun& c : cases) {
+  for (const CaseRun& c : cases_) {
     sink.start_case(c.info);
     for (const auto& part_rows : c.rows) {
       for (const auto& [p, r] : part_rows) {
@@ -190,17 +203,32 @@ MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::strin
     }
     sink.end_case(c.info);
   }
-  return {static_cast<long>(cases.size()), per_case};
 }
 
-void check_monte_carlo_parts(const std::vector<std::pair<std::string, std::string>>& parts) {
+void MonteCarloMerge::join(const std::vector<PartFile>& parts) {
+  if (const PartFile* with_cases = part_with_cases(parts)) find_cases(*with_cases, parts.size());
+  find_samples(parts);
   struct Nothing : MonteCarloSink {
     void start(const std::vector<std::string>&) override {}
     void start_case(const MonteCarloCase&) override {}
     void sample(const MonteCarloCase&, long long, std::span<const float>, const SweepOutcome&) override {}
     void end_case(const MonteCarloCase&) override {}
   } nothing;
-  replay_monte_carlo_parts(parts, nothing);
+  replay(parts, nothing);
 }
+
+std::string MonteCarloMerge::write(const std::vector<PartFile>& parts, OutputFiles& files, const std::string& dir) {
+  MonteCarloFiles mc(files, dir, timing_);
+  replay(parts, mc);
+  mc.close();
+  return monte_carlo_done_line(static_cast<long>(cases_.size()), parts.front().line.total, mc.samples_written(),
+                               mc.negative_dcf(), dir);
+}
+
+}  // namespace
+
+const PartFormat& monte_carlo_part_format() { return kFormat; }
+
+std::unique_ptr<PartMerge> monte_carlo_merge(FlowTiming timing) { return std::make_unique<MonteCarloMerge>(timing); }
 
 }  // namespace pyrald

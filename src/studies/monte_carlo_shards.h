@@ -6,10 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
+#include "studies/part_files.h"
+#include "studies/part_merge.h"
+#include "studies/shards.h"
 #include "export/csv_writer.h"
 #include "io/output_files.h"
 #include "export/monte_carlo_results.h"
@@ -50,19 +51,11 @@ class MonteCarloPartSink : public MonteCarloSink {
 std::string monte_carlo_done_line(long cases, long long samples_each, long long written, long long negative,
                                   const std::string& dir);
 
-// What a merge found: the cases and the samples of each.
-struct MergedMonteCarlo {
-  long cases = 0;
-  long long samples = 0;
-};
-
-// Hands the parts' cases and samples to sink in the order a run in one go
-// hands them. Fatal when a part is malformed, missing, given twice, or from
-// another run.
-MergedMonteCarlo replay_monte_carlo_parts(const std::vector<std::pair<std::string, std::string>>& parts,
-                                          MonteCarloSink& sink);
-// The same checks without a sink: called before the files are created, so
-// that a refused merge leaves nothing behind.
-void check_monte_carlo_parts(const std::vector<std::pair<std::string, std::string>>& parts);
+// The Monte Carlo run's kind of part file and of merge (see
+// studies/part_merge.h): the parts' cases and samples handed to the run's
+// files in the order a run in one go hands them; the headline standard
+// measures follow 'timing' (the parts hold both).
+const PartFormat& monte_carlo_part_format();
+std::unique_ptr<PartMerge> monte_carlo_merge(FlowTiming timing = FlowTiming::end);
 
 }  // namespace pyrald

@@ -10,21 +10,23 @@ void bad_part(const PartFile& p, long record, std::string_view problem) {
   fail(p.name, record, problem, {}, p.role);
 }
 
-PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
-                        std::string_view role, std::size_t columns, bool exact, const std::string_view* names) {
+PartFile read_part_file(const std::string& name, std::string text, const PartFormat& format) {
+  const std::string_view kind = format.kind, role = format.role;
+  const std::size_t columns = format.columns.size();
+  const bool exact = format.exact;
   PartFile p;
   p.name = name;
   p.role = role;
   p.text = std::move(text);
   const std::size_t eol = p.text.find("\r\n");
-  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kind, unit, p.line))
+  if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kind, format.unit, p.line))
     bad_part(p, 1, "not a " + std::string(role) + " (its first line is not 'pyrald " + std::string(kind) +
                        " part I of N: ...')");
   const bool parsed = parse_csv(std::string_view(p.text).substr(eol + 2), p.records) && !p.records.empty();
-  if (parsed && names) {
+  if (parsed) {
     const std::vector<std::string>& header = p.records.front().fields;
     bool same = header.size() >= columns;
-    for (std::size_t k = 0; same && k < columns; ++k) same = header[k] == names[k];
+    for (std::size_t k = 0; same && k < columns; ++k) same = header[k] == format.columns[k];
     if (!same) bad_part(p, 2, "its columns are not those of this release (a part of another one): make it again");
   }
   if (!parsed ||

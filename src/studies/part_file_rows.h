@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "studies/part_files.h"
-#include "studies/sweep.h"
+#include "export/sweep_results.h"
 #include "export/csv_writer.h"
 
 namespace pyrald {
@@ -24,15 +24,12 @@ struct PartFile {
 // Fatal: the part file's record (1 its first line, 0 the file) is wrong.
 [[noreturn]] void bad_part(const PartFile& p, long record, std::string_view problem);
 
-// The part file 'name' holding text, of this kind ("sweep") and unit
-// ("runs") in its first line; fatal when it is not one, when its rows do
-// not read as CSV or when a row has another number of fields than the
-// header. The header has 'columns' fields, or at least as many when not
-// 'exact' (the Monte Carlo's inputs follow them).
-// When 'names' is given, the header's first 'columns' fields must be those
-// names: a part of another release (other columns) is refused as such.
-PartFile read_part_file(const std::string& name, std::string text, std::string_view kind, std::string_view unit,
-                        std::string_view role, std::size_t columns, bool exact, const std::string_view* names = nullptr);
+// The part file 'name' holding text, of this format; fatal when its first
+// line is not one of the format's, when its rows do not read as CSV or when
+// a row has another number of fields than the header. The header's first
+// fields must be the format's columns: a part of another release (other
+// columns) is refused as such.
+PartFile read_part_file(const std::string& name, std::string text, const PartFormat& format);
 
 // A real field of record; fatal when it does not read.
 float part_real(const PartFile& p, long record, const std::string& s);

@@ -1,23 +1,20 @@
 #include "studies/part_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "io/fatal.h"
+#include "io/stop_signal.h"
 
 namespace pyrald {
 
 namespace fs = std::filesystem;
-
-bool whole_number(std::string_view s, long long& v) {
-  if (s.empty() || s.size() > 12 || s[0] == '-' || s[0] == '+') return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
-}
 
 std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
                       std::size_t total) {
@@ -122,6 +119,68 @@ void write_part_file(OutputFiles& files, const std::string& dir, const std::stri
   files.write_file((fs::path(dir) / name).string(), bytes, role);
 }
 
+namespace {
+
+constexpr std::string_view kPartFile = "part file";
+
+// What a name that is not a regular file is: a FIFO waits for a writer when
+// opened, a device may never end.
+std::string_view not_regular(const struct stat& sb) {
+  if (S_ISREG(sb.st_mode)) return {};
+  if (S_ISDIR(sb.st_mode)) return "is a directory, not a file";
+  if (S_ISFIFO(sb.st_mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(sb.st_mode) || S_ISBLK(sb.st_mode)) return "is a device, not a regular file";
+  return "is not a regular file";
+}
+
+}  // namespace
+
+std::string read_part_file(const std::string& path) {
+  struct stat sb;
+  if (::stat(path.c_str(), &sb) != 0) fail_errno(path, 0, "cannot open", errno, kPartFile);
+  if (!not_regular(sb).empty()) fail(path, 0, not_regular(sb), {}, kPartFile);
+  // Without waiting, and checked again once open: the name may have been
+  // given to a FIFO meanwhile.
+  int fd;
+  while ((fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
+    if (errno != EINTR) fail_errno(path, 0, "cannot open", errno, kPartFile);
+    stop_if_signalled("while opening the part file", path);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &sb) != 0) fail_errno(path, 0, "cannot read", errno, kPartFile);
+  if (!not_regular(sb).empty()) fail(path, 0, not_regular(sb), {}, kPartFile);
+  std::string bytes;
+  std::size_t line_start = 0;
+  long line = 1;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno != EINTR) fail_errno(path, 0, "read failed", errno, kPartFile);
+      stop_if_signalled("while reading the part file", path);
+      continue;
+    }
+    const std::size_t from = bytes.size();
+    bytes.append(block, static_cast<std::size_t>(got));
+    for (std::size_t k = from; k < bytes.size(); ++k) {
+      if (bytes[k] != '\n') continue;
+      line_start = k + 1;
+      ++line;
+    }
+    // A file of zeros (or any file without line ends) is not read whole.
+    if (bytes.size() - line_start > kLongestPartLine)
+      fail(path, 0,
+           "line " + std::to_string(line) + " is longer than " + std::to_string(kLongestPartLine) +
+               " bytes: not a part file",
+           {}, kPartFile);
+  }
+  return bytes;
+}
+
 std::vector<std::pair<std::string, std::string>> read_part_files(const std::vector<std::string>& dirs,
                                                                  std::string_view prefix) {
   std::vector<std::pair<std::string, std::string>> parts;
@@ -133,13 +192,7 @@ std::vector<std::pair<std::string, std::string>> read_part_files(const std::vect
       if (is_part_file_name(it->path().filename().string(), prefix)) found.push_back(it->path());
     if (ec) fail(dir, 0, "cannot read the directory: " + ec.message(), {}, "part directory");
     std::sort(found.begin(), found.end());
-    for (const fs::path& f : found) {
-      std::ifstream in(f, std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      if (in.bad() || !in.is_open()) fail(f.string(), 0, "cannot read", {}, "part file");
-      parts.emplace_back(f.string(), bytes.str());
-    }
+    for (const fs::path& f : found) parts.emplace_back(f.string(), read_part_file(f.string()));
   }
   return parts;
 }

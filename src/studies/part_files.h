@@ -3,15 +3,31 @@
 // reading the CSV rows back and finding the parts for --merge.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "studies/sweep.h"
+#include "studies/shards.h"
 #include "io/output_files.h"
 
 namespace pyrald {
+
+// A kind of part file (a sweep's, a Monte Carlo run's): the words of its
+// first line, its file names, its header and what its messages call it.
+struct PartFormat {
+  std::string_view kind;    // "sweep": its first line is "pyrald sweep part I of N: ..."
+  std::string_view unit;    // "runs": what the first line counts
+  std::string_view item;    // "run": one of them
+  std::string_view prefix;  // "sweep-part": its files are sweep-part-I-of-N.csv
+  std::string_view name;    // "sweep": "no sweep part files to merge"
+  std::string_view role;    // "sweep part file": what its errors call it
+  std::string_view study;   // "sweep": "not a part of the same sweep as ..."
+  std::span<const std::string_view> columns;  // the header's first columns
+  bool exact = true;        // the header has those only (a Monte Carlo's inputs follow them)
+  bool same_header = false;  // every part's header must be the first one's (the inputs' names)
+};
 
 // "pyrald KIND part I of N: UNIT FIRST to END of TOTAL" and CR LF: the part's
 // work is FIRST to END - 1 (from 0) of TOTAL.
@@ -26,9 +42,6 @@ bool parse_part_line(std::string_view line, std::string_view kind, std::string_v
 // PREFIX-I-of-N.csv, e.g. sweep-part-2-of-4.csv.
 std::string part_file_name(std::string_view prefix, SweepShard shard);
 bool is_part_file_name(std::string_view name, std::string_view prefix);
-
-// A whole number of up to 12 digits, no sign.
-bool whole_number(std::string_view s, long long& v);
 
 // The records of a CSV text as RFC 4180 has them (quoted fields may hold
 // commas, quotes and line ends; every record ends with CR LF), each with its
@@ -49,6 +62,15 @@ void check_part_file(const OutputFiles& files, const std::string& dir, const std
 // Creates dir when missing and writes the part file, complete before it gets its name.
 void write_part_file(OutputFiles& files, const std::string& dir, const std::string& name, std::string_view bytes,
                      std::string_view role);
+
+// No line of a part file is longer: a part's rows are far shorter, and a
+// file without line ends is refused before it fills the memory.
+inline constexpr std::size_t kLongestPartLine = std::size_t{1} << 20;
+
+// The bytes of one part file. Fatal, naming the file, when it is not a
+// regular file (refused before it is opened for reading: a FIFO would wait
+// for a writer), cannot be read, or holds a line longer than kLongestPartLine.
+std::string read_part_file(const std::string& path);
 
 // The part files (PREFIX-I-of-N.csv) in each directory, (path, bytes), in
 // order of their names. Fatal when a directory cannot be read.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -13,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include <chrono>
 
 #include "studies/case_replay.h"
@@ -24,12 +21,11 @@
 #include "run/progress.h"
 #include "run/run_failure.h"
 #include "studies/sweep_plan.h"
-#include "studies/sweep_shards.h"
+#include "studies/shards.h"
 #include "studies/worker_pool.h"
 #include "export/case_columns.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
-#include "io/output_files.h"
 #include "io/stop_signal.h"
 
 namespace pyrald {
@@ -42,7 +38,19 @@ using CaseSetup = CaseStart;
 // passed at its place (a loan record without borrowing, price records when
 // none follow, pre-project oil by year when it is not given by year). A
 // capital schedule entry counts as held when the case has such records.
-bool record_given(DeckRecord r, RunState& st) { return records_held(deck_record(r), parts_of(st)) > 0; }
+bool record_given(DeckRecord r, const RunState& st) {
+  switch (r) {
+    case DeckRecord::Loan: return st.econ.s.IBORRW != 0;
+    case DeckRecord::PreProjectOilByYear: return st.econ.s.ISECDF == 1;
+    case DeckRecord::OilPrice:
+    case DeckRecord::FixedCost:
+    case DeckRecord::VariableCost:
+    case DeckRecord::DriverCost: return st.ecin.IPRCIN > 0;
+    case DeckRecord::TangibleSchedule: return st.ecin.NTANG > 0;
+    case DeckRecord::IntangibleSchedule: return st.ecin.NINTG > 0;
+    default: return true;
+  }
+}
 
 // Where the value a case goes on with lives after the checks: the field
 // itself, but for the net pay, which the checks split over the burn zones
@@ -172,12 +180,17 @@ std::string sweep_progress_text(std::size_t done, std::size_t total, std::chrono
 }
 
 // A stop signal ends every thread at its next run; 'done' counts the runs
-// finished.
+// finished. A worker out of memory leaves its run and stops; the calling
+// thread runs such runs once the workers are done, and those no worker
+// reached.
 std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vector<CaseSetup>& setups,
                                 const std::vector<SweptInput>& plan, unsigned jobs, TaskFailure& failure,
-                                std::atomic<std::size_t>& done, ProgressLine* progress) {
+                                std::atomic<std::size_t>& done, ProgressLine* progress,
+                                const std::function<void(std::size_t run)>& after_run) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::vector<SweepRun> out(tasks.size());
   std::vector<TaskFailure> failures(jobs);
+  std::vector<std::size_t> left(jobs, kNone);  // a run a worker had no memory for
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   const auto started = std::chrono::steady_clock::now();
@@ -186,16 +199,31 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (progress && progress->due(elapsed)) progress->draw_text(sweep_progress_text(done, tasks.size(), elapsed), elapsed);
   };
-  auto work = [&](unsigned w) {
+  auto run_task = [&](std::size_t t, std::unique_ptr<SweepJob>& job) {
+    return worker_failure([&] {
+      const Task& k = tasks[t];
+      if (!job) job = std::make_unique<SweepJob>();
+      out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
+      if (after_run) after_run(t);
+      ++done;
+      if (alone) show();
+    });
+  };
+  std::atomic<unsigned> workers_ended{0};
+  auto work_on = [&](unsigned w, bool on_worker) {
+    struct Ended {
+      std::atomic<unsigned>* count;
+      ~Ended() {
+        if (count) ++*count;
+      }
+    } ended{on_worker ? &workers_ended : nullptr};
     std::unique_ptr<SweepJob> job;
     for (std::size_t t; !stop && stop_signal() == 0 && (t = next.fetch_add(1)) < tasks.size();) {
-      const Task& k = tasks[t];
-      if (std::exception_ptr error = worker_failure([&] {
-            if (!job) job = std::make_unique<SweepJob>();
-            out[t] = job->run(setups[k.case_index], plan[k.input], k.value);
-            ++done;
-            if (alone) show();
-          })) {
+      if (std::exception_ptr error = run_task(t, job)) {
+        if (on_worker && is_out_of_memory(error)) {
+          left[w] = t;
+          return;
+        }
         failures[w] = {t, error};
         stop = true;
         return;
@@ -204,17 +232,31 @@ std::vector<SweepRun> run_tasks(const std::vector<Task>& tasks, const std::vecto
   };
   // A thread the system cannot create (a process limit) leaves its share to
   // the workers there are; with none, the calling thread runs every task.
-  WorkerPool pool(jobs > 1 ? jobs : 0, work);
+  WorkerPool pool(jobs > 1 ? jobs : 0, [&](unsigned w) { work_on(w, true); });
   if (pool.empty()) {
     alone = true;
-    work(0);
+    work_on(0, false);
   }
   // The line is drawn here, by one thread, while the workers run.
-  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size()) {
+  while (!pool.empty() && progress && !stop && stop_signal() == 0 && done < tasks.size() &&
+         workers_ended < pool.size()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     show();
   }
   pool.join();
+  if (std::find_if(left.begin(), left.end(), [](std::size_t t) { return t != kNone; }) != left.end()) {
+    alone = true;
+    std::unique_ptr<SweepJob> job;
+    for (std::size_t t : left) {
+      if (t == kNone || stop || stop_signal() != 0) continue;
+      if (std::exception_ptr error = run_task(t, job)) {
+        failures[0] = {t, error};
+        stop = true;
+      }
+    }
+    job.reset();
+    work_on(0, false);
+  }
   for (const TaskFailure& f : failures)
     if (f.task < failure.task) failure = f;
   return out;
@@ -229,7 +271,8 @@ unsigned job_count(int wanted, std::size_t tasks) {
 }  // namespace
 
 void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
-                   SweepShard shard, SweepComputation& out, ProgressLine* progress) {
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress,
+                   const std::function<void(std::size_t run)>& after_run) {
   BaseRun base;
   // The warnings and the deck's name are the caller's even when a fatal error stops the base run.
   struct Handover {
@@ -260,7 +303,7 @@ void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput
   TaskFailure failure;
   std::atomic<std::size_t> done{0};
   const std::vector<SweepRun> outcomes =
-      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress);
+      run_tasks(part, base.setups, plan, job_count(jobs, part.size()), failure, done, progress, after_run);
   if (progress) progress->clear();  // blanked before any message
   stop_if_signalled("during the sweep, after " + std::to_string(done.load()) + " of " +
                     std::to_string(part.size()) + " runs: no sweep file is written");
@@ -280,62 +323,6 @@ std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t r
   std::snprintf(line, sizeof line, "pyrald: sweep of %zu case%s, %zu input%s: %zu runs written to ", cases,
                 cases == 1 ? "" : "s", inputs, inputs == 1 ? "" : "s", runs);
   return line + dir + "\n";
-}
-
-void put_sweep_line(std::FILE* out, const std::string& line) {
-  if (std::fputs(line.c_str(), out) < 0 || std::fflush(out) != 0)
-    fail_errno("standard output", 0, "write failed", errno);
-}
-
-int run_sweep(const RunOptions& opts, std::FILE* out) {
-  std::vector<SweptInput> plan;
-  std::string error;
-  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
-    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
-    return kExitFatal;
-  }
-  const bool sharded = opts.shard_count > 0;
-  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
-  SweepComputation sweep;
-  OutputFiles files;
-  files.replace(opts.force);
-  const int status = run_reporting_failure(
-      [&] {
-        files.protect(opts.files[0]);
-        if (sharded)
-          check_sweep_part(files, opts.sweep_dir, shard);
-        else
-          check_sweep_directory(files, opts.sweep_dir);
-        // As a plain run has it: on a terminal only, and not with --quiet.
-        std::unique_ptr<ProgressLine> progress;
-        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
-        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
-                      progress.get());
-        progress.reset();
-        files.begin_run();
-        if (sharded) {
-          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
-          files.finish();
-          put_sweep_line(out, line);
-          return kExitNormal;
-        }
-        write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing);
-        files.finish();
-        put_sweep_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
-        return kExitNormal;
-      },
-      [&](bool fatal_error) {
-        try {
-          files.finish_or_abandon();
-        } catch (const FatalError& e) {
-          std::fputs(e.what(), stderr);
-        }
-        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
-        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
-      });
-  if (status != kExitNormal) return status;
-  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
-  return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 
 }  // namespace pyrald

@@ -4,12 +4,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "run/deck_warnings.h"
-#include "run/run_options.h"
+#include "studies/shards.h"
 #include "studies/sweep_plan.h"
 #include "export/sweep_results.h"
 
@@ -17,26 +18,6 @@ namespace pyrald {
 
 class InputUnit;
 class ProgressLine;
-
-// Runs the sweep of opts (sweep_dir, vary, jobs, files[0] the deck). Status
-// 2 before anything runs when an input or a range is not understood or a
-// sweep file is in the way; otherwise the status a plain run of the deck
-// would end with. A line on 'out' tells what was written. With a shard
-// (opts.shard_count > 0) only that part of the runs is done and written as a
-// part file for --merge.
-int run_sweep(const RunOptions& opts, std::FILE* out);
-
-// Which runs of a sweep to do: the index-th of count equal parts (1 <= index
-// <= count) of the list of runs in the order sweep.csv has them (cases, then
-// inputs, then values). Every part runs the base run of every case.
-struct SweepShard {
-  int index = 1, count = 1;
-};
-
-// Runs [first, end) of a list.
-struct SweepTaskRange {
-  std::size_t first = 0, end = 0;
-};
 
 // What a sweep found: every case's base run and the varied runs of the part
 // that was done, in order.
@@ -53,13 +34,14 @@ struct SweepComputation {
 // The sweep of the deck read from 'deck' (a file or a text) without writing
 // anything. jobs: runs at a time, 0 for one per core. Fatal errors are thrown
 // as a plain run throws them.
-// progress: a progress line to draw, or none.
+// progress: a progress line to draw, or none. after_run: where a test steps
+// in (a sweep has none), called on the thread that ran it after every varied
+// run, with the run's place in the list of runs.
 void compute_sweep(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& plan, int jobs,
-                   SweepShard shard, SweepComputation& out, ProgressLine* progress = nullptr);
+                   SweepShard shard, SweepComputation& out, ProgressLine* progress = nullptr,
+                   const std::function<void(std::size_t run)>& after_run = {});
 
 // The line a finished sweep prints, ended by a newline.
 std::string sweep_done_line(std::size_t cases, std::size_t inputs, std::size_t runs, const std::string& dir);
-// Puts it on 'out'; fatal when it cannot be written.
-void put_sweep_line(std::FILE* out, const std::string& line);
 
 }  // namespace pyrald

@@ -9,6 +9,10 @@
 #include "run/whole_numbers.h"
 
 namespace pyrald {
+
+// Texts are joined by appending, not as "text" + std::string: GCC 12 at -O3
+// inlines that form into a copy it cannot bound and warns falsely of an
+// overlap (-Wrestrict), which a Release build with warnings as errors fails.
 namespace {
 
 // A real as a deck record holds it, read by the deck's own reader so that it
@@ -60,14 +64,14 @@ bool parse_name(const std::string& text, SweptInput& out, std::string& error) {
   if (open != std::string::npos) {
     if (name.back() != ')' || !parse_count(name.substr(open + 1, name.size() - open - 2), entry) ||
         entry < 1) {
-      error = "'" + printable(text) + "': an entry is written NAME(k) with k a whole number from 1";
+      error = std::string("'").append(printable(text)).append("': an entry is written NAME(k) with k a whole number from 1");
       return false;
     }
     name.resize(open);
   }
   const DeckInput* d = find_deck_input(name);
   if (!d) {
-    error = "'" + printable(name) + "' is not an input of the reservoir, fluid or economic records";
+    error = std::string("'").append(printable(name)).append("' is not an input of the reservoir, fluid or economic records");
     return false;
   }
   if (d->kind == DeckInput::Kind::Integer) {

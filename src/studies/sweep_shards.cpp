@@ -1,12 +1,9 @@
 #include "studies/sweep_shards.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string_view>
-#include <system_error>
+#include <utility>
 
 #include "studies/part_file_rows.h"
 #include "studies/part_files.h"
@@ -20,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kPartRole = "sweep part file";
-constexpr std::string_view kKind = "sweep", kUnit = "runs";
-
 // The part file's rows: the results as the runs left them, every field of
 // them (sweep.csv shows them as a report does; a merge needs them exact).
 constexpr std::string_view kColumns[] = {
@@ -33,22 +27,26 @@ constexpr std::string_view kColumns[] = {
     kStandardPartNames[7], kStandardPartNames[8], kStandardPartNames[9]};
 constexpr std::size_t kOutcome = 8;  // where the outcome's fields begin
 
+constexpr PartFormat kFormat{.kind = "sweep",
+                             .unit = "runs",
+                             .item = "run",
+                             .prefix = "sweep-part",
+                             .name = "sweep",
+                             .role = "sweep part file",
+                             .study = "sweep",
+                             .columns = kColumns,
+                             .exact = true};
+
 void no_outcome(CsvFile& f) {
   for (std::size_t i = 0; i < kOutcomeColumns; ++i) f.empty();
 }
 
 }  // namespace
 
-SweepTaskRange shard_range(std::size_t total, SweepShard shard) {
-  const auto n = static_cast<unsigned long long>(shard.count);
-  const auto i = static_cast<unsigned long long>(shard.index);
-  return {static_cast<std::size_t>(total * (i - 1) / n), static_cast<std::size_t>(total * i / n)};
-}
-
-std::string sweep_part_name(SweepShard shard) { return part_file_name("sweep-part", shard); }
+std::string sweep_part_name(SweepShard shard) { return part_file_name(kFormat.prefix, shard); }
 
 void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepShard shard) {
-  check_part_file(files, dir, sweep_part_name(shard), kPartRole);
+  check_part_file(files, dir, sweep_part_name(shard), kFormat.role);
 }
 
 std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
@@ -85,115 +83,139 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
       }
     }
   }
-  return part_line(kKind, kUnit, shard, sweep.range, sweep.total_runs) + f->contents();
+  return part_line(kFormat.kind, kFormat.unit, shard, sweep.range, sweep.total_runs) + f->contents();
 }
 
 std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
                              const SweepComputation& sweep) {
   const std::string path = (fs::path(dir) / sweep_part_name(shard)).string();
-  write_part_file(files, dir, sweep_part_name(shard), sweep_part_text(shard, sweep), kPartRole);
+  write_part_file(files, dir, sweep_part_name(shard), sweep_part_text(shard, sweep), kFormat.role);
   const std::size_t runs = sweep.range.end - sweep.range.first;
   return "pyrald: sweep part " + std::to_string(shard.index) + " of " + std::to_string(shard.count) + ": " +
          std::to_string(runs) + " of " + std::to_string(sweep.total_runs) + " runs written to " + path + "\n";
 }
 
-MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::string>>& given) {
-  if (given.empty()) fail("--merge", 0, "no sweep part files to merge", {}, kPartRole);
-  std::vector<PartFile> parts;
-  for (const auto& [name, text] : given)
-    parts.push_back(read_part_file(name, text, kKind, kUnit, kPartRole, std::size(kColumns), true, kColumns));
-  std::stable_sort(parts.begin(), parts.end(),
-                   [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
+namespace {
 
-  // Every part once, of one study: the same count and total, the runs joining up.
-  const PartFile& first = parts.front();
-  const long long count = first.line.count;
-  long long expected = 1;
-  std::size_t next_run = 0;
-  for (const PartFile& p : parts) {
-    if (p.line.count != count)
-      bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " + std::to_string(count));
-    if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
-    if (p.line.index > expected)
-      bad_part(p, 1, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing");
-    if (p.line.total != first.line.total || static_cast<std::size_t>(p.line.first) != next_run)
-      bad_part(p, 1, "not a part of the same sweep as " + first.name);
-    next_run = static_cast<std::size_t>(p.line.end);
-    ++expected;
+// The results of the parts joined: the base runs' rows of the first part,
+// which every part holds alike, and each part's runs in order.
+class SweepMerge : public PartMerge {
+ public:
+  explicit SweepMerge(FlowTiming timing) : timing_(timing) {}
+  const PartFormat& format() const override { return kFormat; }
+  void join(const std::vector<PartFile>& parts) override;
+  void check_directory(const OutputFiles& files, const std::string& dir) const override {
+    check_sweep_directory(files, dir);
   }
-  if (expected <= count)
-    fail(parts.back().name, 0, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing",
-         {}, kPartRole);
-  if (next_run != static_cast<std::size_t>(first.line.total))
-    bad_part(parts.back(), 1, "the parts do not hold every run");
+  std::string write(const std::vector<PartFile>&, OutputFiles& files, const std::string& dir) override {
+    write_sweep_files(files, dir, results_, timing_);
+    return sweep_done_line(results_.cases.size(), inputs_, runs_, dir);
+  }
 
-  // Every part holds every case and input row (the base run's) alike: the first gives them.
-  std::vector<std::string_view> base_rows;
-  for (std::size_t r = 1; r < first.records.size(); ++r)
-    if (first.records[r].fields[0] != "run") base_rows.push_back(first.records[r].raw);
-  MergedSweep merged;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    const PartFile& p = parts[k];
-    std::size_t base_seen = 0, runs = 0;
-    SweepCase* c = nullptr;
-    SweepSeries* s = nullptr;
-    std::size_t case_at = 0;
-    for (std::size_t r = 1; r < p.records.size(); ++r) {
-      const long record = static_cast<long>(r) + 2;
-      const std::vector<std::string>& f = p.records[r].fields;
-      if (f[0] != "run") {
-        if (base_seen >= base_rows.size() || p.records[r].raw != base_rows[base_seen])
-          bad_part(p, record, "base run differs from " + first.name + ": not a part of the same sweep");
-        ++base_seen;
-      }
-      long long number = 0;
-      if (!whole_number(f[1], number)) bad_part(p, record, "malformed case number");
-      if (f[0] == "case") {
-        if (k == 0) {
-          SweepCase fresh;
-          fresh.number = static_cast<long>(number);
-          fresh.title = f[2];
-          fresh.base = part_outcome(p, record, f, kOutcome);
-          merged.results.cases.push_back(std::move(fresh));
-        }
-        c = &merged.results.cases.at(case_at++);
-        s = nullptr;
-      } else if (f[0] == "input") {
-        if (!c || c->number != number) bad_part(p, record, "input row outside its case");
-        auto at = std::find_if(c->inputs.begin(), c->inputs.end(),
-                               [&](const SweepSeries& x) { return x.label == f[3]; });
-        if (k == 0) {
-          SweepSeries fresh;
-          fresh.label = f[3];
-          fresh.as_read = part_real(p, record, f[4]);
-          fresh.was_read = f[5] == "yes";
-          fresh.used = part_real(p, record, f[6]);
-          fresh.was_used = f[7] == "yes";
-          c->inputs.push_back(std::move(fresh));
-          at = c->inputs.end() - 1;
-        }
-        s = &*at;
-      } else if (f[0] == "run") {
-        if (!s || !c || c->number != number || s->label != f[3]) bad_part(p, record, "run row outside its input");
-        SweepRun run;
-        run.value = part_real(p, record, f[4]);
-        run.value_used = part_real(p, record, f[6]);
-        run.has_used = f[7] == "yes";
-        run.outcome = part_outcome(p, record, f, kOutcome);
-        s->runs.push_back(run);
-        ++runs;
-      } else {
-        bad_part(p, record, "a row that is neither case, input nor run");
-      }
-    }
-    if (base_seen != base_rows.size())
-      bad_part(p, 0, "base runs differ from " + first.name + ": not a part of the same sweep");
-    if (runs != static_cast<std::size_t>(p.line.end - p.line.first))
-      bad_part(p, 0, "holds another number of runs than its first line says");
-  }
-  merged.runs = next_run;
-  for (const SweepCase& c : merged.results.cases) merged.inputs = std::max(merged.inputs, c.inputs.size());
-  return merged;
+ private:
+  using Fields = std::vector<std::string>;
+  void join_part(const PartFile& p, bool first);
+  void join_case(const PartFile& p, long record, const Fields& f, bool first, long long number);
+  void join_input(const PartFile& p, long record, const Fields& f, bool first, long long number);
+  void join_run(const PartFile& p, long record, const Fields& f, long long number);
+
+  FlowTiming timing_;
+  SweepResults results_;
+  std::size_t inputs_ = 0, runs_ = 0;
+  std::vector<std::string_view> base_rows_;  // the first part's case and input rows
+  const PartFile* first_ = nullptr;
+  // Where the part being joined is: its case and input.
+  SweepCase* case_ = nullptr;
+  SweepSeries* series_ = nullptr;
+  std::size_t case_at_ = 0, runs_seen_ = 0;
+};
+
+void SweepMerge::join(const std::vector<PartFile>& parts) {
+  first_ = &parts.front();
+  for (std::size_t r = 1; r < first_->records.size(); ++r)
+    if (first_->records[r].fields[0] != "run") base_rows_.push_back(first_->records[r].raw);
+  for (std::size_t k = 0; k < parts.size(); ++k) join_part(parts[k], k == 0);
+  runs_ = static_cast<std::size_t>(first_->line.total);
+  for (const SweepCase& c : results_.cases) inputs_ = std::max(inputs_, c.inputs.size());
 }
+
+void SweepMerge::join_part(const PartFile& p, bool first) {
+  std::size_t base_seen = 0;
+  case_ = nullptr;
+  series_ = nullptr;
+  case_at_ = runs_seen_ = 0;
+  for (std::size_t r = 1; r < p.records.size(); ++r) {
+    const long record = static_cast<long>(r) + 2;
+    const std::vector<std::string>& f = p.records[r].fields;
+    if (f[0] != "run") {
+      if (base_seen >= base_rows_.size() || p.records[r].raw != base_rows_[base_seen])
+        bad_part(p, record, "base run differs from " + first_->name + ": not a part of the same sweep");
+      ++base_seen;
+    }
+    long long number = 0;
+    if (!whole_number(f[1], number)) bad_part(p, record, "malformed case number");
+    if (f[0] == "case")
+      join_case(p, record, f, first, number);
+    else if (f[0] == "input")
+      join_input(p, record, f, first, number);
+    else if (f[0] == "run")
+      join_run(p, record, f, number);
+    else
+      bad_part(p, record, "a row that is neither case, input nor run");
+  }
+  if (base_seen != base_rows_.size())
+    bad_part(p, 0, "base runs differ from " + first_->name + ": not a part of the same sweep");
+  if (runs_seen_ != static_cast<std::size_t>(p.line.end - p.line.first))
+    bad_part(p, 0, "holds another number of runs than its first line says");
+}
+
+// The first part gives the cases and inputs; the others, whose rows are the
+// same, find them.
+void SweepMerge::join_case(const PartFile& p, long record, const Fields& f, bool first, long long number) {
+  if (first) {
+    SweepCase fresh;
+    fresh.number = static_cast<long>(number);
+    fresh.title = f[2];
+    fresh.base = part_outcome(p, record, f, kOutcome);
+    results_.cases.push_back(std::move(fresh));
+  }
+  case_ = &results_.cases.at(case_at_++);
+  series_ = nullptr;
+}
+
+void SweepMerge::join_input(const PartFile& p, long record, const Fields& f, bool first, long long number) {
+  if (!case_ || case_->number != number) bad_part(p, record, "input row outside its case");
+  auto at = std::find_if(case_->inputs.begin(), case_->inputs.end(),
+                         [&](const SweepSeries& x) { return x.label == f[3]; });
+  if (first) {
+    SweepSeries fresh;
+    fresh.label = f[3];
+    fresh.as_read = part_real(p, record, f[4]);
+    fresh.was_read = f[5] == "yes";
+    fresh.used = part_real(p, record, f[6]);
+    fresh.was_used = f[7] == "yes";
+    case_->inputs.push_back(std::move(fresh));
+    at = case_->inputs.end() - 1;
+  }
+  series_ = &*at;
+}
+
+void SweepMerge::join_run(const PartFile& p, long record, const Fields& f, long long number) {
+  if (!series_ || !case_ || case_->number != number || series_->label != f[3])
+    bad_part(p, record, "run row outside its input");
+  SweepRun run;
+  run.value = part_real(p, record, f[4]);
+  run.value_used = part_real(p, record, f[6]);
+  run.has_used = f[7] == "yes";
+  run.outcome = part_outcome(p, record, f, kOutcome);
+  series_->runs.push_back(run);
+  ++runs_seen_;
+}
+
+}  // namespace
+
+const PartFormat& sweep_part_format() { return kFormat; }
+
+std::unique_ptr<PartMerge> sweep_merge(FlowTiming timing) { return std::make_unique<SweepMerge>(timing); }
 
 }  // namespace pyrald

@@ -2,20 +2,16 @@
 // parts of the runs and writes them as a part file; --merge joins the part
 // files into exactly the files of a sweep done in one go.
 #pragma once
-#include <cstdio>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "run/run_options.h"
+#include "studies/part_files.h"
+#include "studies/part_merge.h"
+#include "studies/shards.h"
 #include "studies/sweep.h"
 #include "io/output_files.h"
 
 namespace pyrald {
-
-// The runs of part 'shard' of a list of 'total' runs: as equal as whole runs
-// allow, in order, the parts together covering the list once.
-SweepTaskRange shard_range(std::size_t total, SweepShard shard);
 
 // The part file's name: sweep-part-I-of-N.csv, so that all parts can go to
 // one directory (a shared file system) or each to its own.
@@ -32,14 +28,9 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep);
 std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
                              const SweepComputation& sweep);
 
-// A merged sweep: the results a sweep in one go has, and its counts.
-struct MergedSweep {
-  SweepResults results;
-  std::size_t inputs = 0, runs = 0;
-};
-
-// Joins the parts, each (a name for messages, its bytes). Fatal when a part
-// is malformed, missing, given twice, or from another study.
-MergedSweep merge_sweep_parts(const std::vector<std::pair<std::string, std::string>>& parts);
+// The sweep's kind of part file and of merge (see studies/part_merge.h); the
+// headline standard measures follow 'timing' (the parts hold both).
+const PartFormat& sweep_part_format();
+std::unique_ptr<PartMerge> sweep_merge(FlowTiming timing = FlowTiming::end);
 
 }  // namespace pyrald

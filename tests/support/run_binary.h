@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,15 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A device of the test's own that refuses every write with ENOSPC (the
+// full device, 1,7), made in dir: no test names the machine's /dev. Empty
+// without root, where mknod is refused: the caller skips, saying so.
+inline std::string private_full_device(const std::filesystem::path& dir) {
+  const std::filesystem::path node = dir / "full";
+  if (::getuid() != 0 || ::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) != 0) return {};
+  return node.string();
+}
 
 // How the child's standard streams differ from the default (stdin from the
 // input text, stdout and stderr captured).

@@ -1,7 +1,6 @@
-// The summary of one outcome over the samples of a case: mean, standard
-// deviation, standard error of the mean and the P90 / P50 / P10 in the
-// industry's sense (P90 is exceeded with 90 % probability: the 10 %
-// quantile), the outcome codes counted apart. The samples' figures are read
+// The summary of one outcome over the samples of a case (OutcomeSummary:
+// mean, standard deviation, standard error of the mean and the P90 / P50 /
+// P10), the outcome codes counted apart. The samples' figures are read
 // twice from wherever they are kept (a temporary file), and the summary
 // takes memory of its own that does not grow with their number.
 #pragma once
@@ -9,14 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace pyrald {
+#include "export/monte_carlo_results.h"
 
-struct OutcomeSummary {
-  long long valued = 0;  // samples with a figure (not a code)
-  float mean = 0, sd = 0, sem = 0;  // sd and sem need two valued samples
-  float p90 = 0, p50 = 0, p10 = 0;
-  float min = 0, max = 0;
-};
+namespace pyrald {
 
 // A key whose unsigned order is the order of the floats (-inf first; a NaN,
 // whatever its bits, after +inf).

@@ -1,4 +1,4 @@
-#include "export/sample_spill.h"
+#include "studies/sample_spill.h"
 
 #include <unistd.h>
 
@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "io/fatal.h"
+#include "io/temporary_file.h"
 
 namespace pyrald {
 namespace {
@@ -16,8 +17,7 @@ constexpr const char* kRole = "Monte Carlo figures (temporary file)";
 }  // namespace
 
 SampleSpill::SampleSpill(std::size_t columns) : columns_(columns) {
-  file_ = std::tmpfile();
-  if (!file_) fail_errno(kRole, 0, "cannot create", errno);
+  file_ = create_temporary_file("temporary file of the Monte Carlo figures").file;
   pending_.reserve(columns_ * kRowsPerBlock);
 }
 

@@ -1,4 +1,4 @@
-#include "export/monte_carlo_stats.h"
+#include "studies/monte_carlo_stats.h"
 
 #include <algorithm>
 #include <cmath>

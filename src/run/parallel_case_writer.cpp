@@ -1,0 +1,268 @@
+#include "run/parallel_case_writer.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "io/fatal.h"
+#include "io/stop_signal.h"
+
+namespace pyrald {
+namespace {
+
+
+// A worker's run state, reused from case to case: nothing of it is asked
+// for or kept but the report and plot records.
+// Out of memory, the case is marked so (and its failure is that), so that
+// another thread can run it again: no exception leaves.
+void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const ParallelRunSeams& seams, bool on_worker) {
+  job.failure = nullptr;
+  job.out_of_memory = false;
+  try {
+    if (seams.formats) seams.formats(job.number, on_worker);
+    restore(job.start, w);
+    w.units.console_out = OutputUnit::discarding("console output");
+    w.units.console_in = InputUnit::from_string("console input", "");
+    w.units.report = units.take(RecordingUnits::kReportName);
+    w.units.report->limit_statements(job.report_statements);
+    // Never null, so that a plotting case asks for no plot file.
+    w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
+    w.units.plot->limit_statements(job.plot_statements);
+    w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
+    w.units.scratch.in->set_origin(job.deck_name, job.first_record);
+    CaseIdentity id;
+    id.number = job.number;
+    run_case(w, id);
+  } catch (const FatalError&) {
+    // Expected of a case that stopped the run: the calling thread reports its own error.
+    if (!job.stops_run) job.failure = std::current_exception();
+  } catch (const std::bad_alloc&) {
+    job.failure = std::current_exception();
+    job.out_of_memory = true;
+  } catch (...) {
+    job.failure = std::current_exception();
+  }
+  keep(w, job.end);
+  job.non_finite = w.units.report ? w.units.report->non_finite() : 0;
+  job.report = std::move(w.units.report);
+  job.plot = std::move(w.units.plot);
+}
+
+}  // namespace
+
+void CaseWriter::join_workers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+}
+
+void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
+  CaseJob* j = job.get();
+  bool more_workers = false, wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    in_order_.push_back(std::move(job));
+    if (j->runs) to_run_.push_back(j);
+    else j->done = true;
+    // Workers start as the cases come, so that a short deck starts no more than it uses.
+    more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_ && !no_new_workers_;
+    if (more_workers) ++live_workers_;  // counted from here, so that stop_workers waits for it too
+    // A sleeping worker is woken for a few cases at a time, not for each
+    // (waking a thread costs more than formatting a case), and only when
+    // those awake fall behind; or when the cases in flight near their bound.
+    const std::size_t awake = threads_.size() - idle_workers_;
+    wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
+                                 in_order_.size() > in_flight_bound() / 2);
+  }
+  if (more_workers) {
+    try {
+      const StopSignalsHeldOff held_off;  // the calling thread takes them
+      threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // No more threads to be had (a process limit): the calling thread
+      // formats the cases the workers there are do not take.
+      not_started();
+    } catch (const std::bad_alloc&) {
+      not_started();  // no memory for its stack
+    }
+  }
+  if (wake) work_ready_.notify_one();
+  std::unique_lock lock(mutex_);
+  write_done(lock, own_state(), false);
+  // Bounded memory: at most a few cases per thread between the loop and the files.
+  while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
+  if (write_error_) std::rethrow_exception(write_error_);
+}
+
+void CaseWriter::write_all() {
+  std::unique_lock lock(mutex_);
+  write_done(lock, own_state(), false);
+  while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
+  if (write_error_) std::rethrow_exception(write_error_);
+}
+
+bool CaseWriter::failed_to_write() {
+  std::lock_guard lock(mutex_);
+  return write_error_ != nullptr;
+}
+
+void CaseWriter::put_late_warnings() {
+  std::lock_guard lock(mutex_);
+  for (DeckWarnings::CasePlace at : late_warnings_) warnings_.non_finite_results(at);
+  late_warnings_.clear();
+}
+
+void CaseWriter::not_started() {
+  std::lock_guard lock(mutex_);
+  max_workers_ = static_cast<unsigned>(threads_.size());
+  --live_workers_;
+}
+
+void CaseWriter::work() {
+  std::unique_ptr<RunState> w;
+  try {
+    w = std::make_unique<RunState>();
+  } catch (const std::bad_alloc&) {
+  }
+  std::unique_lock lock(mutex_);
+  while (w) {
+    ++idle_workers_;
+    work_ready_.wait(lock, [&] { return stopping_ || workers_to_stop_ || !to_run_.empty(); });
+    --idle_workers_;
+    if (stopping_ || workers_to_stop_) break;
+    CaseJob* job = to_run_.front();
+    to_run_.pop_front();
+    lock.unlock();
+    format_case(*job, *w, units_, seams_, true);
+    lock.lock();
+    if (job->out_of_memory) {
+      job->out_of_memory = false;
+      job->failure = nullptr;
+      for_caller_.push_back(job);
+      break;
+    }
+    job->done = true;
+    // The thread that finishes the first case in deck order writes it,
+    // and the cases after it that are done: the calling thread is left
+    // the reading of the deck.
+    if (!write_done(lock, *w, true)) break;
+    progress_.notify_all();
+  }
+  no_new_workers_ = true;  // none takes its place
+  --live_workers_;
+  w.reset();
+  progress_.notify_all();
+}
+
+bool CaseWriter::stop_workers() {
+  std::unique_lock lock(mutex_);
+  if (live_workers_ == 0) return false;
+  workers_to_stop_ = no_new_workers_ = true;
+  work_ready_.notify_all();
+  progress_.wait(lock, [&] { return live_workers_ == 0; });
+  return true;
+}
+
+void CaseWriter::format_on_caller(CaseJob& job) {
+  format_case(job, own_state(), units_, seams_, false);
+  if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_, seams_, false);
+}
+
+RunState& CaseWriter::own_state() {
+  if (!own_state_) own_state_ = std::make_unique<RunState>();
+  return *own_state_;
+}
+
+void CaseWriter::help_or_wait(std::unique_lock<std::mutex>& lock) {
+  if (!for_caller_.empty() || !to_run_.empty()) {
+    CaseJob* own = nullptr;
+    if (!for_caller_.empty()) {
+      own = for_caller_.back();
+      for_caller_.pop_back();
+    } else {
+      own = to_run_.front();
+      to_run_.pop_front();
+    }
+    lock.unlock();
+    format_on_caller(*own);
+    lock.lock();
+    own->done = true;
+  } else if (in_order_.empty() || !in_order_.front()->write_on_caller) {
+    progress_.wait(lock);
+  }
+  write_done(lock, own_state(), false);
+}
+
+bool CaseWriter::write_done(std::unique_lock<std::mutex>& lock, RunState& own, bool on_worker) {
+  while (!writing_ && !write_error_ && !in_order_.empty() && in_order_.front()->done &&
+         !(on_worker && in_order_.front()->write_on_caller)) {
+    CaseJob& job = *in_order_.front();
+    writing_ = true;
+    lock.unlock();
+    std::exception_ptr failure;
+    bool written = true;
+    try {
+      written = write_case(job, own, on_worker);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    writing_ = false;
+    if (!written) {
+      job.write_on_caller = true;
+      progress_.notify_all();
+      return false;
+    }
+    std::unique_ptr<CaseJob> done = std::move(in_order_.front());
+    in_order_.pop_front();
+    lock.unlock();
+    // Its units kept for later cases, the rest freed, outside the lock.
+    units_.give_back(std::move(done->echo));
+    units_.give_back(std::move(done->report));
+    units_.give_back(std::move(done->plot));
+    done.reset();
+    lock.lock();
+    write_error_ = failure;
+    progress_.notify_all();
+  }
+  return true;
+}
+
+bool CaseWriter::write_case(CaseJob& job, RunState& own, bool on_worker) {
+  if (carry_ahead_ && job.runs && !settle(job, own, on_worker)) return false;
+  if (job.failure) std::rethrow_exception(job.failure);
+  real_report_->replay_records_of(*job.echo);
+  if (job.report) real_report_->replay_records_of(*job.report);
+  if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
+  return true;
+}
+
+bool CaseWriter::settle(CaseJob& job, RunState& own, bool on_worker) {
+  if (!truth_) truth_ = std::make_unique<CarriedRecords>(job.start.records);
+  if (job.rerun || !same_carried_input(job.start.records, *truth_)) {
+    job.start.records = *truth_;
+    job.rerun = true;
+    units_.give_back(std::move(job.report));
+    units_.give_back(std::move(job.plot));
+    if (on_worker) format_case(job, own, units_, seams_, true);
+    else format_on_caller(job);
+    if (job.out_of_memory && on_worker) return false;
+    job.rerun = false;
+  } else if (!job.economics) {
+    take_results(job.end.records, *truth_);
+  }
+  *truth_ = job.end.records;
+  if (job.non_finite > 0 && !job.non_finite_seen) {
+    DeckWarnings::CasePlace at = job.place;
+    at.position += late_warnings_.size();  // past those put before it
+    late_warnings_.push_back(at);
+  }
+  return true;
+}
+
+}  // namespace pyrald

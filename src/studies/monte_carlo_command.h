@@ -1,0 +1,16 @@
+// --monte-carlo DIR: the plan from the command line, the files, the line on
+// standard output and the exit status.
+#pragma once
+#include <cstdio>
+
+#include "run/run_options.h"
+
+namespace pyrald {
+
+// --monte-carlo DIR --samples N [--seed S] [--dist ...] [--jobs N] DECK:
+// writes samples.csv, summary.csv and the charts into DIR and one line on
+// 'out'. Status 2 before anything runs when the plan is refused or a file
+// is in the way; otherwise the status a plain run of the deck ends with.
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out);
+
+}  // namespace pyrald

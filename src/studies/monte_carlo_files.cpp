@@ -1,0 +1,93 @@
+#include "studies/monte_carlo_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "export/monte_carlo_charts.h"
+#include "studies/monte_carlo_stats.h"
+
+namespace pyrald {
+
+MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir, FlowTiming timing)
+    : tables_(files, std::move(dir), timing), timing_(timing), outcomes_(monte_carlo_outcomes(timing)) {}
+
+void MonteCarloFiles::start(const std::vector<std::string>& input_names) { tables_.start(input_names); }
+
+void MonteCarloFiles::start_case(const MonteCarloCase&) {
+  if (!figures_) figures_ = std::make_unique<SampleSpill>(outcomes_.size());
+  figures_->clear();
+  std::size_t codes = 0;
+  for (const MonteCarloOutcome& o : outcomes_) codes += o.code_texts.size();
+  code_counts_.assign(codes, 0);
+  negatives_.assign(outcomes_.size(), 0);
+  case_samples_ = negative_ = 0;
+}
+
+void MonteCarloFiles::sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
+                             const SweepOutcome& o) {
+  tables_.sample(c, sample, inputs, o);
+  std::size_t code_slot = 0;
+  std::vector<float>& row = row_;
+  row.resize(outcomes_.size());
+  for (std::size_t i = 0; i < outcomes_.size(); ++i) {
+    const float v = outcomes_[i].value(o, timing_);
+    const int code = outcomes_[i].code(o, timing_);
+    // A code is kept apart from the figures: NaN in the spill.
+    row[i] = code >= 0 ? std::nanf("") : v;
+    if (code >= 0) ++code_counts_[code_slot + static_cast<std::size_t>(code)];
+    else if (v < 0.0f) ++negatives_[i];
+    code_slot += outcomes_[i].code_texts.size();
+  }
+  figures_->add(std::span<const float>(row));
+  ++case_samples_;
+  ++samples_;
+  if (o.mean_dcf < 0.0f) ++negative_, ++negative_total_;
+}
+
+// Two passes over the case's figures: the summaries, then the exact
+// quantiles, the deviations and the histogram of the DCF.
+MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
+  const std::vector<MonteCarloOutcome>& columns = outcomes_;
+  // A figure left out as a code is NaN in the spill.
+  auto is_outcome_code = [&](const MonteCarloOutcome& o, float v) { return !o.code_texts.empty() && std::isnan(v); };
+  std::vector<OutcomeStatistics> stats(columns.size());
+  figures_->for_each_row([&](const float* row) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!is_outcome_code(columns[i], row[i])) stats[i].first(row[i]);
+  });
+  for (OutcomeStatistics& st : stats) st.start_second();
+  MonteCarloCaseSummary s;
+  DcfChartData& dcf = s.dcf;
+  {
+    OutcomeSummary extremes;
+    extremes.valued = stats[kMonteCarloDcf].count();
+    extremes.min = stats[kMonteCarloDcf].min();
+    extremes.max = stats[kMonteCarloDcf].max();
+    dcf_axis_range(c, extremes, dcf.lo, dcf.hi);
+  }
+  dcf.bins.assign(kDcfHistogramBins, 0);
+  figures_->for_each_row([&](const float* row) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!is_outcome_code(columns[i], row[i])) stats[i].second(row[i]);
+    if (!is_outcome_code(columns[kMonteCarloDcf], row[kMonteCarloDcf]) && std::isfinite(row[kMonteCarloDcf]))
+      ++dcf.bins[static_cast<std::size_t>(dcf_bin(row[kMonteCarloDcf], dcf.lo, dcf.hi))];
+  });
+  s.samples = case_samples_;
+  s.negative_dcf = negative_;
+  s.code_counts = code_counts_;
+  s.negatives = negatives_;
+  for (const OutcomeStatistics& st : stats) s.outcomes.push_back(st.result());
+  dcf.summary = s.outcomes[kMonteCarloDcf];
+  const std::size_t points = static_cast<std::size_t>(std::min<long long>(stats[kMonteCarloDcf].count(), 1000));
+  dcf.curve = stats[kMonteCarloDcf].approximate_quantiles(points);
+  if (points == 1) dcf.curve[0] = dcf.summary.p50;
+  if (points > 1) dcf.curve.front() = dcf.summary.min, dcf.curve.back() = dcf.summary.max;
+  return s;
+}
+
+void MonteCarloFiles::end_case(const MonteCarloCase& c) { tables_.end_case(c, summarize(c)); }
+
+void MonteCarloFiles::close() { tables_.close(); }
+
+}  // namespace pyrald

@@ -1,0 +1,51 @@
+#include "studies/part_merge.h"
+
+#include <algorithm>
+
+#include "io/fatal.h"
+
+namespace pyrald {
+
+std::vector<PartFile> read_parts(const PartFormat& format,
+                                 const std::vector<std::pair<std::string, std::string>>& given) {
+  if (given.empty()) fail("--merge", 0, "no " + std::string(format.name) + " part files to merge", {}, format.role);
+  std::vector<PartFile> parts;
+  for (const auto& [name, text] : given) parts.push_back(read_part_file(name, text, format));
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const PartFile& a, const PartFile& b) { return a.line.index < b.line.index; });
+
+  // Every part once, of one study: the same count and total, the ranges joining up.
+  const PartFile& first = parts.front();
+  const long long count = first.line.count;
+  long long expected = 1, next = 0;
+  for (const PartFile& p : parts) {
+    if (p.line.count != count)
+      bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " + std::to_string(count));
+    if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
+    if (p.line.index > expected)
+      bad_part(p, 1, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing");
+    if (p.line.total != first.line.total || p.line.first != next ||
+        (format.same_header && p.records.front().raw != first.records.front().raw))
+      bad_part(p, 1, "not a part of the same " + std::string(format.study) + " as " + first.name);
+    next = p.line.end;
+    ++expected;
+  }
+  if (expected <= count)
+    fail(parts.back().name, 0, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing",
+         {}, format.role);
+  if (next != first.line.total) bad_part(parts.back(), 1, "the parts do not hold every " + std::string(format.item));
+  return parts;
+}
+
+std::string merge_parts(PartMerge& merge, const std::vector<std::pair<std::string, std::string>>& given,
+                        OutputFiles& files, const std::string& dir) {
+  const std::vector<PartFile> parts = read_parts(merge.format(), given);
+  merge.join(parts);
+  merge.check_directory(files, dir);
+  files.begin_run();
+  std::string line = merge.write(parts, files, dir);
+  files.finish();
+  return line;
+}
+
+}  // namespace pyrald

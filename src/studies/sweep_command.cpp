@@ -1,0 +1,74 @@
+#include "studies/sweep_command.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run/exit_status.h"
+#include "run/progress.h"
+#include "run/run_failure.h"
+#include "studies/sweep.h"
+#include "studies/sweep_plan.h"
+#include "studies/sweep_shards.h"
+#include "studies/study_line.h"
+#include "export/sweep_export.h"
+#include "io/fatal.h"
+#include "io/output_files.h"
+#include "io/reader.h"
+
+namespace pyrald {
+
+int run_sweep(const RunOptions& opts, std::FILE* out) {
+  std::vector<SweptInput> plan;
+  std::string error;
+  if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
+    return kExitFatal;
+  }
+  const bool sharded = opts.shard_count > 0;
+  const SweepShard shard = sharded ? SweepShard{opts.shard_index, opts.shard_count} : SweepShard{};
+  SweepComputation sweep;
+  OutputFiles files;
+  files.replace(opts.force);
+  const int status = run_reporting_failure(
+      [&] {
+        files.protect(opts.files[0]);
+        if (sharded)
+          check_sweep_part(files, opts.sweep_dir, shard);
+        else
+          check_sweep_directory(files, opts.sweep_dir);
+        // As a plain run has it: on a terminal only, and not with --quiet.
+        std::unique_ptr<ProgressLine> progress;
+        if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
+        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+                      progress.get());
+        progress.reset();
+        files.begin_run();
+        if (sharded) {
+          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
+          files.finish();
+          put_study_line(out, line);
+          return kExitNormal;
+        }
+        write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing);
+        files.finish();
+        put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
+        return kExitNormal;
+      },
+      [&](bool fatal_error) {
+        try {
+          files.finish_or_abandon();
+        } catch (const FatalError& e) {
+          std::fputs(e.what(), stderr);
+        }
+        // A varied run's failure is reported alone: the base run's warnings do not stand before it.
+        if (fatal_error && !sweep.base_done) std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+      });
+  if (status != kExitNormal) return status;
+  std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  return sweep.warnings.any() ? kExitWarning : kExitNormal;
+}
+
+}  // namespace pyrald

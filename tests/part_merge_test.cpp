@@ -1,0 +1,194 @@
+// The one merge of every kind of study, run through the embedding interface
+// on parts made in the process: each way a set of parts is not one whole
+// study is refused, naming the part at fault, and leaves nothing behind, for
+// the sweep's parts and the Monte Carlo run's alike; given in any order, the
+// parts give the files of the study done in one go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "embed/embedded_monte_carlo.h"
+#include "embed/embedded_run.h"
+#include "support/run_binary.h"
+
+namespace pyrald {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kDeck = std::string(PYRALD_SOURCE_DIR) + "/examples/economics_two_cases.dat";
+
+struct Kind {
+  const char* name;
+  const char* study;  // as the messages call it
+  std::function<EmbeddedOutcome(SweepShard, const std::string& dir, std::string* part)> run;
+  std::function<EmbeddedOutcome(const Parts&, const std::string& dir)> merge;
+};
+
+const Kind kKinds[] = {
+    {"sweep", "sweep",
+     [](SweepShard shard, const std::string& dir, std::string* part) {
+       return sweep_embedded({kDeck, std::nullopt}, {"PERM=250:750:5", "OILPM(1)=20:40:3"}, 2, shard, dir, part);
+     },
+     [](const Parts& parts, const std::string& dir) { return merge_embedded(parts, dir); }},
+    {"Monte Carlo", "Monte Carlo run",
+     [](SweepShard shard, const std::string& dir, std::string* part) {
+       return monte_carlo_embedded({kDeck, 31, 7, {"PERM=pert(200,400,700)"}, 2, shard}, dir, part);
+     },
+     [](const Parts& parts, const std::string& dir) { return merge_monte_carlo_embedded(parts, dir); }},
+};
+
+Parts three_parts(const Kind& kind) {
+  Parts parts;
+  for (int i = 1; i <= 3; ++i) {
+    std::string part;
+    const EmbeddedOutcome o = kind.run({i, 3}, "", &part);
+    EXPECT_EQ(o.status, 0) << kind.name << " part " << i << ": " << o.error;
+    parts.emplace_back("part " + std::to_string(i), part);
+  }
+  return parts;
+}
+
+// The line of a part file (from 1: the first line) replaced.
+std::string with_line(const std::string& text, int line, const std::string& replacement) {
+  std::size_t at = 0;
+  for (int l = 1; l < line; ++l) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at) + replacement + text.substr(text.find("\r\n", at));
+}
+
+std::string line_of(const std::string& text, int line) {
+  std::size_t at = 0;
+  for (int l = 1; l < line; ++l) at = text.find("\r\n", at) + 2;
+  return text.substr(at, text.find("\r\n", at) - at);
+}
+
+TEST(PartMerge, PartsInAnyOrderAreTheStudyInOneGo) {
+  for (const Kind& kind : kKinds) {
+    TempDir dir;
+    ASSERT_EQ(kind.run({1, 1}, (dir / "whole").string(), nullptr).status, 0) << kind.name;
+    Parts parts = three_parts(kind);
+    std::swap(parts[0], parts[2]);
+    const EmbeddedOutcome merged = kind.merge(parts, (dir / "merged").string());
+    ASSERT_EQ(merged.status, 0) << kind.name << ": " << merged.error;
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir / "whole")) {
+      EXPECT_EQ(read_file(dir / "merged" / e.path().filename()), read_file(e.path())) << kind.name << " " << e.path();
+      ++files;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(files));
+  }
+}
+
+TEST(PartMerge, EveryWayOfNotBeingOneWholeStudyIsRefusedAndWritesNothing) {
+  struct Fault {
+    const char* what;
+    std::function<void(Parts&)> make;
+    std::function<std::string(const Kind&)> message;  // in the error, after the part's name
+  };
+  const Fault faults[] = {
+      {"no parts", [](Parts& p) { p.clear(); },
+       [](const Kind& k) { return std::string("--merge: no ") + k.name + " part files to merge"; }},
+      {"a part missing", [](Parts& p) { p.erase(p.begin() + 1); },
+       [](const Kind&) { return "part 3 record 1: part 2 of 3 is missing"; }},
+      {"the last part missing", [](Parts& p) { p.pop_back(); },
+       [](const Kind&) { return "part 2: part 3 of 3 is missing"; }},
+      {"a part given twice", [](Parts& p) { p.push_back(p[0]); p.back().first = "again"; },
+       [](const Kind&) { return "again record 1: part 1 given twice"; }},
+      {"a part of another count",
+       [](Parts& p) {
+         std::string first = line_of(p[1].second, 1);
+         first.replace(first.find(" of 3:"), 6, " of 4:");
+         p[1].second = with_line(p[1].second, 1, first);
+       },
+       [](const Kind&) { return "part 2 record 1: part of 4, the others are of 3"; }},
+      {"a part of another study",
+       [](Parts& p) {
+         std::string first = line_of(p[2].second, 1);
+         p[2].second = with_line(p[2].second, 1, first + "0");
+       },
+       [](const Kind& k) { return std::string("part 3 record 1: not a part of the same ") + k.study + " as part 1"; }},
+      {"a part cut short", [](Parts& p) { p[1].second.resize(p[1].second.size() - 5); },
+       [](const Kind&) { return "part 2: malformed CSV rows (the file is cut short or was edited)"; }},
+      {"a part with a row less",
+       [](Parts& p) {
+         std::string& t = p[2].second;
+         const std::size_t last = t.rfind("\r\n", t.size() - 3);
+         t.erase(last + 2);
+       },
+       [](const Kind& k) {
+         return std::string("part 3: holds another number of ") + (k.study[0] == 's' ? "runs" : "samples") +
+                " than its first line says";
+       }},
+      {"a number that does not read",
+       [](Parts& p) {
+         // The last field of the part's first row of its own work (a run, a sample).
+         std::string& t = p[1].second;
+         std::size_t row = t.find("\r\nrun,");
+         if (row == std::string::npos) row = t.find("\r\nsample,");
+         const std::size_t end = t.find("\r\n", row + 2), last = t.rfind(',', end);
+         t.replace(last + 1, end - last - 1, "1.2.3");
+       },
+       [](const Kind&) { return "malformed number '1.2.3'"; }},
+  };
+  for (const Kind& kind : kKinds) {
+    const Parts good = three_parts(kind);
+    for (const Fault& fault : faults) {
+      TempDir dir;
+      Parts parts = good;
+      fault.make(parts);
+      const EmbeddedOutcome o = kind.merge(parts, (dir / "out").string());
+      EXPECT_EQ(o.status, 2) << kind.name << ", " << fault.what;
+      EXPECT_NE(testing::unwrapped(o.error).find(fault.message(kind)), std::string::npos)
+          << kind.name << ", " << fault.what << ": " << o.error;
+      EXPECT_FALSE(fs::exists(dir / "out")) << kind.name << ", " << fault.what;
+    }
+  }
+}
+
+// What a part holds of its study besides its own work: the sweep's base runs
+// in every part, the Monte Carlo's cases and drawn inputs.
+TEST(PartMerge, PartsThatDoNotAgreeOnTheirStudyAreRefused) {
+  const Parts sweep = three_parts(kKinds[0]);
+  {
+    TempDir dir;
+    Parts parts = sweep;
+    std::string base_row = line_of(parts[1].second, 3);  // the first case's row
+    base_row.replace(base_row.find(','), 1, ",0");       // case 01
+    parts[1].second = with_line(parts[1].second, 3, base_row);
+    const EmbeddedOutcome o = merge_embedded(parts, (dir / "out").string());
+    EXPECT_NE(testing::unwrapped(o.error).find("part 2 record 3: base run differs from part 1"), std::string::npos)
+        << o.error;
+  }
+  const Parts mc = three_parts(kKinds[1]);
+  {
+    TempDir dir;
+    Parts parts = mc;
+    std::string header = line_of(parts[2].second, 2);
+    header.replace(header.rfind("PERM"), 4, "HNET");
+    parts[2].second = with_line(parts[2].second, 2, header);
+    const EmbeddedOutcome o = merge_monte_carlo_embedded(parts, (dir / "out").string());
+    EXPECT_NE(testing::unwrapped(o.error).find("part 3 record 1: not a part of the same Monte Carlo run as part 1"),
+              std::string::npos)
+        << o.error;
+  }
+  {
+    TempDir dir;
+    Parts parts = mc;
+    std::string case_row = line_of(parts[1].second, 3);
+    case_row.replace(case_row.find(",\""), 2, ",\"X");
+    parts[1].second = with_line(parts[1].second, 3, case_row);
+    const EmbeddedOutcome o = merge_monte_carlo_embedded(parts, (dir / "out").string());
+    EXPECT_NE(testing::unwrapped(o.error).find("cases differ from part 1"), std::string::npos) << o.error;
+  }
+}
+
+}  // namespace
+}  // namespace pyrald
