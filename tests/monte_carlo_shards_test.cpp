@@ -43,6 +43,27 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
 }
 
+// A part whose outcome columns are another release's (its inputs follow
+// them, so a column count alone cannot tell) is refused as such.
+TEST(MonteCarloShards, APartWithOtherColumnsIsRefused) {
+  TempDir dir;
+  const std::string deck = std::string(PYRALD_SOURCE_DIR) + "/examples/plots.dat";
+  ASSERT_EQ(run_pyrald(dir.path(), {"--monte-carlo", "parts", "--samples", "4", "--seed", "5", "--dist",
+                                    "PERM=pert(200,400,700)", "--shard", "1/1", deck})
+                .status,
+            0);
+  const fs::path part = dir / "parts" / "monte-carlo-part-1-of-1.csv";
+  std::string text = read_file(part);
+  const std::size_t at = text.find(",npv10_end");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, text.find(',', at + 1) - at);  // a release without that column: one fewer before the inputs
+  testing::write_file(part, text);
+  const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
+  EXPECT_EQ(merged.status, 2);
+  EXPECT_NE(merged.err.find("its columns are not those of"), std::string::npos) << merged.err;
+  EXPECT_FALSE(fs::exists(dir / "merged"));
+}
+
 // The line that tells what was written is the run's one account of it: when
 // standard output cannot take it, the run, its part and its merge fail as a
 // sweep does, their files kept.
