@@ -28,6 +28,11 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole"})).status, 0);
   for (const char* part : {"2/3", "3/3"})
     ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", part})).status, 0);
+  // The part, its console line and its rows count the samples from 1, as samples.csv does.
+  const std::string third = read_file(dir / "parts" / "monte-carlo-part-3-of-3.csv");
+  EXPECT_TRUE(third.starts_with("pyrald monte carlo part 3 of 3: samples 68 to 101 of 101\r\n")) << third;
+  EXPECT_NE(third.find("\r\nsample,1,,68,"), std::string::npos);
+  EXPECT_EQ(third.find("\r\nsample,1,,67,"), std::string::npos);
   const auto refused = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("part 1 of 3 is missing"), std::string::npos) << refused.err;

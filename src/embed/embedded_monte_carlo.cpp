@@ -5,6 +5,7 @@
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_files.h"
 #include "studies/monte_carlo_shards.h"
+#include "studies/study_identity.h"
 #include "export/monte_carlo_export.h"
 #include "io/output_files.h"
 
@@ -28,7 +29,9 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
           const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), request.shard);
           plan.first_sample = static_cast<long long>(range.first);
           plan.end_sample = static_cast<long long>(range.end);
-          MonteCarloPartSink sink(request.shard, range, plan.samples);
+          MonteCarloPartSink sink(
+              request.shard, range, plan.samples,
+              monte_carlo_identity(deck_digest_of_file(request.deck), plan.samples, request.seed, request.dists));
           run_monte_carlo(request.deck, plan, sink, warnings);
           *part = sink.text();
           return;

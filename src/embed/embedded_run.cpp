@@ -10,10 +10,12 @@
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
+#include "studies/study_identity.h"
 #include "export/csv_export.h"
 #include "export/svg_export.h"
 #include "export/sweep_export.h"
 #include "io/output_files.h"
+#include "io/sha256.h"
 #include "records/case_identity.h"
 
 namespace pyrald {
@@ -111,7 +113,8 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
         if (!part) check_sweep_directory(files, dir);
         compute_sweep(open_deck(deck), plan, jobs, shard, sweep);
         if (part) {
-          *part = sweep_part_text(shard, sweep);
+          *part = sweep_part_text(
+              shard, sweep, sweep_identity(deck.text ? sha256_hex(*deck.text) : deck_digest_of_file(deck.name), vary));
           return;
         }
         files.begin_run();

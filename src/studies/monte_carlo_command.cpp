@@ -6,6 +6,7 @@
 #include "run/exit_status.h"
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_shards.h"
+#include "studies/study_identity.h"
 #include "studies/study_line.h"
 #include "run/run_failure.h"
 #include "studies/monte_carlo_files.h"
@@ -39,7 +40,9 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), shard);
           plan.first_sample = static_cast<long long>(range.first);
           plan.end_sample = static_cast<long long>(range.end);
-          MonteCarloPartSink part(shard, range, plan.samples);
+          MonteCarloPartSink part(shard, range, plan.samples,
+                                  monte_carlo_identity(deck_digest_of_file(opts.files[0]), plan.samples,
+                                                       opts.seed, opts.dists));
           run_monte_carlo(opts.files[0], plan, part, warnings);
           outputs.begin_run();
           const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());

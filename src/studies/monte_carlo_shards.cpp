@@ -59,8 +59,9 @@ std::string write_monte_carlo_part(OutputFiles& files, const std::string& dir, S
   return (std::filesystem::path(dir) / monte_carlo_part_name(shard)).string();
 }
 
-MonteCarloPartSink::MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total)
-    : shard_(shard), samples_(samples), total_(total) {}
+MonteCarloPartSink::MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total,
+                                       StudyIdentity study)
+    : shard_(shard), samples_(samples), total_(total), study_(std::move(study)) {}
 
 void MonteCarloPartSink::start(const std::vector<std::string>& input_names) {
   std::vector<std::string_view> header(std::begin(kColumns), std::end(kColumns));
@@ -85,7 +86,7 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
   rows_->text("sample");
   rows_->integer(c.number);
   rows_->empty();
-  rows_->integer(sample);
+  rows_->integer(sample + 1);  // from 1, as samples.csv and the console count
   write_part_outcome(*rows_, o);
   rows_->empty();
   for (float v : inputs) rows_->real(v);
@@ -94,7 +95,7 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
 
 std::string MonteCarloPartSink::text() {
   const std::string rows = rows_ ? rows_->contents() : std::string();
-  return part_line(kFormat.kind, kFormat.unit, shard_, samples_, static_cast<std::size_t>(total_)) + rows;
+  return part_text(kFormat, shard_, samples_, static_cast<std::size_t>(total_), study_, rows);
 }
 
 namespace {
@@ -148,7 +149,7 @@ void MonteCarloMerge::find_cases(const PartFile& with_cases, std::size_t parts) 
   for (std::size_t r = 1; r < with_cases.records.size(); ++r) {
     const std::vector<std::string>& f = with_cases.records[r].fields;
     if (f[0] != "case") continue;
-    const long record = static_cast<long>(r) + 2;
+    const long record = with_cases.record(r);
     long long number = 0;
     if (!whole_number(f[1], number)) bad_part(with_cases, record, "malformed case number");
     CaseRun c;
@@ -170,7 +171,7 @@ void MonteCarloMerge::find_samples(const std::vector<PartFile>& parts) {
       if (f[0] == "case") continue;
       long long number = 0;
       const auto at = f[0] == "sample" && whole_number(f[1], number) ? case_at_.find(number) : case_at_.end();
-      if (at == case_at_.end()) bad_part(p, static_cast<long>(r) + 2, "sample row of no case");
+      if (at == case_at_.end()) bad_part(p, p.record(r), "sample row of no case");
       cases_[at->second].rows[k].push_back({&p, r});
     }
   }
@@ -188,10 +189,11 @@ void MonteCarloMerge::replay(const std::vector<PartFile>& parts, MonteCarloSink&
     sink.start_case(c.info);
     for (const auto& part_rows : c.rows) {
       for (const auto& [p, r] : part_rows) {
-        const long record = static_cast<long>(r) + 2;
+        const long record = p->record(r);
         const std::vector<std::string>& f = p->records[r].fields;
         long long sample = 0;
-        if (!whole_number(f[3], sample)) bad_part(*p, record, "malformed sample number");
+        if (!whole_number(f[3], sample) || sample < 1) bad_part(*p, record, "malformed sample number");
+        --sample;  // the run counts from 0
         for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = part_real(*p, record, f[kFixed + i]);
         sink.sample(c.info, sample, inputs, part_outcome(*p, record, f, kOutcome));
       }

@@ -6,6 +6,32 @@
 
 namespace pyrald {
 
+namespace {
+
+// Every part states the same study fields as the first, in the same order:
+// fatal naming the first field that differs.
+void check_same_study(const PartFile& p, const PartFile& first, const PartFormat& format) {
+  const std::string tail = ": not a part of the same " + std::string(format.study);
+  const std::size_t n = std::max(p.study.size(), first.study.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const long line = static_cast<long>(k) + 2;
+    if (k >= p.study.size())
+      bad_part(p, 0, "has no study field '" + first.study[k].first + "' ('" + first.study[k].second + "' in " +
+                         first.name + ")" + tail);
+    const auto& [name, value] = p.study[k];
+    if (k >= first.study.size())
+      bad_part(p, line, "study field '" + name + "' is '" + value + "', " + first.name + " has none" + tail);
+    const auto& [first_name, first_value] = first.study[k];
+    if (name != first_name)
+      bad_part(p, line, "study field '" + name + "' where " + first.name + " has '" + first_name + "'" + tail);
+    if (value != first_value)
+      bad_part(p, line, "study field '" + name + "' is '" + value + "', " + first.name + " has '" + first_value +
+                            "'" + tail);
+  }
+}
+
+}  // namespace
+
 std::vector<PartFile> read_parts(const PartFormat& format,
                                  const std::vector<std::pair<std::string, std::string>>& given) {
   if (given.empty()) fail("--merge", 0, "no " + std::string(format.name) + " part files to merge", {}, format.role);
@@ -18,10 +44,13 @@ std::vector<PartFile> read_parts(const PartFormat& format,
   const PartFile& first = parts.front();
   const long long count = first.line.count;
   long long expected = 1, next = 0;
+  const PartFile* previous = nullptr;
   for (const PartFile& p : parts) {
+    check_same_study(p, first, format);
     if (p.line.count != count)
       bad_part(p, 1, "part of " + std::to_string(p.line.count) + ", the others are of " + std::to_string(count));
-    if (p.line.index < expected) bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice");
+    if (p.line.index < expected)
+      bad_part(p, 1, "part " + std::to_string(p.line.index) + " given twice (also as " + previous->name + ")");
     if (p.line.index > expected)
       bad_part(p, 1, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing");
     if (p.line.total != first.line.total || p.line.first != next ||
@@ -29,6 +58,7 @@ std::vector<PartFile> read_parts(const PartFormat& format,
       bad_part(p, 1, "not a part of the same " + std::string(format.study) + " as " + first.name);
     next = p.line.end;
     ++expected;
+    previous = &p;
   }
   if (expected <= count)
     fail(parts.back().name, 0, "part " + std::to_string(expected) + " of " + std::to_string(count) + " is missing",
