@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -43,8 +44,9 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 6u);  // samples.csv, summary.csv and two charts for each case
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
+  ASSERT_EQ(names.size(), 7u);  // samples.csv, summary.csv, two charts for each case and run.json
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "merged" / n), testing::comparable_file(dir / "whole" / n)) << n;
 }
 
 // The line that tells what was written is the run's one account of it: when

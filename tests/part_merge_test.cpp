@@ -14,6 +14,7 @@
 #include "embed/embedded_monte_carlo.h"
 #include "embed/embedded_run.h"
 #include "io/sha256.h"
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -109,7 +110,8 @@ TEST(PartMerge, PartsInAnyOrderAreTheStudyInOneGo) {
     ASSERT_EQ(merged.status, 0) << kind.name << ": " << merged.error;
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(dir / "whole")) {
-      EXPECT_EQ(read_file(dir / "merged" / e.path().filename()), read_file(e.path())) << kind.name << " " << e.path();
+      EXPECT_EQ(testing::comparable_file(dir / "merged" / e.path().filename()), testing::comparable_file(e.path()))
+          << kind.name << " " << e.path();
       ++files;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()),

@@ -2,6 +2,7 @@
 
 #include "embed/embedded_failure.h"
 #include "embed/embedded_merge.h"
+#include "run/run_facts.h"
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_files.h"
 #include "studies/monte_carlo_shards.h"
@@ -37,6 +38,15 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
           return;
         }
         check_monte_carlo_directory(outputs, dir);
+        RunOptions asked;
+        asked.monte_carlo_dir = dir;
+        asked.samples = static_cast<std::uint64_t>(request.samples);
+        asked.seed = request.seed;
+        asked.dists = request.dists;
+        asked.jobs = request.jobs;
+        asked.force = force;
+        outputs.add_manifest(dir);
+        outputs.manifest_facts() = run_facts(asked, request.deck);
         MonteCarloFiles files(outputs, dir);
         outputs.begin_run();
         const long cases = run_monte_carlo(request.deck, plan, files, warnings);

@@ -38,6 +38,9 @@ struct RunOptions {
   // written as a part file; 0/0 when not given.
   int shard_index = 0, shard_count = 0;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
+  // The command line as given ("pyrald" and the arguments), for the run's
+  // manifests (run.json); empty when the run was not started from one.
+  std::vector<std::string> command_line;
 };
 
 }  // namespace pyrald

@@ -8,6 +8,7 @@
 #include "studies/monte_carlo_shards.h"
 #include "studies/study_identity.h"
 #include "studies/study_line.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
@@ -54,6 +55,8 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        outputs.add_manifest(opts.monte_carlo_dir);
+        outputs.manifest_facts() = run_facts(opts, opts.files[0]);
         files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "io/fatal.h"
+#include "io/program_version.h"
+#include "io/sha256.h"
 
 namespace pyrald {
 
@@ -72,6 +74,18 @@ std::string merge_parts(PartMerge& merge, const std::vector<std::pair<std::strin
   const std::vector<PartFile> parts = read_parts(merge.format(), given);
   merge.join(parts);
   merge.check_directory(files, dir);
+  files.add_manifest(dir);
+  nlohmann::ordered_json& facts = files.manifest_facts();
+  if (!facts.contains("program")) facts["program"] = program_version();
+  nlohmann::ordered_json study = nlohmann::ordered_json::array();
+  for (const auto& [name, value] : parts.front().study) study.push_back({{"name", name}, {"value", value}});
+  facts["study"] = std::move(study);
+  nlohmann::ordered_json listed = nlohmann::ordered_json::array();
+  for (const PartFile& p : parts)
+    listed.push_back({{"file", p.name},
+                      {"part", std::to_string(p.line.index) + "/" + std::to_string(p.line.count)},
+                      {"sha256", sha256_hex(p.text)}});
+  facts["parts"] = std::move(listed);
   files.begin_run();
   std::string line = merge.write(parts, files, dir);
   files.finish();

@@ -8,6 +8,7 @@
 
 #include "run/exit_status.h"
 #include "run/progress.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
@@ -40,6 +41,10 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           check_sweep_part(files, opts.sweep_dir, shard);
         else
           check_sweep_directory(files, opts.sweep_dir);
+        if (!sharded) {
+          files.add_manifest(opts.sweep_dir);
+          files.manifest_facts() = run_facts(opts, opts.files[0]);
+        }
         // As a plain run has it: on a terminal only, and not with --quiet.
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
