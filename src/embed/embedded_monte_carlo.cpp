@@ -16,7 +16,9 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
                                      bool force) {
   MonteCarloPlan plan;
   std::string error;
-  if (!make_monte_carlo_plan(request.samples, request.seed, request.dists, plan, error)) return refused(error);
+  if (!make_monte_carlo_plan(request.samples, request.seed, request.dists, plan, error) ||
+      !add_correlations(request.correlations, plan, error))
+    return refused(error);
   plan.jobs = request.jobs;
   EmbeddedOutcome out;
   DeckWarnings warnings;
@@ -32,7 +34,8 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
           plan.end_sample = static_cast<long long>(range.end);
           MonteCarloPartSink sink(
               request.shard, range, plan.samples,
-              monte_carlo_identity(deck_digest_of_file(request.deck), plan.samples, request.seed, request.dists));
+              monte_carlo_identity(deck_digest_of_file(request.deck), plan.samples, request.seed, request.dists,
+                                   request.correlations));
           run_monte_carlo(request.deck, plan, sink, warnings);
           *part = sink.text();
           return;
@@ -43,6 +46,7 @@ EmbeddedOutcome monte_carlo_embedded(const MonteCarloRequest& request, const std
         asked.samples = static_cast<std::uint64_t>(request.samples);
         asked.seed = request.seed;
         asked.dists = request.dists;
+        asked.correlations = request.correlations;
         asked.jobs = request.jobs;
         asked.force = force;
         outputs.add_manifest(dir);

@@ -22,7 +22,7 @@ constexpr std::string_view kSummaryHeader[] = {
 
 bool is_monte_carlo_file(std::string_view name) {
   constexpr std::string_view charts[] = {"dcf-scurve", "dcf-histogram"};
-  return name == "samples.csv" || name == "summary.csv" || is_case_svg(name, charts);
+  return name == "samples.csv" || name == "summary.csv" || name == "correlations.csv" || is_case_svg(name, charts);
 }
 
 }  // namespace
@@ -141,7 +141,27 @@ void MonteCarloTables::end_case(const MonteCarloCase& c, const MonteCarloCaseSum
   files_.write_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, s.dcf), kChartRole);
 }
 
+void MonteCarloTables::correlations(const MonteCarloCase& c) {
+  if (c.correlations.empty()) return;
+  if (!correlations_csv_) {
+    constexpr std::string_view header[] = {"case", "title", "input_a", "input_b", "rank_correlation_asked",
+                                           "rank_correlation_reached"};
+    correlations_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "correlations.csv").string(), header);
+  }
+  CsvFile& f = *correlations_csv_;
+  for (const MonteCarloCase::Correlation& r : c.correlations) {
+    f.integer(c.number);
+    f.text(c.title);
+    f.text(r.a);
+    f.text(r.b);
+    f.real(r.asked);
+    f.real(r.reached);
+    f.end_row();
+  }
+}
+
 void MonteCarloTables::close() {
+  if (correlations_csv_) correlations_csv_->close();
   if (samples_csv_) samples_csv_->close();
   if (summary_csv_) summary_csv_->close();
 }

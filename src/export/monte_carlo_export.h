@@ -1,5 +1,6 @@
 // The files of a Monte Carlo run: samples.csv (one row per sample, streamed
-// as the samples come), summary.csv (per case and outcome) and per case an
+// as the samples come), summary.csv (per case and outcome), with --correlate
+// correlations.csv (per case and pair of inputs) and per case an
 // S-curve and a histogram of the mean discounted cash flow,
 // case<N>-dcf-scurve.svg and case<N>-dcf-histogram.svg. The figures of a
 // case over its samples come computed (MonteCarloCaseSummary): these files
@@ -52,6 +53,9 @@ class MonteCarloTables {
   void start(const std::vector<std::string>& input_names);
   // The sample's row of samples.csv.
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs, const SweepOutcome& o);
+  // The case's rows of correlations.csv (created with the first case that
+  // has correlations: only a run with --correlate writes it).
+  void correlations(const MonteCarloCase& c);
   // The case's rows of summary.csv, then its charts.
   void end_case(const MonteCarloCase& c, const MonteCarloCaseSummary& s);
   void close();
@@ -59,7 +63,7 @@ class MonteCarloTables {
  private:
   OutputFiles& files_;
   std::string dir_;
-  std::unique_ptr<CsvFile> samples_csv_, summary_csv_;
+  std::unique_ptr<CsvFile> samples_csv_, summary_csv_, correlations_csv_;
 };
 
 }  // namespace pyrald

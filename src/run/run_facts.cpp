@@ -34,6 +34,7 @@ nlohmann::ordered_json run_facts(const RunOptions& opts, const std::string& deck
     facts["seed"] = opts.seed;
   }
   if (!opts.dists.empty()) options["dist"] = opts.dists;
+  if (!opts.correlations.empty()) options["correlate"] = opts.correlations;
   if (opts.shard_count > 0) options["shard"] = std::to_string(opts.shard_index) + "/" + std::to_string(opts.shard_count);
   text("merge", opts.merge_dir);
   if (opts.jobs > 0) options["jobs"] = opts.jobs;

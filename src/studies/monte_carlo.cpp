@@ -15,6 +15,7 @@
 #include "run/case_loop.h"
 #include "run/exit_status.h"
 #include "studies/monte_carlo_triples.h"
+#include "studies/rank_correlation.h"
 #include "run/progress.h"
 #include "run/run_failure.h"
 #include "studies/worker_pool.h"
@@ -30,6 +31,9 @@ constexpr float kNotDrawn = std::numeric_limits<float>::quiet_NaN();
 // One case with economics as the base run met it.
 struct CaseSetup : CaseStart {
   MonteCarloCase info;
+  // --correlate: every sample's value of each correlated input (in the
+  // plan's order of them), drawn and put in order before any sample runs.
+  std::vector<std::vector<float>> correlated;
 };
 
 bool is_reservoir_record(DeckRecord r) {
@@ -88,7 +92,10 @@ class SampleJob {
   explicit SampleJob(const MonteCarloPlan& plan)
       : plan_(plan), st_(std::make_unique<RunState>()), snap_(std::make_unique<PatternSnapshot>()) {
     give_silent_units(*st_);
-    for (const DrawnInput& d : plan.inputs) {
+    for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+      const DrawnInput& d = plan.inputs[j];
+      const auto at = std::find(plan.correlated.begin(), plan.correlated.end(), j);
+      correlated_place_.push_back(at == plan.correlated.end() ? -1 : at - plan.correlated.begin());
       ov_.changes.push_back({d.input->record, deck_input_field(*d.input, d.entry, *st_), 0.0f});
       streams_.push_back(stream_of(d.label));
       whole_case_ = whole_case_ || is_reservoir_record(d.input->record);
@@ -107,7 +114,9 @@ class SampleJob {
     float* drawn = inputs + triples_.size();
     for (std::size_t j = 0; j < plan_.inputs.size(); ++j) {
       key.stream = streams_[j];
-      drawn[j] = draw(plan_.inputs[j].dist, key);
+      const std::ptrdiff_t place = correlated_place_[j];
+      drawn[j] = place >= 0 ? setup.correlated[static_cast<std::size_t>(place)][static_cast<std::size_t>(sample)]
+                            : draw(plan_.inputs[j].dist, key);
       ov_.changes[j].value = drawn[j];
     }
     CaseIdentity id;
@@ -206,6 +215,7 @@ class SampleJob {
   std::unique_ptr<PatternSnapshot> snap_;
   InputOverride ov_;
   std::vector<uint64_t> streams_;
+  std::vector<std::ptrdiff_t> correlated_place_;  // of each --dist input in plan.correlated; -1: drawn alone
   std::vector<TripleDraw> triples_;
   bool whole_case_ = false;
 };
@@ -350,6 +360,38 @@ std::vector<Chunk> next_wave(std::size_t size, std::size_t cases, SampleSpan sam
   return chunks;
 }
 
+// Every sample's value of each correlated input of the case, drawn as an
+// input drawn alone is (so that each keeps its values), then put in the order
+// Iman-Conover gives; and the rank correlations they reach. Over all the
+// samples of the case, whatever part of them this run does: every part
+// computes the same order.
+void correlate_case(CaseSetup& setup, const MonteCarloPlan& plan) {
+  const std::size_t n = static_cast<std::size_t>(plan.samples), k = plan.correlated.size();
+  const uint64_t number = static_cast<uint64_t>(setup.info.number);
+  std::vector<std::vector<float>> columns(k, std::vector<float>(n));
+  std::vector<std::vector<uint64_t>> keys(k, std::vector<uint64_t>(n));
+  for (std::size_t i = 0; i < k; ++i) {
+    const DrawnInput& d = plan.inputs[plan.correlated[i]];
+    DrawKey key{plan.seed, number, 0, stream_of(d.label)};
+    const uint64_t order_stream = stream_of("--correlate " + d.label);
+    for (std::size_t s = 0; s < n; ++s) {
+      key.sample = s;
+      columns[i][s] = draw(d.dist, key);
+      keys[i][s] = splitmix64(splitmix64(splitmix64(splitmix64(plan.seed) ^ number) ^ s) ^ order_stream);
+    }
+  }
+  iman_conover(columns, plan.target, keys);
+  for (const CorrelatedPair& p : plan.correlations) {
+    auto column = [&](std::size_t input) -> const std::vector<float>& {
+      return columns[static_cast<std::size_t>(
+          std::find(plan.correlated.begin(), plan.correlated.end(), input) - plan.correlated.begin())];
+    };
+    setup.info.correlations.push_back({plan.inputs[p.a].label, plan.inputs[p.b].label, p.rho,
+                                       static_cast<float>(spearman(column(p.a), column(p.b)))});
+  }
+  setup.correlated = std::move(columns);
+}
+
 }  // namespace
 
 std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan) {
@@ -363,6 +405,8 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
                      DeckWarnings& warnings) {
   std::vector<CaseSetup> setups;
   run_base(deck, setups, warnings);
+  if (!plan.correlations.empty())
+    for (CaseSetup& setup : setups) correlate_case(setup, plan);
   const std::vector<std::string> names = monte_carlo_input_names(plan);
   sink.start(names);
   SampleSpan samples;

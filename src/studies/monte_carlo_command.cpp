@@ -21,7 +21,8 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   MonteCarloPlan plan;
   std::string error;
   // The command line checked the numbers against their limits.
-  if (!make_monte_carlo_plan(static_cast<long long>(opts.samples), opts.seed, opts.dists, plan, error)) {
+  if (!make_monte_carlo_plan(static_cast<long long>(opts.samples), opts.seed, opts.dists, plan, error) ||
+      !add_correlations(opts.correlations, plan, error)) {
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
     return kExitFatal;
   }
@@ -43,7 +44,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           plan.end_sample = static_cast<long long>(range.end);
           MonteCarloPartSink part(shard, range, plan.samples,
                                   monte_carlo_identity(deck_digest_of_file(opts.files[0]), plan.samples,
-                                                       opts.seed, opts.dists));
+                                                       opts.seed, opts.dists, opts.correlations));
           run_monte_carlo(opts.files[0], plan, part, warnings);
           outputs.begin_run();
           const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());

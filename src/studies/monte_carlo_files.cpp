@@ -13,7 +13,8 @@ MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir) : tables_(
 
 void MonteCarloFiles::start(const std::vector<std::string>& input_names) { tables_.start(input_names); }
 
-void MonteCarloFiles::start_case(const MonteCarloCase&) {
+void MonteCarloFiles::start_case(const MonteCarloCase& c) {
+  tables_.correlations(c);
   if (!figures_) figures_ = std::make_unique<SampleSpill>(monte_carlo_outcomes().size());
   figures_->clear();
   code_counts_.assign(8, 0);

@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_recovery_frac", "economic_results",
                                          "economic_life_yr", "cum_atcf_mmusd", "mean_dcf_mmusd",
                                          "rate_of_return_pct", "payout_yr", "investment_efficiency",
-                                         "base_dcf_sd"};
+                                         "base_dcf_sd", "correlations"};
 constexpr std::size_t kFixed = std::size(kColumns);
 constexpr std::size_t kOutcome = 4;  // where the outcome's fields begin
 
@@ -33,6 +33,25 @@ constexpr PartFormat kFormat{.kind = "monte carlo",
                              .columns = kColumns,
                              .exact = false,
                              .same_header = true};
+
+// The case row's pairs as MonteCarloPartSink wrote them.
+void read_correlations(const PartFile& p, long record, const std::string& text,
+                       std::vector<MonteCarloCase::Correlation>& out) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> f;
+    for (std::size_t i = at; i <= end;) {
+      std::size_t comma = text.find(',', i);
+      if (comma == std::string::npos || comma > end) comma = end;
+      f.push_back(text.substr(i, comma - i));
+      i = comma + 1;
+    }
+    if (f.size() != 4) bad_part(p, record, "malformed correlations '" + text + "'");
+    out.push_back({f[0], f[1], part_real(p, record, f[2]), part_real(p, record, f[3])});
+    at = end + 1;
+  }
+}
 
 }  // namespace
 
@@ -77,6 +96,10 @@ void MonteCarloPartSink::start_case(const MonteCarloCase& c) {
   rows_->empty();
   write_part_outcome(*rows_, c.base);
   rows_->real(c.base_dcf_sd);
+  std::string pairs;  // --correlate: "A,B,asked,reached" of each pair, separated by ';'
+  for (const MonteCarloCase::Correlation& r : c.correlations)
+    pairs += (pairs.empty() ? "" : ";") + r.a + "," + r.b + "," + csv_real(r.asked) + "," + csv_real(r.reached);
+  rows_->text(pairs);
   for (std::size_t i = 0; i < inputs_; ++i) rows_->empty();
   rows_->end_row();
 }
@@ -88,6 +111,7 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
   rows_->empty();
   rows_->integer(sample + 1);  // from 1, as samples.csv and the console count
   write_part_outcome(*rows_, o);
+  rows_->empty();
   rows_->empty();
   for (float v : inputs) rows_->real(v);
   rows_->end_row();
@@ -157,6 +181,7 @@ void MonteCarloMerge::find_cases(const PartFile& with_cases, std::size_t parts) 
     c.info.title = f[2];
     c.info.base = part_outcome(with_cases, record, f, kOutcome);
     c.info.base_dcf_sd = part_real(with_cases, record, f[12]);
+    read_correlations(with_cases, record, f[13], c.info.correlations);
     c.rows.resize(parts);
     case_at_[number] = cases_.size();
     cases_.push_back(std::move(c));

@@ -27,11 +27,13 @@ StudyIdentity sweep_identity(std::string deck_digest, const std::vector<std::str
 }
 
 StudyIdentity monte_carlo_identity(std::string deck_digest, long long samples, std::uint64_t seed,
-                                   const std::vector<std::string>& dists) {
+                                   const std::vector<std::string>& dists,
+                                   const std::vector<std::string>& correlations) {
   StudyIdentity id = common(std::move(deck_digest));
   id.fields.emplace_back("samples", std::to_string(samples));
   id.fields.emplace_back("seed", std::to_string(seed));
   for (const std::string& d : dists) id.fields.emplace_back("dist", d);
+  for (const std::string& c : correlations) id.fields.emplace_back("correlate", c);
   return id;
 }
 

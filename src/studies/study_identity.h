@@ -21,6 +21,7 @@ std::string deck_digest_of_file(const std::string& path);
 
 StudyIdentity sweep_identity(std::string deck_digest, const std::vector<std::string>& vary);
 StudyIdentity monte_carlo_identity(std::string deck_digest, long long samples, std::uint64_t seed,
-                                   const std::vector<std::string>& dists);
+                                   const std::vector<std::string>& dists,
+                                   const std::vector<std::string>& correlations);
 
 }  // namespace pyrald
