@@ -42,7 +42,7 @@ const Kind kKinds[] = {
      [](const Parts& parts, const std::string& dir) { return merge_embedded(parts, dir); }},
     {"Monte Carlo", "Monte Carlo run",
      [](SweepShard shard, const std::string& dir, std::string* part) {
-       return monte_carlo_embedded({kDeck, 31, 7, {"PERM=pert(200,400,700)"}, 2, shard}, dir, part);
+       return monte_carlo_embedded({kDeck, 31, 7, {"PERM=pert(200,400,700)"}, 2, shard, {}}, dir, part);
      },
      [](const Parts& parts, const std::string& dir) { return merge_monte_carlo_embedded(parts, dir); }},
 };
@@ -250,16 +250,16 @@ TEST(PartMerge, PartsOfAnotherStudyAreRefusedNamingTheField) {
        "same sweep"},
       {kKinds[1],
        [](std::string* part) {
-         return monte_carlo_embedded({kDeck, 31, 999, {"PERM=pert(200,400,700)"}, 2, {2, 3}}, "", part);
+         return monte_carlo_embedded({kDeck, 31, 999, {"PERM=pert(200,400,700)"}, 2, {2, 3}, {}}, "", part);
        },
        "part 2 record 5: study field 'seed' is '999', part 1 has '7'"},
       {kKinds[1],
        [](std::string* part) {
-         return monte_carlo_embedded({kDeck, 31, 7, {"PERM=pert(200,400,800)"}, 2, {2, 3}}, "", part);
+         return monte_carlo_embedded({kDeck, 31, 7, {"PERM=pert(200,400,800)"}, 2, {2, 3}, {}}, "", part);
        },
        "part 2 record 6: study field 'dist' is 'PERM=pert(200,400,800)', part 1 has 'PERM=pert(200,400,700)'"},
       {kKinds[1],
-       [](std::string* part) { return monte_carlo_embedded({kDeck, 30, 7, {"PERM=pert(200,400,700)"}, 2, {2, 3}}, "", part); },
+       [](std::string* part) { return monte_carlo_embedded({kDeck, 30, 7, {"PERM=pert(200,400,700)"}, 2, {2, 3}, {}}, "", part); },
        "part 2 record 4: study field 'samples' is '30', part 1 has '31'"},
   };
   for (const Other& other : others) {

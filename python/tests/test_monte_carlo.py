@@ -33,6 +33,14 @@ def test_monte_carlo_gives_the_command_lines_files(whole, examples):
     assert pyrald.monte_carlo(examples / "plots.dat", 500, 12, DIST).file_bytes("samples.csv") != whole["samples.csv"]
 
 
+def test_correlated_inputs_reach_the_rank_correlation_asked(examples):
+    m = pyrald.monte_carlo(examples / "plots.dat", 4000, 5, DIST, correlate={("PERM", "DISCNT"): -0.5})
+    reached = m.file_bytes("correlations.csv").decode().splitlines()[1].split(",")
+    assert reached[-3:-1] == ["DISCNT", "-0.5"] and abs(float(reached[-1]) + 0.5) < 0.03
+    case1 = m.samples[m.samples["case"] == 1]
+    assert abs(case1["PERM"].rank(method="average").corr(case1["DISCNT"].rank(method="average")) + 0.5) < 0.03
+
+
 def test_manifest_states_the_study_and_every_file_as_written(examples):
     m = pyrald.monte_carlo(examples / "plots.dat", samples=50, seed=4, dist=DIST)
     manifest = m.manifest

@@ -31,6 +31,7 @@ struct MonteCarloOutcome {
 // The outcomes in the order of the columns.
 const std::vector<MonteCarloOutcome>& monte_carlo_outcomes();
 inline constexpr std::size_t kMonteCarloDcf = 3;  // mean_dcf_mmusd in monte_carlo_outcomes()
+inline constexpr std::size_t kMonteCarloBatches = 20;
 bool is_outcome_code(const MonteCarloOutcome& o, float v);
 
 // What summary.csv and the charts show of a case's samples.
@@ -40,6 +41,12 @@ struct MonteCarloCaseSummary {
   std::vector<OutcomeSummary> outcomes;  // one per monte_carlo_outcomes()
   std::vector<long long> code_counts;    // one per code, the outcomes' codes in order
   DcfChartData dcf;
+  // The standard errors of the mean DCF's P90 and P10 by batch means: the
+  // deviation of the quantiles of kMonteCarloBatches batches of consecutive
+  // samples over the square root of their number; has_batches false with
+  // fewer than two samples a batch.
+  bool has_batches = false;
+  float dcf_p90_se = 0, dcf_p10_se = 0;
 };
 
 // Before anything runs: fatal when DIR cannot take the files or a Monte
