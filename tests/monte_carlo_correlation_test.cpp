@@ -98,6 +98,26 @@ TEST(MonteCarloCorrelation, RankCorrelationsAreReachedAndEveryInputKeepsItsValue
   }
 }
 
+// A default triple is correlated through the uniform number that draws it:
+// its first-year figure in samples.csv rises with it, so the figures reach
+// the correlation asked and keep their values.
+TEST(MonteCarloCorrelation, DefaultTriplesAreCorrelatedByTheirColumns) {
+  TempDir dir;
+  const std::vector<std::string> pair = {"oil_price_usd_bbl,variable_cost_usd_bbl=0.7"};
+  ASSERT_EQ(monte_carlo_embedded({kDeck, 20000, 3, {}, 0, {}, pair}, (dir / "corr").string(), nullptr).status, 0);
+  ASSERT_EQ(monte_carlo_embedded({kDeck, 20000, 3, {}, 0, {}, {}}, (dir / "alone").string(), nullptr).status, 0);
+  const auto corr = columns_of(dir / "corr" / "samples.csv"), alone = columns_of(dir / "alone" / "samples.csv");
+  for (const auto& [number, inputs] : corr) {
+    EXPECT_NEAR(rank_correlation(inputs.at("oil_price_usd_bbl"), inputs.at("variable_cost_usd_bbl")), 0.7, 0.02);
+    for (const char* name : {"oil_price_usd_bbl", "variable_cost_usd_bbl"}) {
+      std::vector<double> a = inputs.at(name), b = alone.at(number).at(name);
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      EXPECT_EQ(a, b) << "case " << number << " " << name;
+    }
+  }
+}
+
 TEST(MonteCarloCorrelation, PartsAndThreadsGiveTheFilesOfOneRun) {
   TempDir dir;
   ASSERT_EQ(run((dir / "whole").string(), kPairs, 500, 1).status, 0);
@@ -128,6 +148,7 @@ TEST(MonteCarloCorrelation, CorrelationsThatCannotBeAreRefusedBeforeAnythingRuns
       {{"PORO,PERM=-1.5"}, "--correlate PORO,PERM=-1.5: RHO must be a number from -1 to 1"},
       {{"PORO,PERM=0.2", "perm,poro=0.3"}, "--correlate perm,poro=0.3: the pair PERM,PORO is given twice"},
       {{"PORO=0.2"}, "expected NAME,NAME=RHO"},
+      {{"PORO,tangible_capital_mmusd=0.2", "PERM,OILPM(1)=0.1"}, "OILPM(1) is not a --dist input"},
   };
   for (const auto& r : refusals) {
     TempDir dir;

@@ -88,7 +88,8 @@ constexpr OptionEntry kOptions[] = {
      .example = ""},
     {.id = OptionId::Correlate, .name = "--correlate", .kind = ValueKind::Repeated, .placeholder = "NAME,NAME=RHO",
      .modes = in(MonteCarlo),
-     .help = "a rank correlation RHO (-1 to 1) between two --dist inputs of a Monte Carlo run, by the Iman-Conover "
+     .help = "a rank correlation RHO (-1 to 1) between two drawn inputs of a Monte Carlo run (a --dist input by its "
+             "name, a default triple by its samples.csv column, oil_price_usd_bbl, ...), by the Iman-Conover "
              "method: each input keeps its own distribution. The correlations together must be positive "
              "definite; those reached are written to DIR/correlations.csv.",
      .example = "pyrald --monte-carlo mc --samples 20000 --dist 'PORO=uniform(0.2,0.3)' --dist "

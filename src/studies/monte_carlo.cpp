@@ -31,9 +31,10 @@ constexpr float kNotDrawn = std::numeric_limits<float>::quiet_NaN();
 // One case with economics as the base run met it.
 struct CaseSetup : CaseStart {
   MonteCarloCase info;
-  // --correlate: every sample's value of each correlated input (in the
-  // plan's order of them), drawn and put in order before any sample runs.
-  std::vector<std::vector<float>> correlated;
+  // --correlate: every sample's draw of each correlated input (in the
+  // plan's order of them: a triple's uniform number, a --dist input's
+  // value), drawn and put in order before any sample runs.
+  std::vector<std::vector<long double>> correlated;
 };
 
 bool is_reservoir_record(DeckRecord r) {
@@ -92,10 +93,10 @@ class SampleJob {
   explicit SampleJob(const MonteCarloPlan& plan)
       : plan_(plan), st_(std::make_unique<RunState>()), snap_(std::make_unique<PatternSnapshot>()) {
     give_silent_units(*st_);
+    const std::size_t triples = analysis_triples().size();
     for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
       const DrawnInput& d = plan.inputs[j];
-      const auto at = std::find(plan.correlated.begin(), plan.correlated.end(), j);
-      correlated_place_.push_back(at == plan.correlated.end() ? -1 : at - plan.correlated.begin());
+      correlated_place_.push_back(place_of(plan, triples + j));
       ov_.changes.push_back({d.input->record, deck_input_field(*d.input, d.entry, *st_), 0.0f});
       streams_.push_back(stream_of(d.label));
       whole_case_ = whole_case_ || is_reservoir_record(d.input->record);
@@ -103,7 +104,7 @@ class SampleJob {
     for (const AnalysisTriple& t : analysis_triples()) {
       bool replaced = false;
       for (const DrawnInput& d : plan.inputs) replaced = replaced || replaces_triple(t, d.input->name);
-      triples_.push_back({&t, replaced, stream_of(t.name)});
+      triples_.push_back({&t, replaced, stream_of(t.name), place_of(plan, triples_.size())});
     }
   }
 
@@ -115,7 +116,8 @@ class SampleJob {
     for (std::size_t j = 0; j < plan_.inputs.size(); ++j) {
       key.stream = streams_[j];
       const std::ptrdiff_t place = correlated_place_[j];
-      drawn[j] = place >= 0 ? setup.correlated[static_cast<std::size_t>(place)][static_cast<std::size_t>(sample)]
+      drawn[j] = place >= 0 ? static_cast<float>(
+                                  setup.correlated[static_cast<std::size_t>(place)][static_cast<std::size_t>(sample)])
                             : draw(plan_.inputs[j].dist, key);
       ov_.changes[j].value = drawn[j];
     }
@@ -130,7 +132,10 @@ class SampleJob {
           continue;
         }
         key.stream = t.stream;
-        draw_triple(*t.triple, s.econ.y, n, uniform01(key, 0));
+        const long double u =
+            t.place >= 0 ? setup.correlated[static_cast<std::size_t>(t.place)][static_cast<std::size_t>(sample)]
+                         : uniform01(key, 0);
+        draw_triple(*t.triple, s.econ.y, n, u);
         inputs[i] = triple_figure(*t.triple, s.econ.y, n);
       }
     };
@@ -163,7 +168,13 @@ class SampleJob {
     const AnalysisTriple* triple;
     bool replaced;
     uint64_t stream;
+    std::ptrdiff_t place;  // in plan.correlated; -1: drawn alone
   };
+
+  static std::ptrdiff_t place_of(const MonteCarloPlan& plan, std::size_t input) {
+    const auto at = std::find(plan.correlated.begin(), plan.correlated.end(), input);
+    return at == plan.correlated.end() ? -1 : at - plan.correlated.begin();
+  }
 
   void start_case(const CaseSetup& setup, const std::string& records, long origin) {
     st_->units.scratch.in = InputUnit::from_string(setup.deck_name, records);
@@ -368,25 +379,29 @@ std::vector<Chunk> next_wave(std::size_t size, std::size_t cases, SampleSpan sam
 void correlate_case(CaseSetup& setup, const MonteCarloPlan& plan) {
   const std::size_t n = static_cast<std::size_t>(plan.samples), k = plan.correlated.size();
   const uint64_t number = static_cast<uint64_t>(setup.info.number);
-  std::vector<std::vector<float>> columns(k, std::vector<float>(n));
+  const std::vector<std::string> names = monte_carlo_input_names(plan);
+  const std::size_t triples = analysis_triples().size();
+  std::vector<std::vector<long double>> columns(k, std::vector<long double>(n));
   std::vector<std::vector<uint64_t>> keys(k, std::vector<uint64_t>(n));
   for (std::size_t i = 0; i < k; ++i) {
-    const DrawnInput& d = plan.inputs[plan.correlated[i]];
-    DrawKey key{plan.seed, number, 0, stream_of(d.label)};
-    const uint64_t order_stream = stream_of("--correlate " + d.label);
+    // A triple's uniform number (its values rise with it) or a --dist input's value.
+    const std::size_t input = plan.correlated[i];
+    const DrawnInput* d = input >= triples ? &plan.inputs[input - triples] : nullptr;
+    DrawKey key{plan.seed, number, 0, stream_of(names[input])};
+    const uint64_t order_stream = stream_of("--correlate " + names[input]);
     for (std::size_t s = 0; s < n; ++s) {
       key.sample = s;
-      columns[i][s] = draw(d.dist, key);
+      columns[i][s] = d ? static_cast<long double>(draw(d->dist, key)) : uniform01(key, 0);
       keys[i][s] = splitmix64(splitmix64(splitmix64(splitmix64(plan.seed) ^ number) ^ s) ^ order_stream);
     }
   }
   iman_conover(columns, plan.target, keys);
   for (const CorrelatedPair& p : plan.correlations) {
-    auto column = [&](std::size_t input) -> const std::vector<float>& {
+    auto column = [&](std::size_t input) -> const std::vector<long double>& {
       return columns[static_cast<std::size_t>(
           std::find(plan.correlated.begin(), plan.correlated.end(), input) - plan.correlated.begin())];
     };
-    setup.info.correlations.push_back({plan.inputs[p.a].label, plan.inputs[p.b].label, p.rho,
+    setup.info.correlations.push_back({names[p.a], names[p.b], p.rho,
                                        static_cast<float>(spearman(column(p.a), column(p.b)))});
   }
   setup.correlated = std::move(columns);

@@ -32,8 +32,9 @@ struct DrawnInput {
   Distribution dist;
 };
 
-// One --correlate NAME,NAME=RHO: two --dist inputs (their places in the
-// plan's inputs) and the rank correlation asked.
+// One --correlate NAME,NAME=RHO: two drawn inputs, by their places in
+// monte_carlo_input_names (the default triples, then the --dist inputs), and
+// the rank correlation asked.
 struct CorrelatedPair {
   std::size_t a = 0, b = 0;
   float rho = 0;
@@ -44,7 +45,7 @@ struct MonteCarloPlan {
   uint64_t seed = 0;
   std::vector<DrawnInput> inputs;  // in the order given
   std::vector<CorrelatedPair> correlations;  // in the order given
-  std::vector<std::size_t> correlated;       // the inputs of any pair, in the inputs' order
+  std::vector<std::size_t> correlated;       // the inputs of any pair, in the names' order
   std::vector<long double> target;           // their correlation matrix, correlated.size() squared
   long long first_sample = 0;      // the samples run: first_sample to end_sample - 1
   long long end_sample = -1;       // -1: to samples
@@ -62,8 +63,10 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error);
 bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<std::string>& dists,
                            MonteCarloPlan& plan, std::string& error);
 
-// The --correlate texts NAME,NAME=RHO over the plan's --dist inputs. False
-// with a one-line message when a name is not one of them, a pair names one
+// The --correlate texts NAME,NAME=RHO over the plan's drawn inputs: a --dist
+// input by its name, a default triple by its samples.csv column
+// (oil_price_usd_bbl, fixed_cost_mmusd, ...) unless a --dist replaces it.
+// False with a one-line message when a name is not one of them, a pair names one
 // input twice or is given twice, RHO is not a number from -1 to 1, or the
 // correlations together are not positive definite (no inputs can have them
 // all; the pair at which that shows is named).

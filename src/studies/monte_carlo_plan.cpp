@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "studies/monte_carlo.h"
+#include "studies/monte_carlo_triples.h"
 #include "studies/rank_correlation.h"
 #include "studies/sweep_plan.h"
 #include "run/whole_numbers.h"
@@ -149,10 +150,23 @@ bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& pla
     }
     std::size_t at[2] = {0, 0};
     const std::string names[2] = {t.substr(0, comma), t.substr(comma + 1, eq - comma - 1)};
+    const auto triples = analysis_triples();
     for (int i = 0; i < 2; ++i) {
+      // A default triple by its column; it is drawn unless a --dist replaces it.
+      const auto triple = std::find_if(triples.begin(), triples.end(),
+                                       [&](const AnalysisTriple& t) { return t.name == lower(names[i]); });
+      if (triple != triples.end()) {
+        for (const DrawnInput& d : plan.inputs)
+          if (replaces_triple(*triple, d.input->name)) {
+            error = prefix + std::string(triple->name) + " is not drawn: --dist " + d.label + " replaces it";
+            return false;
+          }
+        at[i] = static_cast<std::size_t>(triple - triples.begin());
+        continue;
+      }
       SweptInput name;
       if (!parse_input_name(names[i], name, error)) {
-        error = prefix + error;
+        error = prefix + error + " (nor a column of a drawn triple, such as oil_price_usd_bbl)";
         return false;
       }
       std::size_t k = 0;
@@ -161,7 +175,7 @@ bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& pla
         error = prefix + name.label + " is not a --dist input (a correlation is between drawn inputs)";
         return false;
       }
-      at[i] = k;
+      at[i] = triples.size() + k;
     }
     if (at[0] == at[1]) {
       error = prefix + "an input is not correlated with itself";
@@ -174,14 +188,15 @@ bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& pla
     }
     for (const CorrelatedPair& p : plan.correlations)
       if ((p.a == at[0] && p.b == at[1]) || (p.a == at[1] && p.b == at[0])) {
-        error = prefix + "the pair " + plan.inputs[at[0]].label + "," + plan.inputs[at[1]].label + " is given twice";
+        error = prefix + "the pair " + monte_carlo_input_names(plan)[at[0]] + "," +
+                monte_carlo_input_names(plan)[at[1]] + " is given twice";
         return false;
       }
     plan.correlations.push_back({at[0], at[1], rho});
     given.push_back(t);
   }
   plan.correlated.clear();
-  for (std::size_t k = 0; k < plan.inputs.size(); ++k)
+  for (std::size_t k = 0; k < analysis_triples().size() + plan.inputs.size(); ++k)
     for (const CorrelatedPair& p : plan.correlations)
       if (p.a == k || p.b == k) {
         plan.correlated.push_back(k);

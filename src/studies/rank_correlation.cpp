@@ -17,7 +17,7 @@ std::vector<std::size_t> order_by(std::span<const long double> v) {
 }
 
 // Each value's rank from 1, ties taking their mean rank.
-std::vector<long double> mean_ranks(std::span<const float> x) {
+std::vector<long double> mean_ranks(std::span<const long double> x) {
   const std::size_t n = x.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
@@ -95,7 +95,7 @@ std::size_t cholesky(std::vector<long double>& a, std::size_t k) {
   return k;
 }
 
-void iman_conover(std::vector<std::vector<float>>& columns, const std::vector<long double>& target,
+void iman_conover(std::vector<std::vector<long double>>& columns, const std::vector<long double>& target,
                   const std::vector<std::vector<uint64_t>>& keys) {
   const std::size_t k = columns.size();
   if (k < 2) return;
@@ -139,14 +139,14 @@ void iman_conover(std::vector<std::vector<float>>& columns, const std::vector<lo
   }
   // Each column's values, sorted, go to the samples in the order of the mixed scores.
   for (std::size_t i = 0; i < k; ++i) {
-    std::vector<float> sorted = columns[i];
+    std::vector<long double> sorted = columns[i];
     std::sort(sorted.begin(), sorted.end());
     const std::vector<std::size_t> order = order_by(mixed[i]);
     for (std::size_t t = 0; t < n; ++t) columns[i][order[t]] = sorted[t];
   }
 }
 
-long double spearman(std::span<const float> x, std::span<const float> y) {
+long double spearman(std::span<const long double> x, std::span<const long double> y) {
   if (x.size() < 2) return 0;
   const std::vector<long double> rx = mean_ranks(x), ry = mean_ranks(y);
   return pearson(rx, ry);

@@ -28,11 +28,11 @@ std::size_t cholesky(std::vector<long double>& a, std::size_t k);
 // column i, which orders the van der Waerden scores Phi^-1(r / (N + 1)) of
 // that column before they are mixed by the factors of target and of the
 // scores' own correlation. Fewer than three samples are left as they are.
-void iman_conover(std::vector<std::vector<float>>& columns, const std::vector<long double>& target,
+void iman_conover(std::vector<std::vector<long double>>& columns, const std::vector<long double>& target,
                   const std::vector<std::vector<uint64_t>>& keys);
 
 // Spearman's rank correlation of x and y (ties take their mean rank); 0 when
 // either has no spread.
-long double spearman(std::span<const float> x, std::span<const float> y);
+long double spearman(std::span<const long double> x, std::span<const long double> y);
 
 }  // namespace pyrald
