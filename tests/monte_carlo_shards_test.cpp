@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -28,6 +29,11 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole"})).status, 0);
   for (const char* part : {"2/3", "3/3"})
     ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", part})).status, 0);
+  // The part, its console line and its rows count the samples from 1, as samples.csv does.
+  const std::string third = read_file(dir / "parts" / "monte-carlo-part-3-of-3.csv");
+  EXPECT_TRUE(third.starts_with("pyrald monte carlo part 3 of 3: samples 68 to 101 of 101\r\n")) << third;
+  EXPECT_NE(third.find("\r\nsample,1,,68,"), std::string::npos);
+  EXPECT_EQ(third.find("\r\nsample,1,,67,"), std::string::npos);
   const auto refused = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("part 1 of 3 is missing"), std::string::npos) << refused.err;
@@ -38,8 +44,9 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 6u);  // samples.csv, summary.csv and two charts for each case
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
+  ASSERT_EQ(names.size(), 7u);  // samples.csv, summary.csv, two charts for each case and run.json
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "merged" / n), testing::comparable_file(dir / "whole" / n)) << n;
 }
 
 // The line that tells what was written is the run's one account of it: when

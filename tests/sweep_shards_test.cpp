@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "studies/sweep_shards.h"
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -52,9 +53,10 @@ TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
   EXPECT_EQ(merged.out, "pyrald: sweep of 2 cases, 2 inputs: 16 runs written to merged\n");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 5u);  // sweep.csv and two charts for each case
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 5);
+  ASSERT_EQ(names.size(), 6u);  // sweep.csv, two charts for each case and run.json
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "merged" / n), testing::comparable_file(dir / "whole" / n)) << n;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 6);
 }
 
 }  // namespace

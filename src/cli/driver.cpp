@@ -21,6 +21,7 @@
 #include "cli/options.h"
 #include "run/parallel_cases.h"
 #include "run/progress.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "cli/standard_streams.h"
 #include "studies/sweep_command.h"
@@ -138,6 +139,8 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
+  opts.command_line.push_back("pyrald");
+  opts.command_line.insert(opts.command_line.end(), args.begin(), args.end());
   // A file-size limit or a closed pipe (also for --help and --version) must
   // show as a write error, not kill the run unreported.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -175,10 +178,13 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
     if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
+    for (const std::string* dir : {&opts.csv_dir, &opts.svg_dir, &opts.html_dir})
+      if (!dir->empty()) files.add_manifest(*dir);
   };
   const int status = run_reporting_failure(
       [&] {
         start_of_run(*st, opts.files, check_outputs);
+        files.manifest_facts() = run_facts(opts, st->units.deck->name());
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())

@@ -87,6 +87,14 @@ constexpr OptionEntry kOptions[] = {
      .help = "a distribution for one input of a Monte Carlo run (the names of --vary): triangular(lo,mode,hi), "
              "uniform(a,b), normal(mean,sd), lognormal(mean,sd) or pert(lo,mode,hi).",
      .example = ""},
+    {.id = OptionId::Correlate, .name = "--correlate", .kind = ValueKind::Repeated, .placeholder = "NAME,NAME=RHO",
+     .modes = in(MonteCarlo),
+     .help = "a rank correlation RHO (-1 to 1) between two drawn inputs of a Monte Carlo run (a --dist input by its "
+             "name, a default triple by its samples.csv column, oil_price_usd_bbl, ...), by the Iman-Conover "
+             "method: each input keeps its own distribution. The correlations together must be positive "
+             "definite; those reached are written to DIR/correlations.csv.",
+     .example = "pyrald --monte-carlo mc --samples 20000 --dist 'PORO=uniform(0.2,0.3)' --dist "
+                "'PERM=lognormal(400,150)' --correlate PORO,PERM=0.6 deck.dat"},
     {.id = OptionId::Jobs, .name = "--jobs", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
      .max = kMaxJobs, .modes = in(Plain) | kStudies, .adds = Adds::Threads, .completion = Completion::Jobs,
      .help = "N runs at a time: with --sweep or --monte-carlo the varied runs or samples, in a plain run the cases "

@@ -53,6 +53,7 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
     case OptionId::Samples: opts.samples = n; break;
     case OptionId::Seed: opts.seed = n; break;
     case OptionId::Dist: opts.dists.push_back(value); break;
+    case OptionId::Correlate: opts.correlations.push_back(value); break;
     case OptionId::Jobs: opts.jobs = static_cast<int>(n); break;
     case OptionId::Shard: return read_shard(o, value, opts);
     case OptionId::Merge: opts.merge_dir = value; break;

@@ -10,8 +10,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include <algorithm>
+
 #include "io/fatal.h"
+#include "io/sha256.h"
 #include "io/stop_signal.h"
+#include "io/utc_time.h"
 
 namespace pyrald {
 namespace {
@@ -437,7 +441,47 @@ void OutputFiles::rename_watched() {
                err, failed->role);
 }
 
+void OutputFiles::add_manifest(const std::string& dir) {
+  const std::string at = absolute_name(dir).string();
+  for (const auto& [known, given] : manifest_dirs_)
+    if (known == at) return;
+  const std::string path = (fs::path(dir) / kManifestName).string();
+  struct stat s;
+  if (::stat(dir.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) check_file(path, "run manifest");
+  manifest_dirs_.emplace_back(at, dir);
+}
+
+void OutputFiles::write_manifests() {
+  if (manifest_dirs_.empty()) return;
+  const std::string written = utc_now();
+  const std::size_t staged = exports_.size();
+  for (const auto& [at, dir] : manifest_dirs_) {
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < staged; ++i) {
+      const Staged& e = exports_[i];
+      const fs::path target = absolute_name(e.target);
+      if (target.parent_path().string() != at) continue;
+      std::string digest;
+      struct stat s;
+      if (::stat(e.temp.c_str(), &s) != 0 || !file_sha256_hex(e.temp, digest))
+        fail_errno(e.target, 0, "cannot read back for run.json", errno, e.role);
+      files.push_back({{"name", target.filename().string()},
+                       {"size", static_cast<unsigned long long>(s.st_size)},
+                       {"sha256", digest}});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) { return a["name"] < b["name"]; });
+    nlohmann::ordered_json manifest = manifest_facts_;
+    manifest["written_utc"] = written;
+    manifest["files"] = std::move(files);
+    const std::string path = (fs::path(dir) / kManifestName).string();
+    write_file(path, manifest.dump(2) + "\n", "run manifest");
+    manifests_.emplace_back(path, manifest.dump(2) + "\n");
+  }
+}
+
 void OutputFiles::finish() {
+  write_manifests();  // staged after every other export: renamed last
   std::vector<Staged> exports = std::move(exports_);
   exports_.clear();
   const Staged* failed = nullptr;  // the first export that did not get its name
