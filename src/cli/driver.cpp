@@ -31,6 +31,8 @@
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "io/stop_signal.h"
+#include "platform/console.h"
+#include "platform/stop_requests.h"
 
 namespace pyrald {
 namespace {
@@ -129,7 +131,7 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 
 int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
-    std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "pyrald: %s: cannot open: %s\n", platform::null_device(), std::strerror(errno));
     return kExitFatal;
   }
   RunOptions opts;
@@ -140,8 +142,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   }
   // A file-size limit or a closed pipe (also for --help and --version) must
   // show as a write error, not kill the run unreported.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::ignore_write_signals();
   if (opts.help) return write_info(usage_text());
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();

@@ -16,6 +16,7 @@
 #include "io/blanks.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "platform/temporary_files.h"
 #include "records/deck_records.h"
 
 namespace pyrald {
@@ -339,7 +340,7 @@ class Explain {
 // problems (when given), so that a status of 2 never comes without its
 // reasons (a deck whose only case lacks its END record lists no record).
 int check_status(const std::string& deck_path, const std::string* text, std::FILE* problems = nullptr) {
-  std::FILE* sink = std::tmpfile();
+  std::FILE* sink = platform::anonymous_file();
   if (!sink) return kExitInternal;
   const int checked = check_deck(deck_path, sink, text);
   if (checked != kExitNormal && problems) {
@@ -397,15 +398,12 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   o.stopped = explain->stopped();
   o.stop = explain->stop();
   // The problems go where the command line puts them on standard error.
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* problems = open_memstream(&buffer, &size);
-  o.status = check_status(deck_path, text, problems);
-  if (problems) {
-    std::fclose(problems);
-    o.problems.assign(buffer, size);
+  platform::MemoryStream problems;
+  o.status = check_status(deck_path, text, problems.file());
+  if (problems.file()) {
+    problems.close();
+    o.problems = problems.contents();
   }
-  std::free(buffer);
   return o;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/output_files.h"
+#include "platform/temporary_files.h"
 
 namespace pyrald {
 
@@ -59,8 +60,7 @@ class CsvFile {
   std::string row_;
   bool row_started_ = false;
   long rows_ = 0;
-  char* mem_buf_ = nullptr;
-  std::size_t mem_len_ = 0;
+  std::unique_ptr<platform::MemoryStream> memory_;  // the stream of one made in memory
 };
 
 }  // namespace pyrald

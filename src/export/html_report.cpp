@@ -18,6 +18,7 @@
 #include "export/svg_writer.h"
 #include "io/fatal.h"
 #include "io/units.h"
+#include "platform/temporary_files.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {
@@ -210,7 +211,7 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
 HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck)
     : dir_(dir), deck_(deck), path_(path_in(dir)) {
   files.make_directory(dir, "HTML directory");
-  sections_ = std::tmpfile();
+  sections_ = platform::anonymous_file();
   if (!sections_) fail_errno("scratch file", 0, "cannot create", errno, kRole);
   page_ = files.create_stream(path_, kRole);
   // A deck read from a pipe cannot be read twice: it is named only.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "io/fatal.h"
+#include "platform/temporary_files.h"
 
 namespace pyrald {
 namespace {
@@ -16,7 +17,7 @@ constexpr const char* kRole = "Monte Carlo figures (temporary file)";
 }  // namespace
 
 SampleSpill::SampleSpill(std::size_t columns) : columns_(columns) {
-  file_ = std::tmpfile();
+  file_ = platform::anonymous_file();
   if (!file_) fail_errno(kRole, 0, "cannot create", errno);
   pending_.reserve(columns_ * kRowsPerBlock);
 }
