@@ -8,6 +8,8 @@
 #   given by drive letter and backslashes, every second one with CRLF line
 #   ends, %TEMP% a folder of its own, empty again afterwards: every output
 #   byte for byte as on Linux;
+# - a sweep, a Monte Carlo run on two threads, --check and --explain: their
+#   files, standard output and errors as on Linux;
 # - a report that another program holds open, under --force: refused with a
 #   message, the old report kept whole, the new one kept under its temporary
 #   name;
@@ -64,6 +66,29 @@ fi
 
 deck=$here/../examples/economics_two_cases.dat
 cd "$work" || exit 1
+
+# --- studies and deck tools: the same files, output and errors -------------------
+mkdir -p studies/linux studies/windows
+same=yes
+while read -r name args; do
+  eval "set -- $args"
+  (cd studies/linux && "$linux/pyrald" "$@" "$deck" >"$name.out" 2>"$name.err"; echo $? >"$name.status")
+  (cd studies/windows && "$wine" "$windows/pyrald.exe" "$@" "$(winname "$deck")" >"$name.out" 2>"$name.err"
+    echo $? >"$name.status")
+  # Messages name the deck as it was given.
+  sed -i "s|$(winname "$deck" | sed 's/\\/\\\\/g')|$deck|g" "studies/windows/$name.out" "studies/windows/$name.err"
+  diff -r "studies/linux" "studies/windows" >/dev/null || { same="no: $name"; break; }
+done <<'RUNS'
+sweep --quiet --sweep sens --vary PERM=250:750:9 --vary 'OILPM(1)=-20%:+20%:9'
+monte_carlo --quiet --jobs 2 --monte-carlo mc --samples 20000 --seed 7 --dist 'PERM=triangular(200,400,700)'
+check --check
+explain --explain --csv inputs
+RUNS
+if [ "$same" = yes ]; then
+  pass "a sweep, a Monte Carlo run, --check and --explain: the same files, output and errors"
+else
+  fail "studies and deck tools" "$same: $(diff -r studies/linux studies/windows | head -5 | tr '\n' ' ')"
+fi
 
 # --- a report held open by another program is never lost -----------------------
 mkdir held && cd held || exit 1
