@@ -51,7 +51,8 @@ std::string wrapped(std::string_view text, std::size_t first, std::size_t indent
     at = end + 1;
     if (word.empty()) continue;
     if (!line_empty && column + 1 + word.size() > width) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';
+      out.append(indent, ' ');
       column = indent;
       line_empty = true;
     }
@@ -137,7 +138,8 @@ std::string completed_as(Completion c, bool numbers) {
   for (const OptionEntry& o : option_table()) {
     const bool number = o.kind == ValueKind::Whole || o.kind == ValueKind::Shard;
     if (o.kind == ValueKind::None || o.completion != c || (c == Completion::Nothing && number != numbers)) continue;
-    out += (out.empty() ? "" : "|") + std::string(o.name);
+    if (!out.empty()) out += '|';
+    out += o.name;
   }
   return out;
 }
@@ -148,15 +150,21 @@ std::string usage_text() {
   std::string out(kSynopsis);
   out += wrapped(kDescription, 0, 0, kHelpWidth);
   std::string statuses = "Exit status:";
-  for (std::size_t k = 0; k < std::size(kStatuses); ++k)
-    statuses += " " + std::string(kStatuses[k][0]) + " " + std::string(kStatuses[k][1]) +
-                (k + 1 < std::size(kStatuses) ? ";" : ".");
+  // Joined by appends: GCC 12 at -O3 takes a chain of + on strings for an
+  // overlapping copy (a false -Wrestrict).
+  for (std::size_t k = 0; k < std::size(kStatuses); ++k) {
+    statuses += ' ';
+    statuses += kStatuses[k][0];
+    statuses += ' ';
+    statuses += kStatuses[k][1];
+    statuses += k + 1 < std::size(kStatuses) ? ';' : '.';
+  }
   out += wrapped(statuses, 0, 0, kHelpWidth);
   out += "\nOptions (a value also as --csv=DIR):\n";
   for (const OptionEntry& o : option_table()) {
     std::string label(o.name);
-    if (!o.alias.empty()) label += ", " + std::string(o.alias);
-    if (!o.placeholder.empty()) label += " " + std::string(o.placeholder);
+    if (!o.alias.empty()) label.append(", ").append(o.alias);
+    if (!o.placeholder.empty()) label.append(" ").append(o.placeholder);
     out += help_entry(label, help_of(o), o.example);
   }
   return out + help_entry("--", kEndOfOptions, {});

@@ -60,14 +60,18 @@ bool parse_name(const std::string& text, SweptInput& out, std::string& error) {
   if (open != std::string::npos) {
     if (name.back() != ')' || !parse_count(name.substr(open + 1, name.size() - open - 2), entry) ||
         entry < 1) {
-      error = "'" + printable(text) + "': an entry is written NAME(k) with k a whole number from 1";
+      // Joined by appends: GCC 12 at -O3 takes a chain of + on strings for an
+      // overlapping copy (a false -Wrestrict).
+      error.assign(1, '\'').append(printable(text));
+      error.append("': an entry is written NAME(k) with k a whole number from 1");
       return false;
     }
     name.resize(open);
   }
   const DeckInput* d = find_deck_input(name);
   if (!d) {
-    error = "'" + printable(name) + "' is not an input of the reservoir, fluid or economic records";
+    error.assign(1, '\'').append(printable(name));
+    error.append("' is not an input of the reservoir, fluid or economic records");
     return false;
   }
   if (d->kind == DeckInput::Kind::Integer) {
