@@ -12,7 +12,7 @@
 # python3-build or venv is missing.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:?usage: wheel_check.sh PYRALD_BINARY [PYTHON]}
+binary=$(realpath "${1:?usage: wheel_check.sh PYRALD_BINARY [PYTHON]}")  # the checks run elsewhere
 python=${2:-/usr/bin/python3}
 [ -x "$python" ] || python=$(command -v python3)
 "$python" -c 'import build, venv' 2>/dev/null ||

@@ -20,8 +20,9 @@
 # Exit status 0 when all passed, 1 when any failed, 77 when Wine is missing.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-linux=${1:?usage: windows_check.sh LINUX_BUILD WINDOWS_BUILD [DECKS]}
-windows=${2:?usage: windows_check.sh LINUX_BUILD WINDOWS_BUILD [DECKS]}
+# Absolute: the checks run in folders of their own.
+linux=$(realpath "${1:?usage: windows_check.sh LINUX_BUILD WINDOWS_BUILD [DECKS]}")
+windows=$(realpath "${2:?usage: windows_check.sh LINUX_BUILD WINDOWS_BUILD [DECKS]}")
 decks=${3:-75}
 wine=$(command -v wine64 || command -v wine) || { echo "windows check: skipped, Wine is not installed (wine, wine64)"; exit 77; }
 for f in "$linux/pyrald" "$windows/pyrald.exe" "$windows/pyrald_hold_open.exe"; do
