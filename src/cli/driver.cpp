@@ -32,6 +32,8 @@
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "io/stop_signal.h"
+#include "platform/console.h"
+#include "platform/stop_requests.h"
 
 namespace pyrald {
 namespace {
@@ -130,7 +132,7 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 
 int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
-    std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "pyrald: %s: cannot open: %s\n", platform::null_device(), std::strerror(errno));
     return kExitFatal;
   }
   RunOptions opts;
@@ -143,8 +145,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   opts.command_line.insert(opts.command_line.end(), args.begin(), args.end());
   // A file-size limit or a closed pipe (also for --help and --version) must
   // show as a write error, not kill the run unreported.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::ignore_write_signals();
   if (opts.help) return write_info(usage_text());
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();

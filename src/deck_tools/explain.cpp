@@ -403,15 +403,12 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   o.stopped = explain->stopped();
   o.stop = explain->stop();
   // The problems go where the command line puts them on standard error.
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* problems = open_memstream(&buffer, &size);
-  o.status = check_status(deck_path, text, problems);
-  if (problems) {
-    std::fclose(problems);
-    o.problems.assign(buffer, size);
+  platform::MemoryStream problems;
+  o.status = check_status(deck_path, text, problems.file());
+  if (problems.file()) {
+    problems.close();
+    o.problems = problems.contents();
   }
-  std::free(buffer);
   return o;
 }
 

@@ -20,6 +20,7 @@
 #include "io/fatal.h"
 #include "io/temporary_file.h"
 #include "io/units.h"
+#include "platform/temporary_files.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {

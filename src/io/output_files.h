@@ -35,8 +35,6 @@
 // step (check_file / check_directory), creating its directory with
 // make_directory and its files with create_stream or write_file.
 #pragma once
-#include <sys/types.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,6 +44,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/output_faults.h"
+#include "platform/files.h"
 
 namespace pyrald {
 
@@ -147,7 +146,7 @@ class OutputFiles {
   FaultPlan faults_;
   bool replace_ = false;
   bool run_begun_ = false;
-  std::vector<std::pair<dev_t, ino_t>> protected_;
+  std::vector<platform::FileIdentity> protected_;
   std::vector<Staged> exports_;  // renamed by finish() only
   std::vector<Staged> watched_;  // replacements of the report and the plot file
   std::vector<std::string> created_files_, created_dirs_;
