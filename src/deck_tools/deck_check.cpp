@@ -12,6 +12,7 @@
 #include "io/blanks.h"
 #include "io/fatal.h"
 #include "records/deck_records.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -33,7 +34,7 @@ class DeckCheck {
     u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
     u.console_in = InputUnit::from_string("console input", "");
     u.scratch = ScratchFile::create();
-    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, card_text_of(path, *text)) : open_deck_unit(path);
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(deck check: no plot file)";  // never asks for one

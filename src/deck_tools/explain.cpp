@@ -17,6 +17,7 @@
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 #include "records/deck_records.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -119,7 +120,7 @@ class Explain {
     if (!text) u.files.protect(path);
     if (!csv_dir.empty()) u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
     u.scratch = ScratchFile::create();
-    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, card_text_of(path, *text)) : open_deck_unit(path);
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(explain: no plot file)";

@@ -38,6 +38,8 @@ struct RunOptions {
   // written as a part file; 0/0 when not given.
   int shard_index = 0, shard_count = 0;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
+  bool to_keywords = false;  // --to-keywords DECK [OUT]: the keyword form of the deck (files = DECK [OUT])
+  bool to_cards = false;     // --to-cards DECK.toml [OUT]: the card form of a keyword deck
 };
 
 }  // namespace pyrald

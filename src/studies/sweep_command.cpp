@@ -17,6 +17,7 @@
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/reader.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 
@@ -42,7 +43,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         // As a plain run has it: on a terminal only, and not with --quiet.
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
-        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+        compute_sweep(open_deck_unit(opts.files[0]), plan, opts.jobs, shard, sweep,
                       progress.get());
         progress.reset();
         files.begin_run();
