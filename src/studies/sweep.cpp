@@ -59,16 +59,24 @@ const float* used_source(const SweptInput& input, RunState& st) {
   return input.label == "HNET" ? &st.HNET : nullptr;
 }
 
-// The value a case goes on with, in the deck's units: a value given (above
-// 0) as it was given, for the checks replace only values not given, and
-// adjust some of those they keep (the oil price for gravity and state);
-// otherwise the default the checks put in. The decline of the pre-project
-// oil is read in percent and held as a fraction once checked.
-float value_used(const SweptInput& input, float given, float after_checks) {
-  if (given > 0.0f) return given;
+// The value the computation took, in the deck's units: the field after the
+// checks and adjustments (a temperature raised to 60, the oil price adjusted
+// for gravity and state, a burn zone limit of 0.5 put at 150), but the net
+// pay whole (see used_source) and the decline of the pre-project oil, read
+// in percent and held as a fraction once checked, back in percent.
+float value_taken(const SweptInput& input, float after_checks) {
   if (input.label != "SECDCL") return after_checks;
   // Back to percent, to the 4 decimals a float fraction holds of it.
   return static_cast<float>(roundl((long double)after_checks * 1000000.0L) / 10000.0L);
+}
+
+// The value a relative sweep (-20%:+20%) goes about and the charts mark as
+// the base, as a deck would give it: a value given (above 0) as it was
+// given, otherwise the default the checks put in. A given value is not
+// taken after its adjustments, which the varied runs then make again.
+float base_value(const SweptInput& input, float given, float after_checks) {
+  if (given > 0.0f) return given;
+  return value_taken(input, after_checks);
 }
 
 // The base run: the deck as a plain run reads it, with every case's records,
@@ -114,7 +122,7 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
       s.was_read = !std::isnan(as_read[j]) && record_given(plan[j].input->record, *st);
       s.as_read = s.was_read ? as_read[j] : 0.0f;
       s.was_used = !std::isnan(used[j]);
-      s.used = s.was_used ? value_used(plan[j], as_read[j], used[j]) : 0.0f;
+      s.used = s.was_used ? base_value(plan[j], as_read[j], used[j]) : 0.0f;
       c.inputs.push_back(std::move(s));
     }
     base.results.cases.push_back(std::move(c));
@@ -155,7 +163,7 @@ class SweepJob {
     run_case(st, id);
     st.input_override = nullptr;
     out.has_used = !std::isnan(used);
-    out.value_used = out.has_used ? value_used(input, value, used) : 0.0f;
+    out.value_used = out.has_used ? value_taken(input, used) : 0.0f;
     out.outcome = outcome_of(id, st);
     return out;
   }
