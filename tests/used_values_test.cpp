@@ -3,6 +3,9 @@
 // figure, the listing names the rule or factor that makes it.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "support/csv_reader.h"
 #include "support/run_binary.h"
 
@@ -63,6 +66,76 @@ TEST(UsedValues, TheListingNamesWhatTheReportPrintsInstead) {
   ASSERT_EQ(run_pyrald(dir.path(), {"deck.dat", "report.txt"}).status, 0);
   EXPECT_NE(read_file(dir / "report.txt").find("FIXED OPERATING COST PER PATTERN ....  $/YR         14500.     17400."),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace pyrald
+
+namespace pyrald {
+namespace {
+
+// The listing's fields whose used value carries a "no effect" note.
+std::set<std::string> noted_without_effect(const std::string& listing) {
+  std::set<std::string> names;
+  std::string field, joined;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ') {
+      if (joined.find("no effect:") != std::string::npos) names.insert(field);
+      field = line.substr(2, line.find(' ', 2) - 2);
+      joined.clear();
+    } else {
+      for (char ch : line)
+        if (ch != ' ' || (!joined.empty() && joined.back() != ' ')) joined += ch;
+      joined += ' ';
+    }
+  }
+  if (joined.find("no effect:") != std::string::npos) names.insert(field);
+  return names;
+}
+
+// With capital schedules that give pattern year 1, the surface and well cost
+// inputs that would price it have no effect (the drilling cost per foot only
+// while the case has one burn zone); without schedules they all count. A note
+// changes no status.
+TEST(UnusedInputs, TheListingNamesTheInputsTheScheduleOverrides) {
+  struct Case {
+    const char* deck;
+    std::set<std::string> noted;
+  };
+  const Case cases[] = {
+      {"economics_borrowing.dat", {"CAPSUR", "CAPWEL", "WPP1", "WPP2", "WPP3", "WPP4", "OILPL(1)", "OILPH(1)"}},
+      {"economics_burn_zones.dat", {}},
+      {"economics_secondary_oil.dat", {"SECBAS", "SECRT0", "SECDCL", "CAPSUR", "CAPWEL", "WPP1"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir / "deck.dat", example(c.deck));
+    const auto r = run_pyrald(dir.path(), {"--explain", "deck.dat"});
+    EXPECT_EQ(r.status, run_pyrald(dir.path(), {"--check", "deck.dat"}).status) << c.deck;
+    std::set<std::string> got = noted_without_effect(r.out);
+    for (const std::string& name : c.noted) EXPECT_TRUE(got.count(name)) << c.deck << ": " << name;
+    for (const char* counts : {"CAPSUR", "CAPWEL", "WPP1", "PERM", "DEPTH", "TANPM(1)"})
+      if (!c.noted.count(counts)) EXPECT_FALSE(got.count(counts)) << c.deck << ": " << counts;
+  }
+}
+
+// A sweep of an input without effect runs (its rows are in sweep.csv) but the
+// charts leave it out with the note, and the console says so.
+TEST(UnusedInputs, TheSweepLeavesAnInputWithoutEffectOutOfItsCharts) {
+  TempDir dir;
+  write_file(dir / "deck.dat", example("economics_borrowing.dat"));
+  const auto r = run_pyrald(dir.path(), {"--sweep", "out", "--vary", "CAPWEL=80:150:3", "--vary", "PERM=400:600:3",
+                                         "deck.dat"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(testing::unwrapped(r.err),
+            "pyrald: note: case 1: CAPWEL has no effect (the tangible capital schedule gives pattern year 1 and the "
+            "case has one burn zone); the charts leave it out\n");
+  const std::string tornado = read_file(dir / "out/case1-tornado.svg");
+  EXPECT_EQ(tornado.find("data-input=\"CAPWEL\""), std::string::npos);
+  EXPECT_NE(tornado.find("data-input=\"PERM\""), std::string::npos);
+  EXPECT_NE(tornado.find("CAPWEL is left out, it has no effect"), std::string::npos);
+  EXPECT_NE(read_file(dir / "out/sweep.csv").find(",CAPWEL,"), std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "io/stop_signal.h"
 #include "records/deck_records.h"
 #include "records/keyword_deck.h"
+#include "records/unused_inputs.h"
 
 namespace pyrald {
 namespace {
@@ -304,6 +305,27 @@ class Explain {
     return ECFTR(price, state).F3;
   }
 
+  // An input another input or record overrides: its rule says so.
+  void note_inputs_without_effect() {
+    ReadValues values;
+    values.burn_zones = st_->cc.NBZ;
+    values.value = [this](std::string_view label) -> std::optional<float> {
+      for (const Block& b : blocks_)
+        if (b.present)
+          for (const Entry& e : b.entries)
+            if (e.label == label)
+              return e.integer ? static_cast<float>(std::bit_cast<int32_t>(e.after_read))
+                               : std::bit_cast<float>(e.after_read);
+      return std::nullopt;
+    };
+    for (const UnusedInput& u : unused_inputs(values))
+      for (Block& b : blocks_)
+        if (b.present && b.record->id == u.rule->record)
+          for (Entry& e : b.entries)
+            if (e.label == u.rule->field && e.checked)
+              e.note += (e.note.empty() ? "" : "; ") + std::string("no effect: ") + u.rule->reason;
+  }
+
   // The state code a case leaves out may be named in the report after the
   // analysis took it: by the state text of an earlier case.
   void note_state_named_later() {
@@ -327,6 +349,7 @@ class Explain {
   void case_done(const CaseIdentity& id, const Problem* stopped) {
     note_malformed_value();
     note_state_named_later();
+    note_inputs_without_effect();
     std::string text;
     put_wrapped(text, "Case " + std::to_string(id.number) + ":",
                 std::string(without_trailing_blanks(std::string_view(id.title, sizeof id.title))), 2);

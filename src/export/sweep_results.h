@@ -33,6 +33,10 @@ struct SweepSeries {
   float used = 0;         // its base value: as given (above 0), else the default the checks put in
   bool was_used = false;  // the base run reached those checks
   std::vector<SweepRun> runs;  // FROM to TO
+  // Not empty: another input or record of the case overrides this one, which
+  // so has no effect (why, "the tangible capital schedule gives pattern year
+  // 1"); the charts leave it out with this note.
+  std::string no_effect;
 };
 
 struct SweepCase {

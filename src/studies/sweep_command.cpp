@@ -69,6 +69,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  // Notes, no warnings: the status stays.
+  for (const SweepCase& c : sweep.results.cases)
+    for (const SweepSeries& s : c.inputs)
+      if (!s.no_effect.empty())
+        std::fprintf(stderr, "pyrald: note: case %ld: %s has no effect (%s); the charts leave it out\n", c.number,
+                     s.label.c_str(), s.no_effect.c_str());
   return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 
