@@ -28,5 +28,6 @@ py::dict outcome_dict(const pyrald::EmbeddedOutcome& o);
 void def_runs(py::module_& m);     // run, explain, the output directory of a run
 void def_studies(py::module_& m);  // sweep, monte_carlo, the merges, the whole numbers they take
 void def_tables(py::module_& m);   // read_csv
+void def_decks(py::module_& m);    // a deck in its other form, the fields of the records
 
 }  // namespace pyrald_python

@@ -13,4 +13,5 @@ PYBIND11_MODULE(_core, m) {
   pyrald_python::def_runs(m);
   pyrald_python::def_studies(m);
   pyrald_python::def_tables(m);
+  pyrald_python::def_decks(m);
 }

@@ -7,6 +7,7 @@
     explain(deck)                      the deck's values as read and as used
     merge(out_dir, *part_dirs)         joins parts done with --shard I/N
     read_table(path)                   a CSV table the program wrote
+    Deck.read(path), Deck.parse(text)  a card or keyword deck, its fields by name
 
 Results are the command line's files, byte for byte; warnings come as
 DeckWarning, errors as PyraldError, both with the deck record."""
@@ -19,5 +20,6 @@ from ._sweep import Sweep, sweep
 from ._merge import merge
 from ._explain import Explanation, explain
 from ._tables import read_table
+from ._deck import Deck, DeckCase
 
-__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning"]
+__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning", "Deck", "DeckCase"]
