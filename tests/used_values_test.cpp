@@ -112,7 +112,12 @@ TEST(UnusedInputs, TheListingNamesTheInputsTheScheduleOverrides) {
     TempDir dir;
     write_file(dir / "deck.dat", example(c.deck));
     const auto r = run_pyrald(dir.path(), {"--explain", "deck.dat"});
-    EXPECT_EQ(r.status, run_pyrald(dir.path(), {"--check", "deck.dat"}).status) << c.deck;
+    const auto check = run_pyrald(dir.path(), {"--check", "deck.dat"});
+    EXPECT_EQ(r.status, check.status) << c.deck;
+    // The check names the same inputs, each a note on its record.
+    for (const std::string& name : c.noted)
+      EXPECT_NE(check.out.find(": note: " + name + " has no effect: "), std::string::npos) << c.deck << ": " << name;
+    if (c.noted.empty()) EXPECT_EQ(check.out.find("has no effect"), std::string::npos) << check.out;
     std::set<std::string> got = noted_without_effect(r.out);
     for (const std::string& name : c.noted) EXPECT_TRUE(got.count(name)) << c.deck << ": " << name;
     for (const char* counts : {"CAPSUR", "CAPWEL", "WPP1", "PERM", "DEPTH", "TANPM(1)"})
