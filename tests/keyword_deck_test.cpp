@@ -10,6 +10,7 @@
 
 #include "io/fatal.h"
 #include "records/keyword_deck.h"
+#include "records/unused_inputs.h"
 #include "support/golden_file.h"
 #include "support/run_binary.h"
 
@@ -166,9 +167,35 @@ TEST(KeywordDeck, EachFaultIsNamedWithItsLineAndKey) {
   for (const Case& c : cases) EXPECT_EQ(problem_of(c.toml), c.problem) << c.toml;
 }
 
+std::string held_text(const RecordDecl& r) {
+  if (r.held.when == Presence::When::Always)
+    return is_economic_record(r.id) ? "every case with IECON > 0" : "every case";
+  const std::string c = r.held.control;
+  switch (r.held.when) {
+    case Presence::When::NonZero: return c + " is not 0";
+    case Presence::When::One: return c + " is 1";
+    case Presence::When::NotOne: return c + " is not 1";
+    case Presence::When::Positive: return c + " > 0";
+    case Presence::When::Count: return c + " tables (none when 0)";
+    case Presence::When::Always: break;
+  }
+  return {};
+}
+
 std::string keyword_reference() {
   std::ostringstream o;
-  o << "| table | field | type | meaning | unit | 0 or below 0 |\n|---|---|---|---|---|---|\n";
+  o << "Each case: `title` (a text), `economic_title` (a text, a case with IECON > 0), then its records.\n\n";
+  o << "| table | the case holds it |\n|---|---|\n";
+  for (const RecordDecl& r : deck_records()) {
+    const std::string name = keyword_table_name(r);
+    o << "| " << (r.held.when == Presence::When::Count ? "`[[case." + name + "]]`" : "`[case." + name + "]`")
+      << " | " << held_text(r) << " |\n";
+  }
+  o << "\nInputs that have no effect (named as notes by `--check` and `--explain`, left out of a sweep's "
+       "charts):\n\n| field | when |\n|---|---|\n";
+  for (const UnusedRule& u : unused_rules())
+    o << "| `" << u.field << "` | " << u.reason << (u.when_given ? " (noted when given)" : "") << " |\n";
+  o << "\n| table | field | type | meaning | unit | 0 or below 0 |\n|---|---|---|---|---|---|\n";
   for (const RecordDecl& r : deck_records()) {
     std::string table = "`[case." + keyword_table_name(r) + "]`";
     if (r.held.when == Presence::When::Count) table = "`[[case." + keyword_table_name(r) + "]]`";

@@ -47,7 +47,7 @@ struct Entry {
   // analysis) take it times the cost level of the case's oil price and
   // state, when that is not 1.
   float cost_level = 0;   // 0: none
-  std::string note;       // what the report makes of the value afterwards
+  std::string note = {};  // what the report makes of the value afterwards
 };
 
 // The unit operating costs the analysis and the report take times the cost
