@@ -117,11 +117,15 @@ TEST(UnusedInputs, TheListingNamesTheInputsTheScheduleOverrides) {
     // The check names the same inputs, each a note on its record.
     for (const std::string& name : c.noted)
       EXPECT_NE(check.out.find(": note: " + name + " has no effect: "), std::string::npos) << c.deck << ": " << name;
-    if (c.noted.empty()) EXPECT_EQ(check.out.find("has no effect"), std::string::npos) << check.out;
+    if (c.noted.empty()) {
+      EXPECT_EQ(check.out.find("has no effect"), std::string::npos) << check.out;
+    }
     std::set<std::string> got = noted_without_effect(r.out);
     for (const std::string& name : c.noted) EXPECT_TRUE(got.count(name)) << c.deck << ": " << name;
     for (const char* counts : {"CAPSUR", "CAPWEL", "WPP1", "PERM", "DEPTH", "TANPM(1)"})
-      if (!c.noted.count(counts)) EXPECT_FALSE(got.count(counts)) << c.deck << ": " << counts;
+      if (!c.noted.count(counts)) {
+        EXPECT_FALSE(got.count(counts)) << c.deck << ": " << counts;
+      }
   }
 }
 
