@@ -246,6 +246,15 @@ TEST(KeywordDeck, ConvertsBothWaysAndRefusesAFaultyDeck) {
   ASSERT_EQ(run_pyrald(dir.path(), {"--to-cards", "deck.toml", "back.dat"}).status, 0);
   EXPECT_EQ(read_file(dir / "back.dat"), kReservoir);
 
+  // A keyword deck is UTF-8 text: a card deck's title in another encoding is refused, not changed.
+  write_file(dir / "latin1.dat", with_line(kReservoir, "TITLE", "CAF\xe9"));
+  const auto latin1 = run_pyrald(dir.path(), {"--to-keywords", "latin1.dat", "latin1.toml"});
+  EXPECT_EQ(latin1.status, 2);
+  EXPECT_NE(latin1.err.find("pyrald: latin1.dat record 1: not UTF-8 text, which a keyword deck cannot hold"),
+            std::string::npos)
+      << latin1.err;
+  EXPECT_FALSE(fs::exists(dir / "latin1.toml"));
+
   write_file(dir / "bad.toml", "[[case]]\ntitle = \"T\"\n[case.thickness]\nPRM = 500.0\n");
   const auto bad = run_pyrald(dir.path(), {"bad.toml", "report.txt"});
   EXPECT_EQ(bad.status, 2);

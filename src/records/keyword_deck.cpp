@@ -40,6 +40,24 @@ std::string quoted(std::string_view s) {
   return out + "\"";
 }
 
+// Whether s is UTF-8 text, which a TOML string must be: a card deck's text in
+// another encoding cannot go into a keyword deck unchanged.
+bool is_utf8(std::string_view s) {
+  for (std::size_t k = 0; k < s.size();) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || k + n > s.size()) return false;
+    for (std::size_t j = 1; j < n; ++j)
+      if ((static_cast<unsigned char>(s[k + j]) >> 6) != 2) return false;
+    k += n;
+  }
+  return true;
+}
+
+void require_utf8(const std::string& deck, std::string_view s, long line) {
+  if (!is_utf8(s)) fail(deck, line, "not UTF-8 text, which a keyword deck cannot hold", s);
+}
+
 bool same_float(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 // The shortest text that reads back to v both as the card reader reads it
@@ -170,6 +188,7 @@ class KeywordDeckReader {
       parse_failed(e);
     }
     ValueDeck deck;
+    deck.name = name_;
     for (auto&& [key, node] : doc) {
       const std::string k(key.str());
       if (k == "case") {
@@ -436,6 +455,12 @@ std::string write_keyword_deck(const ValueDeck& deck) {
       "# by its deck name. A value left out keeps its default (or, as a blank on a\n"
       "# card, the value the previous case had).\n";
   for (const DeckCase& c : deck.cases) {
+    require_utf8(deck.name, c.title, c.line);
+    require_utf8(deck.name, c.economic_title, c.line);
+    require_utf8(deck.name, c.end_card, c.line);
+    for (const std::string& u : c.unread) require_utf8(deck.name, u, c.line);
+    for (const DeckRecordValues& r : c.records)
+      for (const std::string& card : r.cards) require_utf8(deck.name, card, r.line);
     out += "\n[[case]]\n";
     if (!c.has_title) out += "empty = true\n";
     else out += "title = " + quoted(c.title) + "\n";
@@ -444,6 +469,7 @@ std::string write_keyword_deck(const ValueDeck& deck) {
     if (c.end_card != "END") out += "end_card = " + quoted(c.end_card) + "\n";
     for (const DeckRecordValues& r : c.records) write_record(out, r);
   }
+  for (const std::string& a : deck.after_last) require_utf8(deck.name, a, 0);
   if (!deck.after_last.empty()) out += "\ncards_after_last_case = " + string_list(deck.after_last) + "\n";
   return out;
 }

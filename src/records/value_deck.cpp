@@ -177,6 +177,7 @@ class CardDeckReader {
     std::string rec;
     while (in->next_record(rec)) lines.push_back(rec);
     ValueDeck deck;
+    deck.name = name_;
     std::size_t at = 0;
     while (at < lines.size()) {
       std::size_t end = at;

@@ -47,6 +47,7 @@ struct DeckCase {
 };
 
 struct ValueDeck {
+  std::string name;  // the file it was read from, as the messages name it
   std::vector<DeckCase> cases;
   std::vector<std::string> after_last;  // text after the last END record (not run)
 };
