@@ -218,7 +218,7 @@ TEST(OutputFailures, AFailedRunReplacesNoExportAndLeavesNoPartOfOne) {
        "write:4:ENOSPC", 0, 2,
        "pyrald: mc/case1-dcf-histogram.svg: write failed: No space left on device (Monte Carlo chart)\n", {}},
       {"disk full in inputs.csv", {"--explain", "--force", "--csv", "ex", "deck.dat"}, "write:2:ENOSPC", 0, 2,
-       "pyrald: ex/inputs.csv record 271: write failed: No space left on device (CSV file)\n", {}},
+       "pyrald: ex/inputs.csv record 265: write failed: No space left on device (CSV file)\n", {}},
       {"file-size limit", {"--force", "--csv", "out", "--svg", "svg", "deck.dat", "r.txt", "p.txt"}, "", 20000, 2,
        "pyrald: svg/case1-production.svg: write failed: File too large (SVG plot file)\n", {"r.txt", "p.txt"}},
       {"failed close", {"--force", "--csv", "out", "deck.dat", "r.txt", "p.txt"}, "sync:1:EIO", 0, 2,

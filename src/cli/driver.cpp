@@ -34,6 +34,8 @@
 #include "io/stop_signal.h"
 #include "platform/console.h"
 #include "platform/stop_requests.h"
+#include "deck_tools/deck_convert.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -70,7 +72,7 @@ void start_of_run(RunState& st, const std::vector<std::string>& args,
   } else {
     st.PLTNAM = args[0];
   }
-  st.units.deck = InputUnit::open_old(st.PLTNAM, "input deck");
+  st.units.deck = open_deck_unit(st.PLTNAM);
   st.units.files.protect(st.PLTNAM);
 
   if (args.empty()) {
@@ -154,6 +156,9 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
   if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
+  if (opts.to_keywords || opts.to_cards)
+    return convert_deck_command(opts.files[0], opts.files.size() > 1 ? opts.files[1] : std::string(),
+                                opts.to_keywords ? DeckForm::Keywords : DeckForm::Cards, opts.force, stdout);
 
   auto st = std::make_unique<RunState>();
   OutputFiles& files = st->units.files;

@@ -31,7 +31,7 @@ constexpr OptionEntry kOptions[] = {
              "case. DIR is created when missing; an index.html already there is refused (unless --force).",
      .example = "pyrald --html report-html deck.dat report.txt"},
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
-     .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge), .adds = Adds::Files,
+     .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge, ToKeywords, ToCards), .adds = Adds::Files,
      .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
              "files), never a directory, a block device or the deck; character devices and FIFOs are written in "
              "place without --force. Each new file gets its name when the run ends, so an old one survives a "
@@ -113,6 +113,17 @@ constexpr OptionEntry kOptions[] = {
      .help = "with one or more PART_DIRs after it: joins the part files found in them into DIR, exactly the files "
              "of the study done in one go. The parts must be regular files.",
      .example = "pyrald --merge sens parts"},
+    {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
+     .picks_mode = true,
+     .help = "with DECK [OUT]: writes the keyword form (TOML) of the deck to OUT or standard output, a table per "
+             "case and per record, each value by its deck name with its meaning and unit as a comment. A deck "
+             "whose name ends in .toml runs, checks, explains, sweeps and samples as the card deck it converts to.",
+     .example = "pyrald --to-keywords deck.dat deck.toml"},
+    {.id = OptionId::ToCards, .name = "--to-cards", .kind = ValueKind::None, .modes = in(ToCards),
+     .picks_mode = true,
+     .help = "with DECK.toml [OUT]: writes the card form of a keyword deck to OUT or standard output; a card deck "
+             "converted to keywords and back gives the same cards.",
+     .example = "pyrald --to-cards deck.toml deck.dat"},
     {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
      .example = ""},
     {.id = OptionId::Version, .name = "--version", .kind = ValueKind::None, .help = "prints the release.",
@@ -140,6 +151,14 @@ constexpr ModeEntry kModes[] = {
     {.mode = Merge, .option = "--merge", .files_may_be_asked = false, .min_files = 1, .max_files = SIZE_MAX,
      .no_files = "--merge DIR needs the directories of the parts after it",
      .wrong_files = "--merge DIR needs the directories of the parts after it", .only_its_own = "--merge DIR PART_DIR..."},
+    {.mode = ToKeywords, .option = "--to-keywords", .files_may_be_asked = false, .min_files = 1, .max_files = 2,
+     .no_files = "--to-keywords needs the deck to convert: pyrald --to-keywords DECK [OUT]",
+     .wrong_files = "--to-keywords takes the deck and at most the file to write", .writes_nothing = "writes no report",
+     .one_at_a_time = "converts the deck whole"},
+    {.mode = ToCards, .option = "--to-cards", .files_may_be_asked = false, .min_files = 1, .max_files = 2,
+     .no_files = "--to-cards needs the keyword deck to convert: pyrald --to-cards DECK.toml [OUT]",
+     .wrong_files = "--to-cards takes the deck and at most the file to write", .writes_nothing = "writes no report",
+     .one_at_a_time = "converts the deck whole"},
 };
 
 static_assert(std::size(kModes) == kModeCount);

@@ -57,6 +57,8 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
     case OptionId::Jobs: opts.jobs = static_cast<int>(n); break;
     case OptionId::Shard: return read_shard(o, value, opts);
     case OptionId::Merge: opts.merge_dir = value; break;
+    case OptionId::ToKeywords: opts.to_keywords = true; break;
+    case OptionId::ToCards: opts.to_cards = true; break;
     case OptionId::Help: opts.help = true; break;
     case OptionId::Version: opts.version = true; break;
   }

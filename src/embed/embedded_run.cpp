@@ -18,13 +18,14 @@
 #include "io/output_files.h"
 #include "io/sha256.h"
 #include "records/case_identity.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
 
 std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
-  if (deck.text) return InputUnit::from_string(deck.name, *deck.text);
-  return InputUnit::open_old(deck.name, "input deck");
+  if (deck.text) return InputUnit::from_string(deck.name, card_text_of(deck.name, *deck.text));
+  return open_deck_unit(deck.name);
 }
 
 // The files of a run whose names are all given: the console is never asked.

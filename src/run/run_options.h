@@ -42,6 +42,8 @@ struct RunOptions {
   // The command line as given ("pyrald" and the arguments), for the run's
   // manifests (run.json); empty when the run was not started from one.
   std::vector<std::string> command_line;
+  bool to_keywords = false;  // --to-keywords DECK [OUT]: the keyword form of the deck (files = DECK [OUT])
+  bool to_cards = false;     // --to-cards DECK.toml [OUT]: the card form of a keyword deck
 };
 
 }  // namespace pyrald

@@ -22,6 +22,7 @@
 #include "export/case_columns.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -45,7 +46,7 @@ bool is_reservoir_record(DeckRecord r) {
 void run_base(const std::string& deck, std::vector<CaseSetup>& setups, DeckWarnings& warnings) {
   auto st = std::make_unique<RunState>();
   give_silent_units(*st);
-  st->units.deck = InputUnit::open_old(deck, "input deck");
+  st->units.deck = open_deck_unit(deck);
   st->units.scratch = ScratchFile::create();
   CarriedRecords before = carried(*st);
   run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState&) {

@@ -19,6 +19,7 @@
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/reader.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 
@@ -49,7 +50,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
         const StudyIdentity study = sweep_identity(deck_digest_of_file(opts.files[0]), opts.vary);
-        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+        compute_sweep(open_deck_unit(opts.files[0]), plan, opts.jobs, shard, sweep,
                       progress.get());
         progress.reset();
         files.begin_run();
@@ -75,6 +76,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  // Notes, no warnings: the status stays.
+  for (const SweepCase& c : sweep.results.cases)
+    for (const SweepSeries& s : c.inputs)
+      if (!s.no_effect.empty())
+        std::fprintf(stderr, "pyrald: note: case %ld: %s has no effect (%s); the charts leave it out\n", c.number,
+                     s.label.c_str(), s.no_effect.c_str());
   return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 

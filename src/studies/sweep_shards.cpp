@@ -59,7 +59,7 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep, con
     for (const SweepSeries& s : c.inputs) {
       f->text("input");
       f->integer(c.number);
-      f->empty();
+      f->text(s.no_effect);  // the title column: why the input has no effect, if it has none
       f->text(s.label);
       f->real(s.as_read);
       f->text(s.was_read ? "yes" : "no");
@@ -190,6 +190,7 @@ void SweepMerge::join_input(const PartFile& p, long record, const Fields& f, boo
     fresh.was_read = f[5] == "yes";
     fresh.used = part_real(p, record, f[6]);
     fresh.was_used = f[7] == "yes";
+    fresh.no_effect = f[2];
     case_->inputs.push_back(std::move(fresh));
     at = case_->inputs.end() - 1;
   }
