@@ -30,5 +30,6 @@ void def_studies(py::module_& m);  // sweep, monte_carlo, the merges, the whole 
 void def_tables(py::module_& m);   // read_csv
 void def_models(py::module_& m);   // the in-memory model of a case
 void def_charts(py::module_& m);   // the chart of a history match
+void def_decks(py::module_& m);    // a deck in its other form, the fields of the records
 
 }  // namespace pyrald_python

@@ -15,4 +15,5 @@ PYBIND11_MODULE(_core, m) {
   pyrald_python::def_tables(m);
   pyrald_python::def_models(m);
   pyrald_python::def_charts(m);
+  pyrald_python::def_decks(m);
 }

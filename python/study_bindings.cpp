@@ -76,8 +76,9 @@ void def_monte_carlo(py::module_& m) {
   m.def(
       "monte_carlo",
       [](const std::string& deck, long long samples, std::uint64_t seed, const std::vector<std::string>& dists,
-         int jobs, int index, int count, const std::string& dir, bool force) {
-        const MonteCarloRequest request{deck, samples, seed, dists, jobs, SweepShard{index, count}};
+         int jobs, int index, int count, const std::string& dir, bool force,
+         const std::vector<std::string>& correlations) {
+        const MonteCarloRequest request{deck, samples, seed, dists, jobs, SweepShard{index, count}, correlations};
         std::string part;
         std::string* into = dir.empty() ? &part : nullptr;
         py::dict d =
@@ -86,7 +87,8 @@ void def_monte_carlo(py::module_& m) {
         return d;
       },
       py::arg("deck"), py::arg("samples"), py::arg("seed"), py::arg("dists"), py::arg("jobs"), py::arg("index"),
-      py::arg("count"), py::arg("dir"), py::arg("force") = false);
+      py::arg("count"), py::arg("dir"), py::arg("force") = false,
+      py::arg("correlations") = std::vector<std::string>());
 }
 
 // --merge OUT_DIR PART_DIR...: the part files found in the directories, of

@@ -126,7 +126,7 @@ TEST(DeckCheck, ListsEveryProblemOfATableOfDecks) {
     TempDir dir;
     write_file(dir / "deck.dat", c.deck);
     auto r = run_pyrald(dir.path(), {"--check", "deck.dat"});
-    EXPECT_EQ(r.out, c.listing) << c.name;
+    EXPECT_EQ(testing::without_no_effect_notes(r.out), c.listing) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
     EXPECT_EQ(r.status, c.listing.rfind("no problems", 0) == 0 ? 0 : 2) << c.name;
     std::vector<std::string> left;
@@ -164,14 +164,14 @@ TEST(DeckCheck, ExampleDecks) {
     auto r = run_pyrald(dir.path(), {"--check", name});
     ++decks;
     if (name == "reservoir.dat") {
-      EXPECT_EQ(r.out,
+      EXPECT_EQ(testing::without_no_effect_notes(r.out),
                 "reservoir.dat record 35: REQUIRED FORMATION DEPTH NOT INPUT (depth record), '0. 0. 0.'\n"
                 "reservoir.dat record 39: REQUIRED NO. OF WELLS NOT INPUT (development record), "
                 "'200. 0. 0. -1. 0. 0.'\n2 problems in reservoir.dat\n");
       EXPECT_EQ(r.status, 2);
       continue;
     }
-    EXPECT_EQ(r.out, "no problems in " + name + "\n");
+    EXPECT_EQ(testing::without_no_effect_notes(r.out), "no problems in " + name + "\n");
     EXPECT_EQ(r.err, "") << name;
     EXPECT_EQ(r.status, 0) << name;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -37,7 +38,7 @@ std::map<std::string, std::string> run_and_collect(const std::string& deck, cons
   files["(stderr)"] = r.err;
   for (const auto& e : fs::recursive_directory_iterator(dir.path()))
     if (e.is_regular_file() && e.path().filename() != "deck.dat")
-      files[fs::relative(e.path(), dir.path()).string()] = read_file(e.path());
+      files[fs::relative(e.path(), dir.path()).string()] = testing::comparable_file(e.path());
   return files;
 }
 

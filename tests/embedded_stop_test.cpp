@@ -54,7 +54,7 @@ TEST(EmbeddedStop, EachCallEndsAsSigintEndsTheCommandLineAndTheNextOneRuns) {
         return Ended{o.status, o.error};
       },
       [&] {
-        const MonteCarloRequest request{kPlots, 20, 7, {}, 1, {}};
+        const MonteCarloRequest request{kPlots, 20, 7, {}, 1, {}, {}};
         const EmbeddedOutcome o = monte_carlo_embedded(request, (dir / std::to_string(++n)).string(), nullptr);
         return Ended{o.status, o.error};
       },

@@ -137,8 +137,9 @@ TEST(LostWork, EveryCauseWarnsWithItsRecordAndTheCheckAgrees) {
     const auto check = run_pyrald(dir.path(), {"--check", "deck.dat"});
     EXPECT_EQ(check.status, row.status == 0 ? 0 : 2) << row.name << "\n" << check.out;
     std::vector<std::string> listed;
-    for (std::size_t at = 0, nl; (nl = check.out.find('\n', at)) != std::string::npos; at = nl + 1)
-      listed.push_back(check.out.substr(at, nl - at));
+    const std::string check_out = testing::without_no_effect_notes(check.out);
+    for (std::size_t at = 0, nl; (nl = check_out.find('\n', at)) != std::string::npos; at = nl + 1)
+      listed.push_back(check_out.substr(at, nl - at));
     ASSERT_FALSE(listed.empty()) << row.name;
     listed.pop_back();  // the count
     const std::vector<std::string> want = as_check_lines(row.warnings);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/manifest_reader.h"
+#include "support/part_seal.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -29,6 +31,11 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "whole", "--timing", "mid"})).status, 0);
   for (const char* part : {"2/3", "3/3"})
     ASSERT_EQ(run_pyrald(dir.path(), with({"--monte-carlo", "parts", "--shard", part})).status, 0);
+  // The part, its console line and its rows count the samples from 1, as samples.csv does.
+  const std::string third = read_file(dir / "parts" / "monte-carlo-part-3-of-3.csv");
+  EXPECT_TRUE(third.starts_with("pyrald monte carlo part 3 of 3: samples 68 to 101 of 101\r\n")) << third;
+  EXPECT_NE(third.find("\r\nsample,1,,68,"), std::string::npos);
+  EXPECT_EQ(third.find("\r\nsample,1,,67,"), std::string::npos);
   const auto refused = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("part 1 of 3 is missing"), std::string::npos) << refused.err;
@@ -39,8 +46,9 @@ TEST(MonteCarloShards, ThreePartsMergedAreTheWholeRun) {
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 6u);  // samples.csv, summary.csv and two charts for each case
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
+  ASSERT_EQ(names.size(), 7u);  // samples.csv, summary.csv, two charts for each case and run.json
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "merged" / n), testing::comparable_file(dir / "whole" / n)) << n;
 }
 
 // A part whose outcome columns are another release's (its inputs follow
@@ -57,7 +65,7 @@ TEST(MonteCarloShards, APartWithOtherColumnsIsRefused) {
   const std::size_t at = text.find(",npv10_end");
   ASSERT_NE(at, std::string::npos);
   text.erase(at, text.find(',', at + 1) - at);  // a release without that column: one fewer before the inputs
-  testing::write_file(part, text);
+  testing::write_file(part, testing::resealed_part(text));
   const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
   EXPECT_EQ(merged.status, 2);
   EXPECT_NE(merged.err.find("its columns are not those of"), std::string::npos) << merged.err;

@@ -20,6 +20,7 @@
 #include <regex>
 #include <thread>
 
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -45,7 +46,7 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
     const std::string name = fs::relative(e.path(), dir).string();
     if (name.starts_with(".std")) continue;
     const fs::file_status s = fs::symlink_status(e.path());
-    if (fs::is_regular_file(s)) out[name] = read_file(e.path());
+    if (fs::is_regular_file(s)) out[name] = testing::comparable_file(e.path());
     else if (fs::is_fifo(s)) out[name] = "<fifo>";
     else if (fs::is_character_file(s)) out[name] = "<char device>";
     else if (fs::is_block_file(s)) out[name] = "<block device>";
@@ -217,7 +218,7 @@ TEST(OutputFailures, AFailedRunReplacesNoExportAndLeavesNoPartOfOne) {
        "write:4:ENOSPC", 0, 2,
        "pyrald: mc/case1-dcf-histogram.svg: write failed: No space left on device (Monte Carlo chart)\n", {}},
       {"disk full in inputs.csv", {"--explain", "--force", "--csv", "ex", "deck.dat"}, "write:2:ENOSPC", 0, 2,
-       "pyrald: ex/inputs.csv record 271: write failed: No space left on device (CSV file)\n", {}},
+       "pyrald: ex/inputs.csv record 265: write failed: No space left on device (CSV file)\n", {}},
       {"file-size limit", {"--force", "--csv", "out", "--svg", "svg", "deck.dat", "r.txt", "p.txt"}, "", 20000, 2,
        "pyrald: svg/case1-production.svg: write failed: File too large (SVG plot file)\n", {"r.txt", "p.txt"}},
       {"failed close", {"--force", "--csv", "out", "deck.dat", "r.txt", "p.txt"}, "sync:1:EIO", 0, 2,
@@ -271,7 +272,7 @@ TEST(OutputFailures, ConcurrentForcedRunsEachLeaveWholeFiles) {
   for (const TempDir* d : {&ref, &dir}) fs::copy_file(kDeck, *d / "deck.dat");
   ASSERT_EQ(run_at_once(ref.path(), 1, args), std::vector<int>{0});
   const auto want = files_in(ref.path());
-  ASSERT_EQ(want.size(), 1u + 2u + 4u + 12u + 1u);  // deck, report and plot, CSV, SVG, page
+  ASSERT_EQ(want.size(), 1u + 2u + 4u + 12u + 1u + 3u);  // deck, report and plot, CSV, SVG, page, run.json x3
   old_outputs(dir.path());
   fs::remove_all(dir / "mc");
   fs::remove_all(dir / "ex");

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -143,7 +144,8 @@ TEST(OutputTargets, UnwritableDirectoriesAreRefusedBeforeAnyFileIsCreated) {
 std::map<std::string, std::string> outputs(const fs::path& dir) {
   std::map<std::string, std::string> out;
   for (const std::string& name : tree(dir))
-    if (name != "deck.dat" && name != "afile" && fs::is_regular_file(dir / name)) out[name] = read_file(dir / name);
+    if (name != "deck.dat" && name != "afile" && fs::is_regular_file(dir / name))
+      out[name] = testing::comparable_file(dir / name);
   return out;
 }
 
@@ -154,8 +156,9 @@ TEST(ForceRun, TwiceGivesTheFilesOfAFreshRunAndLeavesNoTemporaryFile) {
   ASSERT_EQ(first.status, 0) << first.err;
   const auto want = outputs(fresh.dir.path());
   // Report, plot file, four CSV tables, and per economic case the three plot
-  // pages, the cash flows, the NPV profile and the performance.
-  ASSERT_EQ(want.size(), 1u + 1u + 4u + 12u);
+  // pages, the cash flows, the NPV profile and the performance; a run.json
+  // in each export directory.
+  ASSERT_EQ(want.size(), 1u + 1u + 4u + 12u + 2u);
 
   Workspace w;
   write_file(w.dir / "report.txt", "an old report");
@@ -180,7 +183,7 @@ TEST(ForceRun, TwiceGivesTheFilesOfAFreshRunAndLeavesNoTemporaryFile) {
   }
   for (const std::string& name : tree(w.dir.path())) EXPECT_EQ(fs::path(name).filename().string()[0] == '.', false) << name;
   EXPECT_EQ(tree(w.dir / "sens"), (std::set<std::string>{"sweep.csv", "case1-spider.svg", "case1-tornado.svg",
-                                                         "case2-spider.svg", "case2-tornado.svg"}));
+                                                         "case2-spider.svg", "case2-tornado.svg", "run.json"}));
 }
 
 TEST(ForceRun, APlotFileNamedAtThePromptIsNeverTheReportNorTheDeck) {

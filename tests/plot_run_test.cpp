@@ -124,7 +124,7 @@ TEST(PlotRun, SvgPagesOfAnEconomicCaseWithoutPlots) {
   // Case 1: the plot pages, cash flows, NPV profile and performance; case 2
   // the performance alone.
   EXPECT_TRUE(std::filesystem::exists(dir / "svg" / "case2-performance.svg"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "svg"), std::filesystem::directory_iterator()), 7);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "svg"), std::filesystem::directory_iterator()), 8);  // and run.json
 }
 
 }  // namespace

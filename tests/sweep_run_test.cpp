@@ -11,6 +11,7 @@
 
 #include "export/csv_writer.h"
 #include "support/csv_reader.h"
+#include "support/manifest_reader.h"
 #include "support/run_binary.h"
 #include "support/xml_check.h"
 
@@ -280,8 +281,9 @@ TEST(SweepRun, FilesAreTheSameForAnyNumberOfJobs) {
   ASSERT_EQ(run_pyrald(dir.path(), eight).status, 0);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "one")) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names.size(), 7u);
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "one" / n), read_file(dir / "eight" / n)) << n;
+  EXPECT_EQ(names.size(), 8u);  // run.json among them
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "one" / n), testing::comparable_file(dir / "eight" / n)) << n;
 }
 
 TEST(SweepRun, ErrorsStopTheSweepBeforeItRuns) {

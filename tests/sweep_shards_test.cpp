@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "studies/sweep_shards.h"
+#include "support/manifest_reader.h"
+#include "support/part_seal.h"
 #include "support/run_binary.h"
 
 namespace pyrald {
@@ -53,9 +55,10 @@ TEST(SweepShards, ThreePartsMergedAreTheWholeSweep) {
   EXPECT_EQ(merged.out, "pyrald: sweep of 2 cases, 2 inputs: 16 runs written to merged\n");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir / "whole")) names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 5u);  // sweep.csv and two charts for each case
-  for (const std::string& n : names) EXPECT_EQ(read_file(dir / "merged" / n), read_file(dir / "whole" / n)) << n;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 5);
+  ASSERT_EQ(names.size(), 6u);  // sweep.csv, two charts for each case and run.json
+  for (const std::string& n : names)
+    EXPECT_EQ(testing::comparable_file(dir / "merged" / n), testing::comparable_file(dir / "whole" / n)) << n;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "merged"), fs::directory_iterator()), 6);
 }
 
 // A part of a release whose rows had other columns is refused as such, not
@@ -69,10 +72,10 @@ TEST(SweepShards, APartWithOtherColumnsIsRefused) {
   const std::size_t at = text.find(",npv10_end");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 4, ",NPV");  // the same count of columns, one named otherwise
-  testing::write_file(part, text);
+  testing::write_file(part, testing::resealed_part(text));
   const auto merged = run_pyrald(dir.path(), {"--merge", "merged", "parts"});
   EXPECT_EQ(merged.status, 2);
-  EXPECT_NE(merged.err.find("record 2: its columns are not those of this"), std::string::npos) << merged.err;
+  EXPECT_NE(merged.err.find("its columns are not those of"), std::string::npos) << merged.err;
   EXPECT_FALSE(fs::exists(dir / "merged"));
 }
 

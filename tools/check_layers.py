@@ -33,6 +33,7 @@ FLOORS = [
     ["src/plot", "src/econ_analysis", "src/econ_input", "src/combustion", "src/reservoir"],
     ["src/records"],
     ["src/io"],
+    ["src/platform"],
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -11,6 +11,7 @@
     optimize(deck, vary={...}, objective="npv10")
                                        the best design (SciPy; client=: on Dask)
     match(deck, observed, vary={...})  a history match (least squares)
+    Deck.read(path), Deck.parse(text)  a card or keyword deck, its fields by name
 
 Results are the command line's files, byte for byte; warnings come as
 DeckWarning, errors as PyraldError, both with the deck record."""
@@ -26,5 +27,6 @@ from ._tables import read_table
 from ._model import Evaluation, Model
 from ._optimize import Optimum, optimize
 from ._match import Match, match
+from ._deck import Deck, DeckCase
 
-__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning", "Model", "Evaluation", "optimize", "Optimum", "match", "Match"]
+__all__ = ["__version__", "run", "sweep", "monte_carlo", "merge", "explain", "Explanation", "MonteCarlo", "read_table", "Run", "Case", "Sweep", "PyraldError", "DeckWarning", "Model", "Evaluation", "optimize", "Optimum", "match", "Match", "Deck", "DeckCase"]

@@ -56,7 +56,17 @@ def _deck_file(directory, name, text):
     return path
 
 
-def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks=None, out_dir=None, force=False):
+def correlate_texts(correlate):
+    """The --correlate texts of {(NAME, NAME): RHO} (or {"NAME,NAME": RHO})."""
+    texts = []
+    for pair, rho in (correlate or {}).items():
+        names = pair if isinstance(pair, str) else ",".join(pair)
+        texts.append(f"{names}={number_text(rho)}")
+    return texts
+
+
+def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks=None, out_dir=None, force=False,
+                correlate=None):
     """Runs `pyrald --monte-carlo DIR --samples N --seed S [--dist NAME=KIND(...)]
     ... DECK` and returns the MonteCarlo. dist: {NAME: "triangular(200,400,700)"
     or ("triangular", 200, 400, 700)}. client: a dask.distributed Client: every
@@ -69,8 +79,13 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
     out_dir: where the files go (default: a temporary directory removed with
     the result, or at once when the run fails or is stopped: Ctrl-C raises
     KeyboardInterrupt); force: the run's files already there are replaced,
-    as --force replaces them."""
+    as --force replaces them. correlate: {(NAME, NAME): RHO}, rank
+    correlations between dist inputs as --correlate NAME,NAME=RHO gives them
+    (not yet with a client)."""
     dists = dist_texts(dist)
+    correlations = correlate_texts(correlate)
+    if correlations and client is not None:
+        raise ValueError("correlate= does not go with client= yet: run the parts with --shard and --correlate")
     samples, seed = whole_number("samples", samples), whole_number("seed", seed)
     if client is not None:
         from ._distributed import monte_carlo_parts
@@ -88,9 +103,9 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
     jobs = jobs_count(jobs)
     with output_directory(out_dir, "pyrald-mc-") as (directory, keep):
         if text is None:
-            outcome = _core.monte_carlo(name, samples, seed, dists, jobs, 1, 1, directory, bool(force))
+            outcome = _core.monte_carlo(name, samples, seed, dists, jobs, 1, 1, directory, bool(force), correlations)
         else:
             with tempfile.TemporaryDirectory(prefix="pyrald-mc-deck-") as d:
                 outcome = _core.monte_carlo(_deck_file(d, name, text), samples, seed, dists, jobs, 1, 1, directory,
-                                            bool(force))
+                                            bool(force), correlations)
         return finish_study(MonteCarlo, directory, keep, outcome)

@@ -46,7 +46,10 @@ class DeckWarning(UserWarning):
 
 def deck_source(deck):
     """(name, text): a path names a file (text None); a str or bytes holding a
-    line end is the deck's text itself (a str is taken as UTF-8)."""
+    line end is the deck's text itself (a str is taken as UTF-8); a Deck
+    gives its card form."""
+    if callable(getattr(deck, "to_cards", None)):  # a pyrald.Deck
+        return DECK_TEXT_NAME, deck.to_cards().encode("utf-8", "surrogateescape")
     if isinstance(deck, bytes):
         return DECK_TEXT_NAME, deck
     if isinstance(deck, str) and ("\n" in deck or "\r" in deck):

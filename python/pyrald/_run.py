@@ -6,6 +6,7 @@ import os
 from . import _core
 from ._directories import output_directory, removed_with
 from ._outcome import _text, deck_source, settle
+from ._study import read_manifest
 from ._tables import read_table, rows_of_case
 
 TABLES = ("pattern", "project", "cashflow", "summary")
@@ -81,9 +82,18 @@ class Run:
             return {}
         out = {}
         for name in sorted(os.listdir(d)):
-            with open(os.path.join(d, name), encoding="utf-8") as f:
-                out[name] = f.read()
+            if name.endswith(".svg"):
+                with open(os.path.join(d, name), encoding="utf-8") as f:
+                    out[name] = f.read()
         return out
+
+    @property
+    def manifest(self):
+        """{"csv": ..., "svg": ...}: the run.json of each export directory, as
+        dicts: the program, the deck and its SHA-256, the options and every
+        file written with its size and SHA-256."""
+        return {sub: read_manifest(self._path(sub)) for sub in ("csv", "svg")
+                if os.path.isfile(self._path(sub, "run.json"))}
 
     def __repr__(self):
         return f"<pyrald run in {self.directory}: status {self.status}>"

@@ -3,6 +3,7 @@ message, warnings, status and charts, how one is finished from the core's
 outcome, and the numbers of their ranges and distributions as the command
 line reads them."""
 
+import json
 import os
 
 from ._directories import removed_with
@@ -38,8 +39,21 @@ class Study:
                     out[name] = f.read()
         return out
 
+    @property
+    def manifest(self):
+        """The directory's run.json as a dict: the program, the deck and its
+        SHA-256, the seed, the options (a merge's: its parts and their study)
+        and every file written with its size and SHA-256."""
+        return read_manifest(self.directory)
+
     def __repr__(self):
         return f"<pyrald {type(self).__name__} in {self.directory}: {self.message}>"
+
+
+def read_manifest(directory):
+    """The run.json of an output directory, as a dict."""
+    with open(os.path.join(directory, "run.json"), encoding="utf-8") as f:
+        return json.load(f)
 
 
 def finish_study(kind, directory, keep, outcome, warnings_outcome=None):

@@ -2,6 +2,7 @@
 (PYRALD_SOURCE_DIR) and a way to run the program as a user does, so that
 every result of the module is compared with the command line's files."""
 
+import json
 import os
 import subprocess
 import threading
@@ -24,8 +25,13 @@ def cli(*args, cwd=None, check=True):
 
 
 def files_of(directory):
-    """{file name: bytes} of a directory."""
-    return {f.name: f.read_bytes() for f in sorted(Path(directory).iterdir()) if f.is_file()}
+    """{file name: bytes} of a directory; its run.json as the files it lists,
+    since the manifest's facts (the command line, the time) differ between
+    runs that write the same files."""
+    files = {f.name: f.read_bytes() for f in sorted(Path(directory).iterdir()) if f.is_file()}
+    if "run.json" in files:
+        files["run.json"] = json.loads(files["run.json"])["files"]
+    return files
 
 
 @pytest.fixture

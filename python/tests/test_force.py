@@ -3,6 +3,7 @@ a second study into the same directory is refused before anything is
 written, as the command line refuses it; with it the files are replaced and
 are those of the command line's run of the second study."""
 
+import json
 from pathlib import Path
 
 import pytest
@@ -12,9 +13,12 @@ from conftest import cli, files_of
 
 
 def tree_of(directory):
-    """{relative path: bytes} of every file under a directory."""
+    """{relative path: bytes} of every file under a directory; a run.json as
+    the files it lists (its facts, the command line and the time, differ
+    between runs that write the same files)."""
     root = Path(directory)
-    return {str(p.relative_to(root)): p.read_bytes() for p in sorted(root.rglob("*")) if p.is_file()}
+    tree = {str(p.relative_to(root)): p.read_bytes() for p in sorted(root.rglob("*")) if p.is_file()}
+    return {name: json.loads(data)["files"] if Path(name).name == "run.json" else data for name, data in tree.items()}
 
 
 def run_pair(examples, tmp):

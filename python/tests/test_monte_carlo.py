@@ -2,6 +2,7 @@
 files of `pyrald --monte-carlo`; four shards run under GNU parallel and
 merged give them byte for byte; a merge refuses parts that are not a whole."""
 
+import hashlib
 import shutil
 import subprocess
 
@@ -30,6 +31,26 @@ def test_monte_carlo_gives_the_command_lines_files(whole, examples):
     # The deck's text gives the same files; another seed gives others.
     assert files_of(pyrald.monte_carlo((examples / "plots.dat").read_text(), 500, 11, DIST).directory) == whole
     assert pyrald.monte_carlo(examples / "plots.dat", 500, 12, DIST).file_bytes("samples.csv") != whole["samples.csv"]
+
+
+def test_correlated_inputs_reach_the_rank_correlation_asked(examples):
+    m = pyrald.monte_carlo(examples / "plots.dat", 4000, 5, DIST, correlate={("PERM", "DISCNT"): -0.5})
+    reached = m.file_bytes("correlations.csv").decode().splitlines()[1].split(",")
+    assert reached[-3:-1] == ["DISCNT", "-0.5"] and abs(float(reached[-1]) + 0.5) < 0.03
+    case1 = m.samples[m.samples["case"] == 1]
+    assert abs(case1["PERM"].rank(method="average").corr(case1["DISCNT"].rank(method="average")) + 0.5) < 0.03
+
+
+def test_manifest_states_the_study_and_every_file_as_written(examples):
+    m = pyrald.monte_carlo(examples / "plots.dat", samples=50, seed=4, dist=DIST)
+    manifest = m.manifest
+    assert manifest["seed"] == 4 and manifest["options"]["samples"] == 50
+    assert manifest["deck"]["sha256"] == hashlib.sha256((examples / "plots.dat").read_bytes()).hexdigest()
+    listed = {f["name"]: f for f in manifest["files"]}
+    assert set(listed) == set(files_of(m.directory)) - {"run.json"}
+    for name, f in listed.items():
+        data = m.file_bytes(name)
+        assert (f["size"], f["sha256"]) == (len(data), hashlib.sha256(data).hexdigest())
 
 
 def test_four_shards_under_gnu_parallel_merge_to_the_whole_run(whole, examples, tmp_path):

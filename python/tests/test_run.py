@@ -40,7 +40,7 @@ def test_run_gives_the_command_lines_files_and_tables(deck, examples, tmp_path):
     plot = tmp_path / "plot.txt"
     assert run.plot_bytes == (plot.read_bytes() if plot.exists() else b"")
     assert files_of(f"{run.directory}/csv") == files_of(tmp_path / "csv")
-    assert run.svg == {k: v.decode() for k, v in files_of(tmp_path / "svg").items()}
+    assert run.svg == {k: v.decode() for k, v in files_of(tmp_path / "svg").items() if k != "run.json"}
 
     for name in ("pattern", "project", "cashflow", "summary"):
         with open(tmp_path / "csv" / f"{name}.csv", newline="") as f:

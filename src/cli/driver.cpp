@@ -21,6 +21,7 @@
 #include "cli/options.h"
 #include "run/parallel_cases.h"
 #include "run/progress.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "cli/standard_streams.h"
 #include "studies/sweep_command.h"
@@ -31,6 +32,10 @@
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "io/stop_signal.h"
+#include "platform/console.h"
+#include "platform/stop_requests.h"
+#include "deck_tools/deck_convert.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -67,7 +72,7 @@ void start_of_run(RunState& st, const std::vector<std::string>& args,
   } else {
     st.PLTNAM = args[0];
   }
-  st.units.deck = InputUnit::open_old(st.PLTNAM, "input deck");
+  st.units.deck = open_deck_unit(st.PLTNAM);
   st.units.files.protect(st.PLTNAM);
 
   if (args.empty()) {
@@ -129,7 +134,7 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 
 int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
   if (!open_closed_standard_streams()) {
-    std::fprintf(stderr, "pyrald: /dev/null: cannot open: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "pyrald: %s: cannot open: %s\n", platform::null_device(), std::strerror(errno));
     return kExitFatal;
   }
   RunOptions opts;
@@ -138,10 +143,11 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
     return kExitFatal;
   }
+  opts.command_line.push_back("pyrald");
+  opts.command_line.insert(opts.command_line.end(), args.begin(), args.end());
   // A file-size limit or a closed pipe (also for --help and --version) must
   // show as a write error, not kill the run unreported.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::ignore_write_signals();
   if (opts.help) return write_info(usage_text());
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();
@@ -150,6 +156,9 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
   if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
+  if (opts.to_keywords || opts.to_cards)
+    return convert_deck_command(opts.files[0], opts.files.size() > 1 ? opts.files[1] : std::string(),
+                                opts.to_keywords ? DeckForm::Keywords : DeckForm::Cards, opts.force, stdout);
 
   auto st = std::make_unique<RunState>();
   OutputFiles& files = st->units.files;
@@ -175,10 +184,13 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
     if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
+    for (const std::string* dir : {&opts.csv_dir, &opts.svg_dir, &opts.html_dir})
+      if (!dir->empty()) files.add_manifest(*dir);
   };
   const int status = run_reporting_failure(
       [&] {
         start_of_run(*st, opts.files, check_outputs);
+        files.manifest_facts() = run_facts(opts, st->units.deck->name());
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())

@@ -31,7 +31,7 @@ constexpr OptionEntry kOptions[] = {
              "case. DIR is created when missing; an index.html already there is refused (unless --force).",
      .example = "pyrald --html report-html deck.dat report.txt"},
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
-     .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge), .adds = Adds::Files,
+     .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge, ToKeywords, ToCards), .adds = Adds::Files,
      .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
              "files), never a directory, a block device or the deck; character devices and FIFOs are written in "
              "place without --force. Each new file gets its name when the run ends, so an old one survives a "
@@ -87,6 +87,14 @@ constexpr OptionEntry kOptions[] = {
      .help = "a distribution for one input of a Monte Carlo run (the names of --vary): triangular(lo,mode,hi), "
              "uniform(a,b), normal(mean,sd), lognormal(mean,sd) or pert(lo,mode,hi).",
      .example = ""},
+    {.id = OptionId::Correlate, .name = "--correlate", .kind = ValueKind::Repeated, .placeholder = "NAME,NAME=RHO",
+     .modes = in(MonteCarlo),
+     .help = "a rank correlation RHO (-1 to 1) between two drawn inputs of a Monte Carlo run (a --dist input by its "
+             "name, a default triple by its samples.csv column, oil_price_usd_bbl, ...), by the Iman-Conover "
+             "method: each input keeps its own distribution. The correlations together must be positive "
+             "definite; those reached are written to DIR/correlations.csv.",
+     .example = "pyrald --monte-carlo mc --samples 20000 --dist 'PORO=uniform(0.2,0.3)' --dist "
+                "'PERM=lognormal(400,150)' --correlate PORO,PERM=0.6 deck.dat"},
     {.id = OptionId::Jobs, .name = "--jobs", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
      .max = kMaxJobs, .modes = in(Plain) | kStudies, .adds = Adds::Threads, .completion = Completion::Jobs,
      .help = "N runs at a time: with --sweep or --monte-carlo the varied runs or samples, in a plain run the cases "
@@ -118,6 +126,17 @@ constexpr OptionEntry kOptions[] = {
              "0,5,8,10,12,15,20,25; 10, the headline, is added when missing): each from 0 to 1000, none twice, at "
              "most 20.",
      .example = "pyrald --csv results --npv-rates 8,10,12,15,20 deck.dat report.txt"},
+    {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
+     .picks_mode = true,
+     .help = "with DECK [OUT]: writes the keyword form (TOML) of the deck to OUT or standard output, a table per "
+             "case and per record, each value by its deck name with its meaning and unit as a comment. A deck "
+             "whose name ends in .toml runs, checks, explains, sweeps and samples as the card deck it converts to.",
+     .example = "pyrald --to-keywords deck.dat deck.toml"},
+    {.id = OptionId::ToCards, .name = "--to-cards", .kind = ValueKind::None, .modes = in(ToCards),
+     .picks_mode = true,
+     .help = "with DECK.toml [OUT]: writes the card form of a keyword deck to OUT or standard output; a card deck "
+             "converted to keywords and back gives the same cards.",
+     .example = "pyrald --to-cards deck.toml deck.dat"},
     {.id = OptionId::Help, .name = "--help", .alias = "-h", .kind = ValueKind::None, .help = "prints the usage text.",
      .example = ""},
     {.id = OptionId::Version, .name = "--version", .kind = ValueKind::None, .help = "prints the release.",
@@ -145,6 +164,14 @@ constexpr ModeEntry kModes[] = {
     {.mode = Merge, .option = "--merge", .files_may_be_asked = false, .min_files = 1, .max_files = SIZE_MAX,
      .no_files = "--merge DIR needs the directories of the parts after it",
      .wrong_files = "--merge DIR needs the directories of the parts after it", .only_its_own = "--merge DIR PART_DIR..."},
+    {.mode = ToKeywords, .option = "--to-keywords", .files_may_be_asked = false, .min_files = 1, .max_files = 2,
+     .no_files = "--to-keywords needs the deck to convert: pyrald --to-keywords DECK [OUT]",
+     .wrong_files = "--to-keywords takes the deck and at most the file to write", .writes_nothing = "writes no report",
+     .one_at_a_time = "converts the deck whole"},
+    {.mode = ToCards, .option = "--to-cards", .files_may_be_asked = false, .min_files = 1, .max_files = 2,
+     .no_files = "--to-cards needs the keyword deck to convert: pyrald --to-cards DECK.toml [OUT]",
+     .wrong_files = "--to-cards takes the deck and at most the file to write", .writes_nothing = "writes no report",
+     .one_at_a_time = "converts the deck whole"},
 };
 
 static_assert(std::size(kModes) == kModeCount);

@@ -14,8 +14,8 @@
 namespace pyrald {
 
 // The ways a run goes. A mode option picks one; without one it is the plain run.
-enum class Mode : unsigned { Plain, Check, Explain, Sweep, MonteCarlo, Merge };
-inline constexpr std::size_t kModeCount = 6;
+enum class Mode : unsigned { Plain, Check, Explain, Sweep, MonteCarlo, Merge, ToKeywords, ToCards };
+inline constexpr std::size_t kModeCount = 8;
 
 using ModeSet = unsigned;
 constexpr ModeSet in(Mode m) { return 1u << static_cast<unsigned>(m); }
@@ -27,8 +27,8 @@ inline constexpr ModeSet kEveryMode = (1u << kModeCount) - 1;
 
 // What an option's parser stores; one entry per field of RunOptions.
 enum class OptionId {
-  Csv, Svg, Html, Force, Quiet, Check, Explain, Sweep, Vary, MonteCarlo, Samples, Seed, Dist, Jobs, Shard,
-  Merge, Timing, NpvRates, Help, Version,
+  Csv, Svg, Html, Force, Quiet, Check, Explain, Sweep, Vary, MonteCarlo, Samples, Seed, Dist, Correlate, Jobs, Shard,
+  Merge, Timing, NpvRates, ToKeywords, ToCards, Help, Version,
 };
 
 enum class ValueKind {

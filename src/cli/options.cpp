@@ -76,6 +76,7 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
     case OptionId::Samples: opts.samples = n; break;
     case OptionId::Seed: opts.seed = n; break;
     case OptionId::Dist: opts.dists.push_back(value); break;
+    case OptionId::Correlate: opts.correlations.push_back(value); break;
     case OptionId::Jobs: opts.jobs = static_cast<int>(n); break;
     case OptionId::Shard: return read_shard(o, value, opts);
     case OptionId::Merge: opts.merge_dir = value; break;
@@ -84,6 +85,8 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
       opts.measures.timing = value == "end" ? FlowTiming::end : FlowTiming::mid;
       break;
     case OptionId::NpvRates: return read_npv_rates(o, value, opts);
+    case OptionId::ToKeywords: opts.to_keywords = true; break;
+    case OptionId::ToCards: opts.to_cards = true; break;
     case OptionId::Help: opts.help = true; break;
     case OptionId::Version: opts.version = true; break;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "io/blanks.h"
 #include "io/fatal.h"
 #include "records/deck_records.h"
+#include "records/keyword_deck.h"
+#include "records/unused_inputs.h"
+#include "io/reader.h"
 
 namespace pyrald {
 namespace {
@@ -33,13 +38,17 @@ class DeckCheck {
     u.console_out = OutputUnit::in_memory("console output", false);  // no prompt is ever shown
     u.console_in = InputUnit::from_string("console input", "");
     u.scratch = ScratchFile::create();
-    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, card_text_of(path, *text)) : open_deck_unit(path);
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(deck check: no plot file)";  // never asks for one
     wire_units(st_->cc);
     u.scratch.in->set_check_log(&log_);
     warnings_.keep_notes();
+    // Pattern year 1 of the capital schedules as read, for the inputs they override.
+    watch_.changes.push_back({DeckRecord::TangibleSchedule, &st_->econ.y.TANPM[0], std::nullopt, &year_one_[0]});
+    watch_.changes.push_back({DeckRecord::IntangibleSchedule, &st_->econ.y.ITNPM[0], std::nullopt, &year_one_[1]});
+    st_->input_override = &watch_;
   }
 
   int run() {
@@ -99,6 +108,7 @@ class DeckCheck {
                        r ? trimmed(r->text) : std::string(), record->name});
     }
     add_replaced_values(found);
+    if (!stopped) add_inputs_without_effect(found, st);
     if (stopped) found.push_back(*stopped);
     add_new_warnings(found);
     // The run ends with this case: what it leaves unrun is known only then.
@@ -110,6 +120,46 @@ class DeckCheck {
     fresh_outputs();
     if (no_economic_title) held_ = std::move(found);
     else print_in_deck_order(found);
+  }
+
+  // The inputs another input or record of the case overrides, as notes.
+  void add_inputs_without_effect(std::vector<Problem>& found, const RunState& st) {
+    ReadValues values;
+    values.burn_zones = st.cc.NBZ;
+    values.value = [&](std::string_view label) -> std::optional<float> {
+      if (label == "ISECDF") return static_cast<float>(st.econ.s.ISECDF);
+      if (label == "TANPM(1)" || label == "ITNPM(1)") {
+        const float v = year_one_[label == "TANPM(1)" ? 0 : 1];
+        return std::isnan(v) ? std::nullopt : std::optional<float>(v);
+      }
+      return as_read(label, st);
+    };
+    for (const UnusedInput& u : unused_inputs(values)) {
+      const CheckLog::Read* r = read_of(deck_record(u.rule->record).name);
+      Problem p{deck_name_, r ? r->record : 0, u.note(), r ? trimmed(r->text) : std::string(),
+                deck_record(u.rule->record).name};
+      p.note = true;
+      found.push_back(std::move(p));
+    }
+    std::fill(std::begin(year_one_), std::end(year_one_), std::numeric_limits<float>::quiet_NaN());
+  }
+
+  // A real of the case's records as this case's read gave it (0 when the
+  // read left it out); none when the case read no such record.
+  std::optional<float> as_read(std::string_view label, const RunState& st) const {
+    for (const RecordDecl& rec : deck_records())
+      for (const FieldDecl& f : rec.fields) {
+        if (f.label() != label || f.type == FieldType::Integer) continue;
+        const CheckLog::Read* r = read_of(rec.name);
+        if (!r) return std::nullopt;
+        const auto v = log_.values.find(address_of(f, st));
+        if (v == log_.values.end() || v->second.record < r->record) return 0.0f;
+        std::string_view text = v->second.text;
+        if (const std::size_t star = text.find('*'); star != std::string_view::npos) text = text.substr(star + 1);
+        float x = 0;
+        return parse_real(text, x) ? x : 0.0f;
+      }
+    return std::nullopt;
   }
 
   // The warnings a run gives, with the same records and reasons.
@@ -181,6 +231,8 @@ class DeckCheck {
   std::unique_ptr<RunState> st_;
   std::string deck_name_;
   CheckLog log_;
+  InputOverride watch_;
+  float year_one_[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
   long count_ = 0;
   std::size_t warnings_taken_ = 0;  // of warnings_.warnings(), those listed so far
   std::vector<Problem> held_;   // that case's other problems, listed with it

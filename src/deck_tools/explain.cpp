@@ -10,6 +10,7 @@
 
 #include "run/case_loop.h"
 #include "deck_tools/deck_check.h"
+#include "econ_input/cost_factors.h"
 #include "run/exit_status.h"
 #include "run/run_failure.h"
 #include "export/csv_writer.h"
@@ -18,6 +19,8 @@
 #include "io/stop_signal.h"
 #include "io/temporary_file.h"
 #include "records/deck_records.h"
+#include "records/keyword_deck.h"
+#include "records/unused_inputs.h"
 
 namespace pyrald {
 namespace {
@@ -41,7 +44,20 @@ struct Entry {
   long kept_from = 0;     // a null value: the case whose record gave what it holds (0: none)
   bool checked = false;
   uint32_t used = 0;      // its bits after the checks
+  // A unit operating cost: the report's prices and costs (and most of the
+  // analysis) take it times the cost level of the case's oil price and
+  // state, when that is not 1.
+  float cost_level = 0;   // 0: none
+  std::string note = {};  // what the report makes of the value afterwards
 };
+
+// The unit operating costs the analysis and the report take times the cost
+// level factor F3.
+bool at_cost_level(std::string_view name) {
+  constexpr std::string_view kCosts[] = {"FOPCL", "FOPCM", "FOPCH", "VOPCL", "VOPCM", "VOPCH", "ELECL",
+                                         "ELECM", "ELECH", "WKOPAT", "CWTRT", "CWDSP", "CCMPML", "CTECH"};
+  return std::find(std::begin(kCosts), std::end(kCosts), name) != std::end(kCosts);
+}
 
 struct Block {
   const RecordDecl* record;
@@ -120,7 +136,7 @@ class Explain {
     if (!text) u.files.protect(path);
     if (!csv_dir.empty()) u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
     u.scratch = ScratchFile::create();
-    u.deck = text ? InputUnit::from_string(path, *text) : InputUnit::open_old(path, "input deck");
+    u.deck = text ? InputUnit::from_string(path, card_text_of(path, *text)) : open_deck_unit(path);
     deck_name_ = u.deck->name();
     fresh_outputs();
     st_->PLTNAM = "(explain: no plot file)";
@@ -253,14 +269,72 @@ class Explain {
   // The values used: after the reservoir checks, or after the economic
   // checks and the data report that prints them.
   void checked(bool economic) {
+    const float cost_level = economic ? operating_cost_level() : 0.0f;
     for (Block& b : blocks_) {
       if ((b.record->id >= DeckRecord::EconControls) != economic) continue;
       for (Entry& e : b.entries) {
         if (e.checked) continue;
         e.used = bits_of(e.variable);
         e.checked = true;
+        if (e.field->alias && std::string_view(e.field->alias) == "HBURN") whole_net_pay(e);
+        if (at_cost_level(e.field->name) && cost_level != 1.0f) e.cost_level = cost_level;
       }
     }
+  }
+
+  // The net pay is used whole (the pattern's thickness); the burn zones each
+  // take their share of it.
+  void whole_net_pay(Entry& e) {
+    const uint32_t zone = e.used;
+    e.used = std::bit_cast<uint32_t>(st_->HNET);
+    if (zone != e.used && st_->cc.NBZ > 1)
+      e.note = "each of the " + std::to_string(st_->cc.NBZ) + " burn zones takes " +
+               value_text(zone, false);
+  }
+
+  // F3 of the case: from the oil price as read (30 when none is given) and
+  // the state code as read, as the economic input works it out.
+  float operating_cost_level() const {
+    float price = 0;
+    int32_t state = 0;
+    for (const Block& b : blocks_)
+      for (const Entry& e : b.entries) {
+        if (e.field->name == std::string_view("OILPM")) price = std::bit_cast<float>(e.after_read);
+        if (e.field->name == std::string_view("ISTATE")) state = std::bit_cast<int32_t>(e.after_read);
+      }
+    if (price <= 0.0f) price = 30.0f;
+    return ECFTR(price, state).F3;
+  }
+
+  // An input another input or record overrides: its rule says so.
+  void note_inputs_without_effect() {
+    ReadValues values;
+    values.burn_zones = st_->cc.NBZ;
+    values.value = [this](std::string_view label) -> std::optional<float> {
+      for (const Block& b : blocks_)
+        if (b.present)
+          for (const Entry& e : b.entries)
+            if (e.label == label)
+              return e.integer ? static_cast<float>(std::bit_cast<int32_t>(e.after_read))
+                               : std::bit_cast<float>(e.after_read);
+      return std::nullopt;
+    };
+    for (const UnusedInput& u : unused_inputs(values))
+      for (Block& b : blocks_)
+        if (b.present && b.record->id == u.rule->record)
+          for (Entry& e : b.entries)
+            if (e.label == u.rule->field && e.checked)
+              e.note += (e.note.empty() ? "" : "; ") + std::string("no effect: ") + u.rule->reason;
+  }
+
+  // The state code a case leaves out may be named in the report after the
+  // analysis took it: by the state text of an earlier case.
+  void note_state_named_later() {
+    for (Block& b : blocks_)
+      for (Entry& e : b.entries)
+        if (e.checked && e.field->name == std::string_view("ISTATE") && bits_of(e.variable) != e.used)
+          e.note = "the report then names state " + value_text(bits_of(e.variable), true) +
+                   ", an earlier case's";
   }
 
   // A malformed value is listed as null and the listing goes on, but a run
@@ -275,6 +349,8 @@ class Explain {
 
   void case_done(const CaseIdentity& id, const Problem* stopped) {
     note_malformed_value();
+    note_state_named_later();
+    note_inputs_without_effect();
     std::string text;
     put_wrapped(text, "Case " + std::to_string(id.number) + ":",
                 std::string(without_trailing_blanks(std::string_view(id.title, sizeof id.title))), 2);
@@ -308,7 +384,14 @@ class Explain {
                                 : e.given     ? value_text(e.after_read, e.integer)
                                               : "null";
     const std::string used = e.checked ? value_text(e.used, e.integer) : "not reached";
-    const std::string rule = e.checked ? rule_of(e) : std::string();
+    std::string rule = e.checked ? rule_of(e) : std::string();
+    if (e.checked && e.cost_level != 0.0f) {
+      const float at_level = (long double)std::bit_cast<float>(e.used) * e.cost_level;
+      rule += (rule.empty() ? "" : "; ") + std::string("the report prints ") +
+              value_text(std::bit_cast<uint32_t>(at_level), false) + ", times the cost level " +
+              shortest_text(e.cost_level);
+    }
+    if (e.checked && !e.note.empty()) rule += (rule.empty() ? "" : "; ") + e.note;
     std::string values = "as read " + as_read + ", used " + used;
     if (!rule.empty()) values += ": " + rule;
     put_wrapped(text, std::string(kValueIndent, ' '), values, kValueIndent);
@@ -403,15 +486,12 @@ ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::st
   o.stopped = explain->stopped();
   o.stop = explain->stop();
   // The problems go where the command line puts them on standard error.
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* problems = open_memstream(&buffer, &size);
-  o.status = check_status(deck_path, text, problems);
-  if (problems) {
-    std::fclose(problems);
-    o.problems.assign(buffer, size);
+  platform::MemoryStream problems;
+  o.status = check_status(deck_path, text, problems.file());
+  if (problems.file()) {
+    problems.close();
+    o.problems = problems.contents();
   }
-  std::free(buffer);
   return o;
 }
 

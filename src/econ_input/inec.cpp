@@ -58,11 +58,14 @@ CostLevelFactors INEC(RunState& st, int32_t NPTS) {
   CHEKE(e, st.er.c, st.er.r, st.res.DEPTH, st.fluid.APIGRV, st.pat.PATARE,
         st.units.in(st.cc.LUSCR).check_log());
   after_checks(st.input_override, true);
+  // The values the analysis goes on with: the data report prints them (the
+  // costs times the cost level), and the state code below only names a state
+  // in the report, after the adjustments took the code as the checks left it.
+  tell_checked(st.input_override, true);
 
   // The state code, when not given, may come from the last case's state text.
   STCDE(st.ecin.STTEXT, e.s.ISTATE);
   print_econ_data(st.writer, LUOUT, e, st.ecin.STTEXT, st.res.DEPTH, factors);
-  tell_checked(st.input_override, true);  // the values as the data report printed them
   add_new_pattern_overhead(e, st.er.c, factors.F1);
   print_capital_schedules(st.writer, LUOUT, e.y, st.ecin.NTANG, st.ecin.NINTG);
 

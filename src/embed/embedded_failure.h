@@ -63,6 +63,7 @@ template <typename Body, typename After>
 void embedded_call(EmbeddedOutcome& out, OutputFiles& files, Body&& body, After&& after) {
   embedded_reporting(out, body, after);
   if (out.status != kExitNormal) end_outputs_after_failure(files, out);
+  else out.manifests = files.manifests();
 }
 
 // A call that read its deck and did not fail: the deck's warnings, and status

@@ -18,6 +18,7 @@ struct MonteCarloRequest {
   std::vector<std::string> dists;  // NAME=KIND(...) texts
   int jobs = 0;                    // 0: one per core
   SweepShard shard;                // with part set: this part only
+  std::vector<std::string> correlations;  // NAME,NAME=RHO texts
 };
 
 // The files into dir or, when part is given, the part file's bytes into it.

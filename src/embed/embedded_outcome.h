@@ -2,6 +2,8 @@
 // command line would tell it.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "io/fatal.h"
 
@@ -14,6 +16,8 @@ struct EmbeddedOutcome {
   std::string error;     // the error report, status 2 or 3
   Problem problem;       // its parts (file and record), a fatal error only
   std::string message;   // what the command line prints on standard output
+  // The run.json files written, (path, JSON text): one per export directory.
+  std::vector<std::pair<std::string, std::string>> manifests;
 };
 
 }  // namespace pyrald

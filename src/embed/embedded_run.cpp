@@ -7,21 +7,25 @@
 #include "embed/embedded_merge.h"
 #include "run/case_loop.h"
 #include "run/exit_status.h"
+#include "run/run_facts.h"
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
+#include "studies/study_identity.h"
 #include "export/csv_export.h"
 #include "export/svg_export.h"
 #include "export/sweep_export.h"
 #include "io/output_files.h"
+#include "io/sha256.h"
 #include "records/case_identity.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
 
 std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
-  if (deck.text) return InputUnit::from_string(deck.name, *deck.text);
-  return InputUnit::open_old(deck.name, "input deck");
+  if (deck.text) return InputUnit::from_string(deck.name, card_text_of(deck.name, *deck.text));
+  return open_deck_unit(deck.name);
 }
 
 // The files of a run whose names are all given: the console is never asked.
@@ -40,6 +44,13 @@ void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles
   out.check_file(files.plot, "plot file");
   if (!files.csv_dir.empty()) CsvExport::refuse_existing(out, files.csv_dir);
   if (!files.svg_dir.empty()) check_svg_directory(out, files.svg_dir);
+  RunOptions asked;
+  asked.csv_dir = files.csv_dir;
+  asked.svg_dir = files.svg_dir;
+  asked.force = files.force;
+  for (const std::string* dir : {&files.csv_dir, &files.svg_dir})
+    if (!dir->empty()) out.add_manifest(*dir);
+  out.manifest_facts() = run_facts(asked, deck.name, deck.text);
   st.units.report = OutputUnit::create_new(out, files.report, true, "report file");
   st.PLTNAM = kNoPlotFile;
   st.cc.LUSCR = kScratchUnit;
@@ -108,10 +119,20 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
       out, files,
       [&] {
         if (!deck.text) files.protect(deck.name);
-        if (!part) check_sweep_directory(files, dir);
+        if (!part) {
+          check_sweep_directory(files, dir);
+          RunOptions asked;
+          asked.sweep_dir = dir;
+          asked.vary = vary;
+          asked.jobs = jobs;
+          asked.force = force;
+          files.add_manifest(dir);
+          files.manifest_facts() = run_facts(asked, deck.name, deck.text);
+        }
         compute_sweep(open_deck(deck), plan, jobs, shard, sweep);
         if (part) {
-          *part = sweep_part_text(shard, sweep);
+          *part = sweep_part_text(
+              shard, sweep, sweep_identity(deck.text ? sha256_hex(*deck.text) : deck_digest_of_file(deck.name), vary));
           return;
         }
         files.begin_run();

@@ -84,7 +84,8 @@ std::unique_ptr<CsvFile> CsvFile::create_new(OutputFiles& files, const std::stri
 
 std::unique_ptr<CsvFile> CsvFile::create_in_memory(const std::string& path, std::span<const std::string_view> header) {
   std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, path));
-  csv->file_ = ::open_memstream(&csv->mem_buf_, &csv->mem_len_);
+  csv->memory_ = std::make_unique<platform::MemoryStream>();
+  csv->file_ = csv->memory_->file();
   if (!csv->file_) throw std::bad_alloc();
   for (std::string_view name : header) csv->text(name);
   csv->end_row();
@@ -102,13 +103,12 @@ std::unique_ptr<CsvFile> CsvFile::capture(TableCells& into, std::span<const std:
 
 std::string CsvFile::contents() {
   flush();
-  return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
+  return memory_ ? memory_->contents() : std::string();
 }
 
 CsvFile::~CsvFile() {
   // Normal and fatal ends close explicitly; this only releases what is left.
-  if (file_) std::fclose(file_);
-  std::free(mem_buf_);
+  if (file_ && !memory_) std::fclose(file_);
 }
 
 void CsvFile::separator() {
@@ -217,7 +217,7 @@ void CsvFile::close() {
   file_ = nullptr;
   bool flushed = std::fflush(f) == 0;
   int err = errno;
-  bool closed = std::fclose(f) == 0;
+  bool closed = (memory_ ? memory_->close() : std::fclose(f)) == 0;
   if (!closed && flushed) err = errno;
   if (!flushed || !closed) fail_errno(path_, rows_, "write failed", err, "CSV file");
 }

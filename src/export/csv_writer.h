@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/output_files.h"
+#include "platform/temporary_files.h"
 
 namespace pyrald {
 
@@ -96,8 +97,7 @@ class CsvFile {
   bool row_started_ = false;
   long rows_ = 0;
   TableCells* cells_ = nullptr;
-  char* mem_buf_ = nullptr;
-  std::size_t mem_len_ = 0;
+  std::unique_ptr<platform::MemoryStream> memory_;  // the stream of one made in memory
 };
 
 }  // namespace pyrald

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "io/fatal.h"
 #include "io/temporary_file.h"
 #include "io/units.h"
+#include "platform/temporary_files.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {
@@ -57,6 +59,7 @@ body { font-family: Helvetica, Arial, sans-serif; margin: 24px auto; max-width: 
 h1 { font-size: 22px; margin: 0 0 4px; } h2 { font-size: 19px; margin: 0 0 4px; border-bottom: 2px solid #333; }
 h3 { font-size: 15px; margin: 18px 0 6px; }
 p.sub { color: #444; margin: 0 0 10px; }
+dl.made { color: #444; font-size: 12px; margin: 0; } dl.made dt { float: left; clear: left; width: 9em; } dl.made dd { margin: 0 0 0 9em; overflow-wrap: anywhere; }
 table { border-collapse: collapse; font-size: 12.5px; margin: 6px 0 12px; }
 th, td { border: 1px solid #bbb; padding: 3px 7px; }
 th { background: #eee; text-align: left; }
@@ -254,8 +257,37 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, "HTML directory", kRole, [](std::string_view name) { return name == "index.html"; });
 }
 
+namespace {
+
+// A fact as a reader takes it in: a text as it is, a list of texts (the
+// command line) joined by blanks, an object (the deck, the options) as
+// "name value" pairs separated by commas, anything else as JSON.
+std::string fact_text(const nlohmann::ordered_json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  std::string text;
+  if (value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_string(); })) {
+    for (const auto& v : value) text += (text.empty() ? "" : " ") + v.get<std::string>();
+    return text;
+  }
+  if (value.is_object()) {
+    for (const auto& [name, v] : value.items()) text += (text.empty() ? "" : ", ") + name + " " + fact_text(v);
+    return text;
+  }
+  return value.dump();
+}
+
+}  // namespace
+
+std::string made_by_list(const nlohmann::ordered_json& facts) {
+  if (facts.empty()) return {};
+  std::string out = "<dl class=\"made\">";
+  for (const auto& [name, value] : facts.items())
+    out += "<dt>" + esc(name) + "</dt><dd>" + esc(fact_text(value)) + "</dd>";
+  return out + "</dl>";
+}
+
 HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing)
-    : dir_(dir), deck_(deck), path_(path_in(dir)), timing_(timing) {
+    : dir_(dir), deck_(deck), made_by_(made_by_list(files.manifest_facts())), path_(path_in(dir)), timing_(timing) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
@@ -329,7 +361,8 @@ void HtmlReport::close(bool quietly) {
   char buf[1 << 16];
   for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
     write_all(page, std::string_view(buf, got), name);
-  write_all(page, "<footer id=\"end\"><p class=\"sub\">End of the results.</p></footer>\n</body>\n</html>\n", name);
+  write_all(page, "<footer id=\"end\"><p class=\"sub\">End of the results.</p>" + made_by_ +
+                      "</footer>\n</body>\n</html>\n", name);
   const bool flushed = std::fflush(page) == 0;
   int err = errno;
   const bool closed = std::fclose(page) == 0;

@@ -39,6 +39,7 @@ class HtmlReport {
 
  private:
   std::string dir_, deck_, deck_text_;
+  std::string made_by_;  // the footer's account of the run (see made_by_list)
   bool deck_shown_ = false;
   std::vector<std::string> summary_rows_;  // one <tr> per case
   std::FILE* sections_ = nullptr;          // the case sections so far
@@ -47,6 +48,11 @@ class HtmlReport {
   bool closed_ = false;
   FlowTiming timing_;
 };
+
+// The footer's list of the facts that made the page, as the run's run.json
+// states them (program, command line, deck and its SHA-256, seed, options):
+// a <dl>, empty when there are none.
+std::string made_by_list(const nlohmann::ordered_json& facts);
 
 // The page's parts, for tests: the section of one case.
 std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);

@@ -163,6 +163,10 @@ std::string dcf_scurve_svg(const MonteCarloCase& c, const DcfChartData& d) {
   frame(svg, c, x, "Cumulative probability", s.valued);
   y_ticks(svg, y, "Probability that the DCF is at most x");
   marks(svg, x, r, s, s.valued > 0);
+  if (d.mean_settled_at > 0)
+    svg.text_element("text", svg_text_at(kLeft + 50, kBottom + 98, "start", 11),
+                     "the samples' mean stays within 1 % of its final value from sample " +
+                         std::to_string(d.mean_settled_at) + " of " + std::to_string(s.valued) + " on");
   if (!d.curve.empty()) {
     std::string pts;
     const std::size_t n = d.curve.size();

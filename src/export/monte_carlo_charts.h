@@ -18,6 +18,9 @@ struct DcfChartData {
   std::vector<float> curve;  // the values at probabilities 0, 1/(n-1), ..., 1 (to within 2^-7)
   double lo = 0, hi = 1;     // the DCF axis: dcf_axis_range
   std::vector<long long> bins;  // kDcfHistogramBins counts of equal width over lo to hi
+  // Convergence: the sample count (of those with a figure, in sample order)
+  // from which the running mean stays within 1 % of the final mean; 0: none.
+  long long mean_settled_at = 0;
 };
 
 // The DCF axis: round steps over the samples' extremes and the report's band.

@@ -19,12 +19,12 @@ constexpr std::string_view kDirRole = "Monte Carlo directory";
 
 constexpr std::string_view kSummaryHeader[] = {
     "case", "title", "outcome", "code", "samples", "share", "mean", "sd", "sem", "p90", "p50", "p10",
-    "probability_negative", "report_mean", "report_p90", "report_p10",
+    "probability_negative", "report_mean", "report_p90", "report_p10", "p90_se", "p10_se", "mean_settled_at",
 };
 
 bool is_monte_carlo_file(std::string_view name) {
   constexpr std::string_view charts[] = {"dcf-scurve", "dcf-histogram"};
-  return name == "samples.csv" || name == "summary.csv" || is_case_svg(name, charts);
+  return name == "samples.csv" || name == "summary.csv" || name == "correlations.csv" || is_case_svg(name, charts);
 }
 
 #define FIELD(f) [](const SweepOutcome& o, FlowTiming) { return o.f; }
@@ -170,11 +170,15 @@ void write_summary_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutc
     f.real(mean);
     f.real((long double)mean - (long double)1.22f * c.base_dcf_sd);
     f.real((long double)mean + (long double)1.43f * c.base_dcf_sd);
+    if (summary.has_batches) f.real(summary.dcf_p90_se), f.real(summary.dcf_p10_se);
+    else f.empty(), f.empty();
+    if (summary.dcf.mean_settled_at > 0) f.integer(summary.dcf.mean_settled_at);
+    else f.empty();
   } else if (column.chance_of_negative) {
     f.real((long double)summary.negatives[index] / n);
-    for (int k = 0; k < 3; ++k) f.empty();
+    for (int k = 0; k < 6; ++k) f.empty();
   } else {
-    for (int k = 0; k < 4; ++k) f.empty();
+    for (int k = 0; k < 7; ++k) f.empty();
   }
   f.end_row();
 }
@@ -188,7 +192,7 @@ void write_code_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutcome
   f.text(code);
   f.integer(count);
   f.real((long double)count / (long double)samples);
-  for (int e = 0; e < 10; ++e) f.empty();
+  for (int e = 0; e < 13; ++e) f.empty();
   f.end_row();
 }
 
@@ -207,7 +211,27 @@ void MonteCarloTables::end_case(const MonteCarloCase& c, const MonteCarloCaseSum
   files_.write_file(case_svg_path(dir_, c.number, "dcf-histogram"), dcf_histogram_svg(c, s.dcf), kChartRole);
 }
 
+void MonteCarloTables::correlations(const MonteCarloCase& c) {
+  if (c.correlations.empty()) return;
+  if (!correlations_csv_) {
+    constexpr std::string_view header[] = {"case", "title", "input_a", "input_b", "rank_correlation_asked",
+                                           "rank_correlation_reached"};
+    correlations_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "correlations.csv").string(), header);
+  }
+  CsvFile& f = *correlations_csv_;
+  for (const MonteCarloCase::Correlation& r : c.correlations) {
+    f.integer(c.number);
+    f.text(c.title);
+    f.text(r.a);
+    f.text(r.b);
+    f.real(r.asked);
+    f.real(r.reached);
+    f.end_row();
+  }
+}
+
 void MonteCarloTables::close() {
+  if (correlations_csv_) correlations_csv_->close();
   if (samples_csv_) samples_csv_->close();
   if (summary_csv_) summary_csv_->close();
 }

@@ -1,5 +1,6 @@
 // The files of a Monte Carlo run: samples.csv (one row per sample, streamed
-// as the samples come), summary.csv (per case and outcome) and per case an
+// as the samples come), summary.csv (per case and outcome), with --correlate
+// correlations.csv (per case and pair of inputs) and per case an
 // S-curve and a histogram of the mean discounted cash flow,
 // case<N>-dcf-scurve.svg and case<N>-dcf-histogram.svg. The figures of a
 // case over its samples come computed (MonteCarloCaseSummary): these files
@@ -35,6 +36,7 @@ std::vector<MonteCarloOutcome> monte_carlo_outcomes(FlowTiming timing);
 inline constexpr std::size_t kMonteCarloDcf = 3;  // mean_dcf_mmusd in monte_carlo_outcomes()
 // The report's figures, written to samples.csv as numbers whatever they hold.
 inline constexpr std::size_t kMonteCarloReportOutcomes = 7;
+inline constexpr std::size_t kMonteCarloBatches = 20;
 
 // What summary.csv and the charts show of a case's samples.
 struct MonteCarloCaseSummary {
@@ -44,6 +46,12 @@ struct MonteCarloCaseSummary {
   std::vector<long long> code_counts;    // one per code, the outcomes' codes in order
   std::vector<long long> negatives;      // per outcome: valued samples below 0
   DcfChartData dcf;
+  // The standard errors of the mean DCF's P90 and P10 by batch means: the
+  // deviation of the quantiles of kMonteCarloBatches batches of consecutive
+  // samples over the square root of their number; has_batches false with
+  // fewer than two samples a batch.
+  bool has_batches = false;
+  float dcf_p90_se = 0, dcf_p10_se = 0;
 };
 
 // Before anything runs: fatal when DIR cannot take the files or a Monte
@@ -58,6 +66,9 @@ class MonteCarloTables {
   void start(const std::vector<std::string>& input_names);
   // The sample's row of samples.csv.
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs, const SweepOutcome& o);
+  // The case's rows of correlations.csv (created with the first case that
+  // has correlations: only a run with --correlate writes it).
+  void correlations(const MonteCarloCase& c);
   // The case's rows of summary.csv, then its charts.
   void end_case(const MonteCarloCase& c, const MonteCarloCaseSummary& s);
   void close();
@@ -65,7 +76,7 @@ class MonteCarloTables {
  private:
   OutputFiles& files_;
   std::string dir_;
-  std::unique_ptr<CsvFile> samples_csv_, summary_csv_;
+  std::unique_ptr<CsvFile> samples_csv_, summary_csv_, correlations_csv_;
   FlowTiming timing_;
   std::vector<MonteCarloOutcome> outcomes_;
 };

@@ -15,6 +15,13 @@ struct MonteCarloCase {
   std::string title;  // the case title without its padding blanks
   SweepOutcome base;  // the deck as it stands (the report's figures)
   float base_dcf_sd = 0;  // DCFSD of the report: its 90 % band is DCFAT - 1.22 and + 1.43 times it
+  // --correlate: each pair of drawn inputs, the rank correlation asked and
+  // the one its samples reached (over every sample of the case).
+  struct Correlation {
+    std::string a, b;
+    float asked = 0, reached = 0;
+  };
+  std::vector<Correlation> correlations;
 };
 
 // One outcome over the samples of a case: mean, standard deviation, standard

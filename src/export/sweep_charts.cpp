@@ -98,7 +98,9 @@ constexpr OutcomeView kOutcomes[] = {
 
 // The input's change is reckoned from the value its case used: a value the
 // deck leaves at 0 is varied about the default the checks put in.
-bool on_spider(const SweepSeries& s) { return s.was_used && s.used != 0 && std::isfinite(s.used); }
+bool on_spider(const SweepSeries& s) {
+  return s.was_used && s.used != 0 && std::isfinite(s.used) && s.no_effect.empty();
+}
 
 double relative_change_pct(const SweepSeries& s, float value) { return ((long double)value / s.used - 1) * 100; }
 
@@ -171,7 +173,7 @@ std::vector<Bar> ranked_bars(const SweepCase& c, const OutcomeView& o, const std
   const float base = c.base.*o.field;
   std::vector<Bar> bars;
   for (const SweepSeries& s : c.inputs) {
-    if (s.runs.empty()) continue;
+    if (s.runs.empty() || !s.no_effect.empty()) continue;
     const SweepOutcome& f = s.runs.front().outcome;
     const SweepOutcome& t = s.runs.back().outcome;
     Bar b{&s, f.*o.field, t.*o.field, !f.economics || !o.code(f).empty(), !t.economics || !o.code(t).empty(), 0};
@@ -330,7 +332,8 @@ std::string sweep_spider_svg(const SweepCase& c) {
     if (!s.was_read) e += ": not in the deck";
     else e += ": read as " + shown(s.as_read);
     if (s.was_used && s.used != s.as_read) e += ", used " + shown(s.used);
-    if (!on_spider(s)) e += s.was_used ? " (0: no relative change)" : " (not reached)";
+    if (!s.no_effect.empty()) e += " (no effect: " + s.no_effect + ")";
+    else if (!on_spider(s)) e += s.was_used ? " (0: no relative change)" : " (not reached)";
     entries.push_back(e);
   }
   double entry_w = 0;
@@ -379,9 +382,13 @@ std::string sweep_tornado_svg(const SweepCase& c) {
   constexpr double kMargin = 20, kWidth = 940;
   // Heights first, from a dry layout of each panel.
   std::size_t bars = 0;
-  for (const SweepSeries& s : c.inputs) bars += s.runs.empty() ? 0 : 1;
+  std::vector<std::string> left_out;  // the inputs without effect, each with why
+  for (const SweepSeries& s : c.inputs) {
+    if (!s.no_effect.empty()) left_out.push_back(s.label + " is left out, it has no effect: " + s.no_effect + ".");
+    else bars += s.runs.empty() ? 0 : 1;
+  }
   const double panel_h = 54 + std::max<double>(1, static_cast<double>(bars)) * 40 + 50;
-  const double height = 70 + 4 * (panel_h + 16) + 10;
+  const double height = 70 + 4 * (panel_h + 16) + 10 + 18 * static_cast<double>(left_out.size());
   const std::string title = "Case " + std::to_string(c.number) + " sensitivity, input by input: " + c.title;
   SvgWriter svg(kWidth, height, title);
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
@@ -396,6 +403,12 @@ std::string sweep_tornado_svg(const SweepCase& c) {
     double h = 0;
     tornado_panel(svg, c, *o, kMargin, y, kWidth - 2 * kMargin, h);
     y += h + 16;
+  }
+  for (const std::string& note : left_out) {
+    svg.text_element("text", {{"x", svg_number(kMargin)}, {"y", svg_number(y + 4)}, {"font-size", "11"},
+                              {"class", "no-effect"}},
+                     note);
+    y += 18;
   }
   return svg.finish();
 }

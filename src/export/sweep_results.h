@@ -36,7 +36,7 @@ struct SweepOutcome {
 
 struct SweepRun {
   float value = 0;  // the input's value in this run, as set
-  float value_used = 0;    // what the run went on with after the checks' defaults
+  float value_used = 0;    // what the computation took, after the checks and adjustments (deck units)
   bool has_used = false;   // the run reached the checks of the input's record
   SweepOutcome outcome;
 };
@@ -46,9 +46,13 @@ struct SweepSeries {
   std::string label;     // NAME or NAME(k)
   float as_read = 0;     // its value in the base run, as its record was read
   bool was_read = false;  // the case reached the input's record at all
-  float used = 0;         // its value in the base run after the checks' defaults
+  float used = 0;         // its base value: as given (above 0), else the default the checks put in
   bool was_used = false;  // the base run reached those checks
   std::vector<SweepRun> runs;  // FROM to TO
+  // Not empty: another input or record of the case overrides this one, which
+  // so has no effect (why, "the tangible capital schedule gives pattern year
+  // 1"); the charts leave it out with this note.
+  std::string no_effect;
 };
 
 struct SweepCase {

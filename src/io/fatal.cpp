@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace pyrald {
 namespace {
 
@@ -118,7 +120,7 @@ void fail_errno(std::string_view file, long record, std::string_view problem, in
                 std::string_view what) {
   std::string p(problem);
   p += ": ";
-  p += std::strerror(err);
+  p += platform::error_text(err);
   throw FatalError(error_report(file, record, p, {}, what), Problem{std::string(file), record, p, {}, std::string(what)});
 }
 

@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/files.h"
+
 namespace pyrald {
 namespace {
 
 constexpr std::pair<std::string_view, OutputFaults::Call> kCalls[] = {
     {"write", OutputFaults::kWrite}, {"sync", OutputFaults::kSync}, {"rename", OutputFaults::kRename}};
-constexpr std::pair<std::string_view, int> kErrnos[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", EDQUOT},
+const std::pair<std::string_view, int> kErrnos[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EDQUOT", platform::kQuotaExceeded},
                                                         {"EFBIG", EFBIG},   {"EXDEV", EXDEV}, {"EPERM", EPERM},
                                                         {"EACCES", EACCES}};
 

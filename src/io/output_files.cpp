@@ -1,17 +1,16 @@
 #include "io/output_files.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 
+#include <algorithm>
+
 #include "io/fatal.h"
+#include "io/sha256.h"
 #include "io/stop_signal.h"
+#include "io/utc_time.h"
 
 namespace pyrald {
 namespace {
@@ -48,28 +47,9 @@ fs::path absolute_name(const std::string& path) {
   return at;
 }
 
-// Whether files can be made in dir; errno tells why not.
-bool can_write_in(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
-
-// Whether path names a descriptor the program was given (/dev/stdout,
-// /dev/fd/N, /proc/self/fd/N, through any links): the stream it stands for,
-// never a file of that name to be made or replaced.
-bool names_a_descriptor(std::string path) {
-  for (int links = 0; links < 40; ++links) {
-    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"})
-      if (path.starts_with(prefix)) return true;
-    if (path.starts_with("/proc/")) {
-      const std::size_t digits = path.find_first_not_of("0123456789", 6);
-      if (digits > 6 && path.compare(digits, 4, "/fd/") == 0) return true;
-    }
-    char target[4096];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return false;
-    const std::string to(target, static_cast<std::size_t>(n));
-    path = to.starts_with('/') ? to : (fs::path(path).parent_path() / to).string();
-  }
-  return false;
-}
+using platform::can_write_in;
+using platform::names_a_descriptor;
+using platform::NodeKind;
 
 // What a name is, as far as writing to it goes: a link counts as what it
 // reaches, but for a regular file, where the link itself is what --force
@@ -78,29 +58,28 @@ bool names_a_descriptor(std::string path) {
 enum class Node { none, file, directory, dangling, stream, other };
 
 Node node_at(const std::string& path) {
-  struct stat ls, s;
-  if (::lstat(path.c_str(), &ls) != 0) return Node::none;
-  if (S_ISLNK(ls.st_mode) && ::stat(path.c_str(), &s) != 0) return Node::dangling;
-  const mode_t mode = S_ISLNK(ls.st_mode) ? s.st_mode : ls.st_mode;
-  if (S_ISREG(mode)) return S_ISLNK(ls.st_mode) && names_a_descriptor(path) ? Node::stream : Node::file;
-  if (S_ISDIR(mode)) return Node::directory;
-  if (S_ISCHR(mode) || S_ISFIFO(mode)) return Node::stream;
+  const platform::PathStatus st = platform::path_status(path);
+  if (!st.exists()) return Node::none;
+  if (st.dangling) return Node::dangling;
+  if (st.kind == NodeKind::regular) return st.is_link && names_a_descriptor(path) ? Node::stream : Node::file;
+  if (st.kind == NodeKind::directory) return Node::directory;
+  if (st.kind == NodeKind::char_device || st.kind == NodeKind::fifo) return Node::stream;
   return Node::other;
 }
 
 int close_file(int fd, OutputFaults* faults) {
   if (const int err = faults ? faults->next(OutputFaults::kSync) : 0) {
-    ::close(fd);
+    platform::close_descriptor(fd);
     errno = err;
     return -1;
   }
-  return ::close(fd);
+  return platform::close_descriptor(fd);
 }
 
 bool write_all(int fd, std::string_view bytes, OutputFaults* faults, int& err) {
   while (!bytes.empty()) {
     if ((err = faults ? faults->next(OutputFaults::kWrite) : 0) != 0) return false;
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const long n = platform::write_some(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       err = n < 0 ? errno : EIO;
@@ -111,61 +90,36 @@ bool write_all(int fd, std::string_view bytes, OutputFaults* faults, int& err) {
   return true;
 }
 
-// A stream over an output's descriptor whose writes and close go through
-// the run's planted faults.
-struct StreamCookie {
-  int fd;
-  std::shared_ptr<OutputFaults> faults;
-};
-
-ssize_t cookie_write(void* cookie, const char* buf, size_t size) {
-  auto* c = static_cast<StreamCookie*>(cookie);
-  int err = 0;
-  if (write_all(c->fd, std::string_view(buf, size), c->faults.get(), err)) return static_cast<ssize_t>(size);
-  errno = err;
-  return 0;  // a stream's write reports its error as no byte written, errno saying why
-}
-
-int cookie_close(void* cookie) {
-  auto* c = static_cast<StreamCookie*>(cookie);
-  const int r = close_file(c->fd, c->faults.get());
-  const int err = errno;
-  delete c;
-  errno = err;
-  return r;
-}
-
-// Renames temp to path unless path exists (then false with EEXIST).
-bool rename_no_replace(const std::string& temp, const std::string& path, int& err) {
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
-  err = errno;
-  if (err != EINVAL && err != ENOSYS) return false;
-  // A file system without that rename: a link refuses an existing name too.
-  if (::link(temp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    return false;
+// The writes and the close of an output's stream, through the run's planted
+// faults.
+class FaultedWrites : public platform::StreamHooks {
+ public:
+  FaultedWrites(int fd, std::shared_ptr<OutputFaults> faults) : fd_(fd), faults_(std::move(faults)) {}
+  long write(const char* bytes, std::size_t size) override {
+    int err = 0;
+    if (write_all(fd_, std::string_view(bytes, size), faults_.get(), err)) return static_cast<long>(size);
+    errno = err;
+    return -1;
   }
-  ::unlink(temp.c_str());
-  return true;
-}
+  int close() override { return close_file(fd_, faults_.get()); }
+
+ private:
+  int fd_;
+  std::shared_ptr<OutputFaults> faults_;
+};
 
 }  // namespace
 
 std::string existing_file_problem(const std::string& path) {
-  struct stat ls, s;
-  if (::lstat(path.c_str(), &ls) == 0) {
-    if (S_ISDIR(ls.st_mode)) return "is a directory";
-    if (S_ISLNK(ls.st_mode)) {
-      if (::stat(path.c_str(), &s) != 0) return "is a dangling link";
-      if (S_ISDIR(s.st_mode)) return "is a directory";
-    }
-  }
+  const platform::PathStatus st = platform::path_status(path);
+  if (st.kind == NodeKind::directory) return "is a directory";
+  if (st.dangling) return "is a dangling link";
   return "file exists and is not overwritten";
 }
 
 OutputFiles::~OutputFiles() {
-  for (const Staged& s : exports_) ::unlink(s.temp.c_str());
-  for (const Staged& s : watched_) ::unlink(s.temp.c_str());
+  for (const Staged& s : exports_) platform::remove_file(s.temp);
+  for (const Staged& s : watched_) platform::remove_file(s.temp);
 }
 
 // A plan of faults that cannot be read must not pass for a run without any.
@@ -174,26 +128,26 @@ void OutputFiles::refuse_bad_faults() const {
 }
 
 void OutputFiles::protect(const std::string& path) {
-  struct stat s;
-  if (::stat(path.c_str(), &s) == 0) protected_.emplace_back(s.st_dev, s.st_ino);
+  platform::FileIdentity id;
+  if (platform::file_identity(path, id)) protected_.push_back(id);
 }
 
 bool OutputFiles::is_protected(const std::string& path) const {
-  struct stat s;
-  if (::stat(path.c_str(), &s) != 0) return false;
-  for (const auto& [dev, ino] : protected_)
-    if (s.st_dev == dev && s.st_ino == ino) return true;
+  platform::FileIdentity id;
+  if (!platform::file_identity(path, id)) return false;
+  for (const platform::FileIdentity& p : protected_)
+    if (p == id) return true;
   return false;
 }
 
 // Under --force: an existing regular file or link can be replaced (a link
 // itself, never what it points to); the deck, a directory or a device not.
 void OutputFiles::check_replaceable(const std::string& path, std::string_view role) const {
-  struct stat ls;
-  if (::lstat(path.c_str(), &ls) != 0) return;
-  if (S_ISDIR(ls.st_mode)) fail(path, 0, "is a directory", {}, role);
+  const platform::PathStatus st = platform::path_status(path);
+  if (!st.exists()) return;
+  if (!st.is_link && st.kind == NodeKind::directory) fail(path, 0, "is a directory", {}, role);
   if (is_protected(path)) fail(path, 0, "is the input deck, which is never replaced", {}, role);
-  if (!S_ISREG(ls.st_mode) && !S_ISLNK(ls.st_mode))
+  if (!st.is_link && st.kind != NodeKind::regular)
     fail(path, 0, "is not a regular file and is not replaced", {}, role);
   if (!can_write_in(directory_of(path))) fail_errno(path, 0, "cannot replace", errno, role);
 }
@@ -226,11 +180,10 @@ void OutputFiles::check_file(const std::string& path, std::string_view role) con
   refuse_bad_faults();
   refuse_bad_name(path, role);
   refuse_collision(path, role, true);
-  struct stat ls;
-  if (::lstat(path.c_str(), &ls) == 0) {
+  if (const platform::PathStatus st = platform::path_status(path); st.exists()) {
     check_existing(path, role);
   } else {
-    if (errno != ENOENT) fail_errno(path, 0, "cannot create", errno, role);
+    if (st.error != ENOENT) fail_errno(path, 0, "cannot create", st.error, role);
     if (!can_write_in(directory_of(path))) fail_errno(path, 0, "cannot create", errno, role);
   }
   noted_.push_back({absolute_name(path).string(), path, std::string(role), {}, nullptr});
@@ -247,9 +200,9 @@ void OutputFiles::check_directory(const std::string& dir, std::string_view dir_r
       fail(n.path, 0, "is also the " + std::string(file_role) + " of that name", {}, n.role);
   }
   noted_.push_back({dir_at, dir, std::string(dir_role), std::string(file_role), is_ours});
-  struct stat s;
-  if (::stat(dir.c_str(), &s) == 0) {
-    if (!S_ISDIR(s.st_mode)) fail(dir, 0, "is not a directory", {}, dir_role);
+  const platform::PathStatus st = platform::path_status(dir);
+  if (st.kind != NodeKind::none) {
+    if (st.kind != NodeKind::directory) fail(dir, 0, "is not a directory", {}, dir_role);
     if (!can_write_in(dir)) fail_errno(dir, 0, "cannot write in the directory", errno, dir_role);
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
@@ -258,19 +211,19 @@ void OutputFiles::check_directory(const std::string& dir, std::string_view dir_r
       if (is_ours(e.path().filename().string())) check_existing(e.path().string(), file_role);
     return;
   }
-  if (errno != ENOENT) fail_errno(dir, 0, "cannot create the directory", errno, dir_role);
-  struct stat ls;
-  if (::lstat(dir.c_str(), &ls) == 0) fail(dir, 0, "is a dangling link", {}, dir_role);
+  if (st.error != ENOENT) fail_errno(dir, 0, "cannot create the directory", st.error, dir_role);
+  if (st.dangling) fail(dir, 0, "is a dangling link", {}, dir_role);
   // Missing: it is made when the run starts, in the nearest directory that is there.
   for (fs::path up = normal_dir(dir).parent_path();; up = up.parent_path()) {
     const std::string at = up.empty() ? std::string(".") : up.string();
-    if (::stat(at.c_str(), &s) == 0) {
-      if (!S_ISDIR(s.st_mode)) fail_errno(dir, 0, "cannot create the directory", ENOTDIR, dir_role);
+    const platform::PathStatus above = platform::path_status(at);
+    if (above.kind != NodeKind::none) {
+      if (above.kind != NodeKind::directory) fail_errno(dir, 0, "cannot create the directory", ENOTDIR, dir_role);
       if (!can_write_in(at)) fail_errno(dir, 0, "cannot create the directory", errno, dir_role);
       return;
     }
-    if (errno != ENOENT || up.empty() || up == up.parent_path())
-      fail_errno(dir, 0, "cannot create the directory", errno, dir_role);
+    if (above.error != ENOENT || up.empty() || up == up.parent_path())
+      fail_errno(dir, 0, "cannot create the directory", above.error, dir_role);
   }
 }
 
@@ -278,20 +231,18 @@ void OutputFiles::make_directory(const std::string& dir, std::string_view role) 
   refuse_bad_name(dir, role);
   std::vector<fs::path> missing;
   for (fs::path p = normal_dir(dir); !p.empty(); p = p.parent_path()) {
-    struct stat s;
-    if (::stat(p.c_str(), &s) == 0) break;
+    if (platform::path_status(p.string()).kind != NodeKind::none) break;
     missing.push_back(p);
     if (!p.has_parent_path() || p.parent_path() == p) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) == 0) {
+    if (platform::make_one_directory(it->string()) == 0) {
       created_dirs_.push_back(it->string());
     } else if (errno != EEXIST) {  // EEXIST: a run beside this one made it
       fail_errno(dir, 0, "cannot create the directory", errno, role);
     }
   }
-  struct stat s;
-  if (::stat(dir.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) fail(dir, 0, "is not a directory", {}, role);
+  if (platform::path_status(dir).kind != NodeKind::directory) fail(dir, 0, "is not a directory", {}, role);
 }
 
 std::string OutputFiles::temporary_beside(const std::string& path, int& fd) const {
@@ -299,7 +250,7 @@ std::string OutputFiles::temporary_beside(const std::string& path, int& fd) cons
   const std::string name = fs::path(path).filename().string();
   unsigned long long seed = static_cast<unsigned long long>(
                                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                            (static_cast<unsigned long long>(::getpid()) << 32);
+                            (platform::process_id() << 32);
   constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 1000; ++attempt) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -312,7 +263,7 @@ std::string OutputFiles::temporary_beside(const std::string& path, int& fd) cons
     temp_name.append(".pyrald-");
     for (int i = 0; i < 6; ++i) temp_name.push_back(kChars[(seed >> (16 + 5 * i)) % 36]);
     const std::string temp = (fs::path(dir) / temp_name).string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = platform::create_new_file(temp);
     if (fd >= 0) return temp;
     if (errno != EEXIST) return {};
   }
@@ -341,22 +292,20 @@ int OutputFiles::open_in_place(const std::string& path, std::string_view role) c
   // A FIFO opens once its reader has: a stop signal meanwhile stops the run.
   stop_if_signalled("while opening " + path);
   int fd;
-  while ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR)
-    stop_if_signalled("while opening " + path);
+  while ((fd = platform::open_for_appending(path)) < 0 && errno == EINTR) stop_if_signalled("while opening " + path);
   if (fd < 0) fail_errno(path, 0, "cannot open", errno, role);
-  struct stat s;
-  if (::fstat(fd, &s) == 0 &&
-      (S_ISCHR(s.st_mode) || S_ISFIFO(s.st_mode) || (S_ISREG(s.st_mode) && names_a_descriptor(path))))
+  const NodeKind kind = platform::descriptor_kind(fd);
+  if (kind == NodeKind::char_device || kind == NodeKind::fifo ||
+      (kind == NodeKind::regular && names_a_descriptor(path)))
     return fd;
-  ::close(fd);  // replaced by a file meanwhile: that one is not written in place
+  platform::close_descriptor(fd);  // replaced by a file meanwhile: that one is not written in place
   return -1;
 }
 
 int OutputFiles::open_export(const std::string& path, std::string_view role) {
   claim(path, role, false);
   if (const int fd = open_in_place(path, role); fd >= 0) return fd;
-  struct stat ls;
-  if (::lstat(path.c_str(), &ls) == 0) check_existing(path, role);
+  if (platform::path_status(path).exists()) check_existing(path, role);
   int fd = -1;
   std::string temp = temporary_beside(path, fd);
   if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
@@ -365,15 +314,8 @@ int OutputFiles::open_export(const std::string& path, std::string_view role) {
 }
 
 std::FILE* OutputFiles::stream_of(int fd, const std::string& path, std::string_view role) {
-  const cookie_io_functions_t io = {nullptr, cookie_write, nullptr, cookie_close};
-  auto* cookie = new StreamCookie{fd, faults_.faults};
-  std::FILE* f = ::fopencookie(cookie, "w", io);
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    delete cookie;
-    fail_errno(path, 0, "cannot create", err, role);
-  }
+  std::FILE* f = platform::stream_over(fd, new FaultedWrites(fd, faults_.faults));
+  if (!f) fail_errno(path, 0, "cannot create", errno, role);
   return f;
 }
 
@@ -392,9 +334,8 @@ std::FILE* OutputFiles::create_watched_stream(const std::string& path, std::stri
     watched_.push_back({std::move(temp), path, std::string(role)});
     return stream_of(fd, path, role);
   };
-  struct stat ls;
-  if (replace_ && ::lstat(path.c_str(), &ls) == 0) return replacement();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (replace_ && platform::path_status(path).exists()) return replacement();
+  const int fd = platform::create_new_file(path);
   if (fd < 0) {
     // Under --force a file that a run beside this one created meanwhile is
     // replaced as one that was there before.
@@ -413,7 +354,7 @@ void OutputFiles::write_file(const std::string& path, std::string_view bytes, st
   if (close_file(fd, faults_.faults.get()) != 0 && written) err = errno;
   if (err == 0) return;
   if (!exports_.empty() && exports_.back().target == path) {  // no truncated file is left, under any name
-    ::unlink(exports_.back().temp.c_str());
+    platform::remove_file(exports_.back().temp);
     exports_.pop_back();
   }
   fail_errno(path, 0, "write failed", err, role);
@@ -427,17 +368,57 @@ void OutputFiles::rename_watched() {
   int err = 0;
   for (const Staged& r : watched) {
     int e = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
-    if (e == 0 && ::rename(r.temp.c_str(), r.target.c_str()) == 0) continue;
+    if (e == 0 && platform::rename_replacing(r.temp, r.target, e)) continue;
     if (failed) continue;
     failed = &r;
-    err = e ? e : errno;
+    err = e;
   }
   if (failed)
     fail_errno(failed->target, 0, "cannot replace the old file (the new one is kept as " + failed->temp + ")",
                err, failed->role);
 }
 
+void OutputFiles::add_manifest(const std::string& dir) {
+  const std::string at = absolute_name(dir).string();
+  for (const auto& [known, given] : manifest_dirs_)
+    if (known == at) return;
+  const std::string path = (fs::path(dir) / kManifestName).string();
+  if (platform::path_status(dir).kind == platform::NodeKind::directory) check_file(path, "run manifest");
+  manifest_dirs_.emplace_back(at, dir);
+}
+
+void OutputFiles::write_manifests() {
+  if (manifest_dirs_.empty()) return;
+  const std::string written = utc_now();
+  const std::size_t staged = exports_.size();
+  for (const auto& [at, dir] : manifest_dirs_) {
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < staged; ++i) {
+      const Staged& e = exports_[i];
+      const fs::path target = absolute_name(e.target);
+      if (target.parent_path().string() != at) continue;
+      std::string digest;
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(e.temp, ec);
+      if (ec) fail_errno(e.target, 0, "cannot read back for run.json", ec.value(), e.role);
+      if (!file_sha256_hex(e.temp, digest)) fail_errno(e.target, 0, "cannot read back for run.json", errno, e.role);
+      files.push_back({{"name", target.filename().string()},
+                       {"size", static_cast<unsigned long long>(size)},
+                       {"sha256", digest}});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) { return a["name"] < b["name"]; });
+    nlohmann::ordered_json manifest = manifest_facts_;
+    manifest["written_utc"] = written;
+    manifest["files"] = std::move(files);
+    const std::string path = (fs::path(dir) / kManifestName).string();
+    write_file(path, manifest.dump(2) + "\n", "run manifest");
+    manifests_.emplace_back(path, manifest.dump(2) + "\n");
+  }
+}
+
 void OutputFiles::finish() {
+  write_manifests();  // staged after every other export: renamed last
   std::vector<Staged> exports = std::move(exports_);
   exports_.clear();
   const Staged* failed = nullptr;  // the first export that did not get its name
@@ -446,22 +427,21 @@ void OutputFiles::finish() {
   for (; i < exports.size() && !failed; ++i) {
     const Staged& s = exports[i];
     int err = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
-    struct stat ls;
-    const bool existed = ::lstat(s.target.c_str(), &ls) == 0;
+    const bool existed = platform::path_status(s.target).exists();
     if (err == 0) {
       // Without --force a file of that name that appeared meanwhile stays.
-      if (replace_ ? ::rename(s.temp.c_str(), s.target.c_str()) == 0 : rename_no_replace(s.temp, s.target, err))
+      if (replace_ ? platform::rename_replacing(s.temp, s.target, err)
+                   : platform::rename_no_replace(s.temp, s.target, err))
         continue;
-      if (replace_) err = errno;
     }
     failed = &s;
     const std::string kept = " (the new one is kept as " + s.temp + ")";
     if (err == EEXIST && !replace_)
       problem = existing_file_problem(s.target) + kept;
     else
-      problem = (existed ? "cannot replace the old file" : "cannot create") + kept + ": " + std::strerror(err);
+      problem = (existed ? "cannot replace the old file" : "cannot create") + kept + ": " + platform::error_text(err);
   }
-  for (; i < exports.size(); ++i) ::unlink(exports[i].temp.c_str());
+  for (; i < exports.size(); ++i) platform::remove_file(exports[i].temp);
   created_dirs_.clear();
   try {
     rename_watched();
@@ -472,17 +452,17 @@ void OutputFiles::finish() {
 }
 
 void OutputFiles::remove_exports() {
-  for (const Staged& s : exports_) ::unlink(s.temp.c_str());
+  for (const Staged& s : exports_) platform::remove_file(s.temp);
   exports_.clear();
   // Only an empty one goes: what another run put there stays.
-  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) ::rmdir(it->c_str());
+  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) platform::remove_empty_directory(*it);
   created_dirs_.clear();
 }
 
 void OutputFiles::abandon() {
-  for (const Staged& r : watched_) ::unlink(r.temp.c_str());
+  for (const Staged& r : watched_) platform::remove_file(r.temp);
   watched_.clear();
-  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) ::unlink(it->c_str());
+  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) platform::remove_file(*it);
   created_files_.clear();
   remove_exports();
 }

@@ -35,15 +35,16 @@
 // step (check_file / check_directory), creating its directory with
 // make_directory and its files with create_stream or write_file.
 #pragma once
-#include <sys/types.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "io/output_faults.h"
+#include "platform/files.h"
 
 namespace pyrald {
 
@@ -84,6 +85,20 @@ class OutputFiles {
   std::FILE* create_watched_stream(const std::string& path, std::string_view role);
   // An export written whole, under its temporary name until finish().
   void write_file(const std::string& path, std::string_view bytes, std::string_view role);
+
+  // run.json: when the run succeeds, finish() writes a manifest into each
+  // directory named here, before it renames anything: the run's facts
+  // (manifest_facts(), a JSON object) and "files", every export of this run
+  // in that directory with its size and SHA-256 as written. It is staged as
+  // every export is and renamed after all of them, so that a run.json stands
+  // only beside the complete files it lists. Called with the pre-run checks:
+  // fatal when a run.json there may not be replaced. Never used for the
+  // directory of the report, nor for part files, which state their study
+  // themselves.
+  void add_manifest(const std::string& dir);
+  nlohmann::ordered_json& manifest_facts() { return manifest_facts_; }
+  // The manifests finish() wrote: (path, JSON text), in the order of add_manifest.
+  const std::vector<std::pair<std::string, std::string>>& manifests() const { return manifests_; }
 
   // The run has created its outputs: from here on a failure keeps the report
   // and the plot file as far as they were written.
@@ -127,17 +142,24 @@ class OutputFiles {
   std::FILE* stream_of(int fd, const std::string& path, std::string_view role);
   void remove_exports();
   void rename_watched();
+  void write_manifests();
   FaultPlan faults_;
   bool replace_ = false;
   bool run_begun_ = false;
-  std::vector<std::pair<dev_t, ino_t>> protected_;
+  std::vector<platform::FileIdentity> protected_;
   std::vector<Staged> exports_;  // renamed by finish() only
   std::vector<Staged> watched_;  // replacements of the report and the plot file
   std::vector<std::string> created_files_, created_dirs_;
   std::vector<std::string> targets_;  // every file made so far, as an absolute path
+  std::vector<std::pair<std::string, std::string>> manifest_dirs_;  // (absolute, as given)
+  nlohmann::ordered_json manifest_facts_ = nlohmann::ordered_json::object();
+  std::vector<std::pair<std::string, std::string>> manifests_;
   // What the pre-run checks saw, so that a later check finds a name taken twice.
   mutable std::vector<Noted> noted_;
 };
+
+// The name of the manifest finish() writes into a directory (add_manifest).
+inline constexpr std::string_view kManifestName = "run.json";
 
 // Why an existing path cannot be created as a new file: "is a directory",
 // "is a dangling link" or "file exists and is not overwritten".

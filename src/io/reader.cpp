@@ -25,6 +25,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 // An optionally signed integer constant.
 bool parse_integer(std::string_view s, int32_t& out) {
   std::size_t k = 0;
@@ -42,6 +44,8 @@ bool parse_integer(std::string_view s, int32_t& out) {
   out = static_cast<int32_t>(v);
   return true;
 }
+
+namespace {
 
 #if FLT_EVAL_METHOD == 0  // float operations round to float, once
 // Exact powers of ten as floats: 5^10 is below 2^24.

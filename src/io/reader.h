@@ -28,6 +28,10 @@ void read_free(InputUnit& in, std::string_view what, std::span<const Target> tar
 // "0.1D-2", "2.5+3"): false when it is malformed or beyond single precision.
 bool parse_real(std::string_view s, float& out);
 
+// An optionally signed integer constant of 32 bits ("-12", "+3"), as the
+// reader takes an integer value: false when malformed or out of range.
+bool parse_integer(std::string_view s, int32_t& out);
+
 // The targets of one read, kept on the stack unless there are many.
 class TargetList {
  public:

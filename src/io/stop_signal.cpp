@@ -1,7 +1,5 @@
 #include "io/stop_signal.h"
 
-#include <signal.h>
-
 #include <atomic>
 
 namespace pyrald {
@@ -17,30 +15,7 @@ extern "C" void note_stop_signal(int sig) { g_stop_signal.store(sig, std::memory
 
 }  // namespace
 
-void install_stop_handlers() {
-  struct sigaction sa = {};
-  sa.sa_handler = note_stop_signal;
-  sigemptyset(&sa.sa_mask);
-  // No SA_RESTART: a read blocked at a prompt returns, and the run stops.
-  // SA_RESETHAND: a second signal (the run does not stop) ends the program.
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old = {};
-    // A signal ignored by the caller (nohup, a background job) stays ignored.
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    ::sigaction(sig, &sa, nullptr);
-  }
-}
-
-StopSignalsHeldOff::StopSignalsHeldOff() {
-  sigset_t stops;
-  sigemptyset(&stops);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
-  pthread_sigmask(SIG_BLOCK, &stops, &before_);
-}
-
-// A signal that came in meanwhile is taken now.
-StopSignalsHeldOff::~StopSignalsHeldOff() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+void install_stop_handlers() { platform::install_stop_handlers(note_stop_signal); }
 
 int stop_signal() { return g_stop_signal.load(std::memory_order_relaxed); }
 
@@ -50,9 +25,9 @@ void clear_stop_request() { g_stop_signal.store(0, std::memory_order_relaxed); }
 
 std::string signal_name(int sig) {
   switch (sig) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
+    case platform::kInterrupt: return "SIGINT";
+    case platform::kTerminate: return "SIGTERM";
+    case platform::kHangup: return "SIGHUP";
     default: return "signal " + std::to_string(sig);
   }
 }

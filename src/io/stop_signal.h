@@ -4,11 +4,11 @@
 // state of the program); the run looks at it between records and throws
 // StopRequest, which the driver reports with exit status 128 + the signal.
 #pragma once
-#include <signal.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/stop_requests.h"
 
 namespace pyrald {
 
@@ -46,16 +46,7 @@ class StopRequest : public std::runtime_error {
 // signals go to the thread that reads the deck and the console, where a
 // read blocked at a prompt ends (a signal taken by another thread would
 // leave it blocked).
-class StopSignalsHeldOff {
- public:
-  StopSignalsHeldOff();
-  ~StopSignalsHeldOff();
-  StopSignalsHeldOff(const StopSignalsHeldOff&) = delete;
-  StopSignalsHeldOff& operator=(const StopSignalsHeldOff&) = delete;
-
- private:
-  sigset_t before_;
-};
+using StopSignalsHeldOff = platform::StopsHeldOff;
 
 // Throws StopRequest when a stop signal has come in: the report reads
 // "pyrald: stopped by SIGINT " + where (or "pyrald: " + head + ": stopped by

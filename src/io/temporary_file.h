@@ -8,7 +8,8 @@
 
 namespace pyrald {
 
-// TMPDIR when set and not empty, else /tmp.
+// The scratch folder: TMPDIR when set and not empty, else /tmp (on Windows
+// TMPDIR, TEMP, TMP, then the system's temporary folder).
 std::string temporary_directory();
 
 struct TemporaryFile {

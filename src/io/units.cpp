@@ -1,8 +1,6 @@
 #include "io/units.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,8 +29,7 @@ OutputUnit::~OutputUnit() {
   // Normal and fatal ends close explicitly; this only releases what is left,
   // writing what it still can.
   if (file_ && block_used_ > 0) std::fwrite(block_.get(), 1, block_used_, file_);
-  if (file_ && owns_file_) std::fclose(file_);
-  std::free(mem_buf_);
+  if (file_ && owns_file_ && !memory_) std::fclose(file_);
 }
 
 // A NUL inside a typed name would quietly open the file named by its first part;
@@ -51,7 +48,8 @@ std::unique_ptr<OutputUnit> OutputUnit::create_new(OutputFiles& files, const std
 
 std::unique_ptr<OutputUnit> OutputUnit::in_memory(std::string name, bool carriage_control) {
   auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), carriage_control, true);
-  u->file_ = ::open_memstream(&u->mem_buf_, &u->mem_len_);
+  u->memory_ = std::make_unique<platform::MemoryStream>();
+  u->file_ = u->memory_->file();
   if (!u->file_) throw std::bad_alloc();
   return u;
 }
@@ -84,7 +82,7 @@ void OutputUnit::replay_records_of(OutputUnit& recorded) {
 
 std::string OutputUnit::contents() {
   flush();
-  return mem_buf_ ? std::string(mem_buf_, mem_len_) : std::string();
+  return memory_ ? memory_->contents() : std::string();
 }
 
 void OutputUnit::write_failed(int err) {
@@ -163,7 +161,8 @@ void OutputUnit::close() {
     failure = std::current_exception();
   }
   std::FILE* f = std::exchange(file_, nullptr);
-  if (owns_file_ && std::fclose(f) != 0 && !failure)  // a memory stream keeps its buffer
+  const int closed = !owns_file_ ? 0 : memory_ ? memory_->close() : std::fclose(f);
+  if (closed != 0 && !failure)  // a memory stream keeps its buffer
     fail_errno(name_, records_, "write failed", errno);
   if (failure) std::rethrow_exception(failure);
 }
@@ -223,7 +222,7 @@ int InputUnit::get_after_eof() {
     // A stop signal ends a read blocked at a prompt; any other one is retried.
     stop_if_signalled("while reading " + name_);
     std::clearerr(file_);
-    c = getc_unlocked(file_);
+    c = platform::read_byte_unlocked(file_);
   }
   return c;
 }
@@ -360,7 +359,7 @@ void ScratchFile::rewind_for_reading() {
   // Cutting the file back costs the file system far more than writing over
   // it: only a shorter rewrite needs it.
   const unsigned long long written = out->bytes() - rewrite_from;
-  if (written < size && ::ftruncate(::fileno(file), static_cast<off_t>(written)) != 0)
+  if (written < size && !platform::truncate_file(file, written))
     fail_errno(out->name(), 0, "cannot rewrite", errno);
   size = written;
   in->rewind();

@@ -10,6 +10,8 @@
 #include "io/output_files.h"
 #include "io/recorded_records.h"
 #include "io/temporary_file.h"
+#include "platform/fast_read.h"
+#include "platform/temporary_files.h"
 
 namespace pyrald {
 
@@ -95,8 +97,7 @@ class OutputUnit {
   unsigned long long bytes_ = 0;
   std::unique_ptr<char[]> block_;  // records not yet written
   std::size_t block_used_ = 0;
-  char* mem_buf_ = nullptr;
-  std::size_t mem_len_ = 0;
+  std::unique_ptr<platform::MemoryStream> memory_;  // the stream of an in_memory unit
   bool recording_ = false;
   RecordedRecords recorded_;
   long long statements_ = 0;
@@ -160,7 +161,7 @@ class InputUnit {
   // The next character, or EOF; inline, as it is read once for every character of a deck.
   int get() {
     if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
-    const int c = getc_unlocked(file_);
+    const int c = platform::read_byte_unlocked(file_);
     return c != EOF ? c : get_after_eof();
   }
   int get_after_eof();  // a read error retried, or reported

@@ -36,12 +36,18 @@ struct RunOptions {
   std::uint64_t samples = 0;       // --samples N, 1 to kMaxSamples; 0: not given
   std::uint64_t seed = 0;          // --seed S; default 0
   std::vector<std::string> dists;  // the --dist texts, NAME=KIND(...), as given
+  std::vector<std::string> correlations;  // the --correlate texts, NAME,NAME=RHO, as given
   // --shard I/N with --sweep or --monte-carlo: only the I-th of N equal parts of the runs,
   // written as a part file; 0/0 when not given.
   int shard_index = 0, shard_count = 0;
   // --timing, --npv-rates: the conventions of the standard measures of the tables.
   MeasureSettings measures;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
+  // The command line as given ("pyrald" and the arguments), for the run's
+  // manifests (run.json); empty when the run was not started from one.
+  std::vector<std::string> command_line;
+  bool to_keywords = false;  // --to-keywords DECK [OUT]: the keyword form of the deck (files = DECK [OUT])
+  bool to_cards = false;     // --to-cards DECK.toml [OUT]: the card form of a keyword deck
 };
 
 }  // namespace pyrald

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/exit_status.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/monte_carlo_shards.h"
 #include "studies/part_files.h"
@@ -30,6 +31,7 @@ int run_merge(const RunOptions& opts, std::FILE* out) {
         if (!sweep_parts.empty() && !mc_parts.empty())
           fail(opts.files.front(), 0, "parts of a sweep and of a Monte Carlo run: merge them one at a time", {},
                "part directory");
+        files.manifest_facts() = run_facts(opts, "");
         const std::unique_ptr<PartMerge> merge = mc_parts.empty() ? sweep_merge(opts.measures.timing)
                                                                        : monte_carlo_merge(opts.measures.timing);
         put_study_line(out, merge_parts(*merge, mc_parts.empty() ? sweep_parts : mc_parts, files, opts.merge_dir));

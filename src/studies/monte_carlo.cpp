@@ -15,12 +15,14 @@
 #include "run/case_loop.h"
 #include "run/exit_status.h"
 #include "studies/monte_carlo_triples.h"
+#include "studies/rank_correlation.h"
 #include "run/progress.h"
 #include "run/run_failure.h"
 #include "studies/worker_pool.h"
 #include "export/case_columns.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 namespace {
@@ -30,6 +32,10 @@ constexpr float kNotDrawn = std::numeric_limits<float>::quiet_NaN();
 // One case with economics as the base run met it.
 struct CaseSetup : CaseStart {
   MonteCarloCase info;
+  // --correlate: every sample's draw of each correlated input (in the
+  // plan's order of them: a triple's uniform number, a --dist input's
+  // value), drawn and put in order before any sample runs.
+  std::vector<std::vector<long double>> correlated;
 };
 
 bool is_reservoir_record(DeckRecord r) {
@@ -40,7 +46,7 @@ bool is_reservoir_record(DeckRecord r) {
 void run_base(const std::string& deck, std::vector<CaseSetup>& setups, DeckWarnings& warnings) {
   auto st = std::make_unique<RunState>();
   give_silent_units(*st);
-  st->units.deck = InputUnit::open_old(deck, "input deck");
+  st->units.deck = open_deck_unit(deck);
   st->units.scratch = ScratchFile::create();
   CarriedRecords before = carried(*st);
   run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState&) {
@@ -88,7 +94,10 @@ class SampleJob {
   explicit SampleJob(const MonteCarloPlan& plan)
       : plan_(plan), st_(std::make_unique<RunState>()), snap_(std::make_unique<PatternSnapshot>()) {
     give_silent_units(*st_);
-    for (const DrawnInput& d : plan.inputs) {
+    const std::size_t triples = analysis_triples().size();
+    for (std::size_t j = 0; j < plan.inputs.size(); ++j) {
+      const DrawnInput& d = plan.inputs[j];
+      correlated_place_.push_back(place_of(plan, triples + j));
       ov_.changes.push_back({d.input->record, deck_input_field(*d.input, d.entry, *st_), 0.0f});
       streams_.push_back(stream_of(d.label));
       whole_case_ = whole_case_ || is_reservoir_record(d.input->record);
@@ -96,7 +105,7 @@ class SampleJob {
     for (const AnalysisTriple& t : analysis_triples()) {
       bool replaced = false;
       for (const DrawnInput& d : plan.inputs) replaced = replaced || replaces_triple(t, d.input->name);
-      triples_.push_back({&t, replaced, stream_of(t.name)});
+      triples_.push_back({&t, replaced, stream_of(t.name), place_of(plan, triples_.size())});
     }
   }
 
@@ -107,7 +116,10 @@ class SampleJob {
     float* drawn = inputs + triples_.size();
     for (std::size_t j = 0; j < plan_.inputs.size(); ++j) {
       key.stream = streams_[j];
-      drawn[j] = draw(plan_.inputs[j].dist, key);
+      const std::ptrdiff_t place = correlated_place_[j];
+      drawn[j] = place >= 0 ? static_cast<float>(
+                                  setup.correlated[static_cast<std::size_t>(place)][static_cast<std::size_t>(sample)])
+                            : draw(plan_.inputs[j].dist, key);
       ov_.changes[j].value = drawn[j];
     }
     CaseIdentity id;
@@ -121,7 +133,10 @@ class SampleJob {
           continue;
         }
         key.stream = t.stream;
-        draw_triple(*t.triple, s.econ.y, n, uniform01(key, 0));
+        const long double u =
+            t.place >= 0 ? setup.correlated[static_cast<std::size_t>(t.place)][static_cast<std::size_t>(sample)]
+                         : uniform01(key, 0);
+        draw_triple(*t.triple, s.econ.y, n, u);
         inputs[i] = triple_figure(*t.triple, s.econ.y, n);
       }
     };
@@ -154,7 +169,13 @@ class SampleJob {
     const AnalysisTriple* triple;
     bool replaced;
     uint64_t stream;
+    std::ptrdiff_t place;  // in plan.correlated; -1: drawn alone
   };
+
+  static std::ptrdiff_t place_of(const MonteCarloPlan& plan, std::size_t input) {
+    const auto at = std::find(plan.correlated.begin(), plan.correlated.end(), input);
+    return at == plan.correlated.end() ? -1 : at - plan.correlated.begin();
+  }
 
   void start_case(const CaseSetup& setup, const std::string& records, long origin) {
     st_->units.scratch.in = InputUnit::from_string(setup.deck_name, records);
@@ -206,6 +227,7 @@ class SampleJob {
   std::unique_ptr<PatternSnapshot> snap_;
   InputOverride ov_;
   std::vector<uint64_t> streams_;
+  std::vector<std::ptrdiff_t> correlated_place_;  // of each --dist input in plan.correlated; -1: drawn alone
   std::vector<TripleDraw> triples_;
   bool whole_case_ = false;
 };
@@ -375,6 +397,42 @@ std::vector<Chunk> next_wave(std::size_t size, std::size_t cases, SampleSpan sam
   return chunks;
 }
 
+// Every sample's value of each correlated input of the case, drawn as an
+// input drawn alone is (so that each keeps its values), then put in the order
+// Iman-Conover gives; and the rank correlations they reach. Over all the
+// samples of the case, whatever part of them this run does: every part
+// computes the same order.
+void correlate_case(CaseSetup& setup, const MonteCarloPlan& plan) {
+  const std::size_t n = static_cast<std::size_t>(plan.samples), k = plan.correlated.size();
+  const uint64_t number = static_cast<uint64_t>(setup.info.number);
+  const std::vector<std::string> names = monte_carlo_input_names(plan);
+  const std::size_t triples = analysis_triples().size();
+  std::vector<std::vector<long double>> columns(k, std::vector<long double>(n));
+  std::vector<std::vector<uint64_t>> keys(k, std::vector<uint64_t>(n));
+  for (std::size_t i = 0; i < k; ++i) {
+    // A triple's uniform number (its values rise with it) or a --dist input's value.
+    const std::size_t input = plan.correlated[i];
+    const DrawnInput* d = input >= triples ? &plan.inputs[input - triples] : nullptr;
+    DrawKey key{plan.seed, number, 0, stream_of(names[input])};
+    const uint64_t order_stream = stream_of("--correlate " + names[input]);
+    for (std::size_t s = 0; s < n; ++s) {
+      key.sample = s;
+      columns[i][s] = d ? static_cast<long double>(draw(d->dist, key)) : uniform01(key, 0);
+      keys[i][s] = splitmix64(splitmix64(splitmix64(splitmix64(plan.seed) ^ number) ^ s) ^ order_stream);
+    }
+  }
+  iman_conover(columns, plan.target, keys);
+  for (const CorrelatedPair& p : plan.correlations) {
+    auto column = [&](std::size_t input) -> const std::vector<long double>& {
+      return columns[static_cast<std::size_t>(
+          std::find(plan.correlated.begin(), plan.correlated.end(), input) - plan.correlated.begin())];
+    };
+    setup.info.correlations.push_back({names[p.a], names[p.b], p.rho,
+                                       static_cast<float>(spearman(column(p.a), column(p.b)))});
+  }
+  setup.correlated = std::move(columns);
+}
+
 }  // namespace
 
 std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan) {
@@ -388,6 +446,8 @@ long run_monte_carlo(const std::string& deck, const MonteCarloPlan& plan, MonteC
                      DeckWarnings& warnings) {
   std::vector<CaseSetup> setups;
   run_base(deck, setups, warnings);
+  if (!plan.correlations.empty())
+    for (CaseSetup& setup : setups) correlate_case(setup, plan);
   const std::vector<std::string> names = monte_carlo_input_names(plan);
   sink.start(names);
   SampleSpan samples;

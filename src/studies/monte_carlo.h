@@ -33,10 +33,21 @@ struct DrawnInput {
   Distribution dist;
 };
 
+// One --correlate NAME,NAME=RHO: two drawn inputs, by their places in
+// monte_carlo_input_names (the default triples, then the --dist inputs), and
+// the rank correlation asked.
+struct CorrelatedPair {
+  std::size_t a = 0, b = 0;
+  float rho = 0;
+};
+
 struct MonteCarloPlan {
   long long samples = 0;  // N of each case
   uint64_t seed = 0;
   std::vector<DrawnInput> inputs;  // in the order given
+  std::vector<CorrelatedPair> correlations;  // in the order given
+  std::vector<std::size_t> correlated;       // the inputs of any pair, in the names' order
+  std::vector<long double> target;           // their correlation matrix, correlated.size() squared
   long long first_sample = 0;      // the samples run: first_sample to end_sample - 1
   long long end_sample = -1;       // -1: to samples
   int jobs = 0;                    // threads; 0: one per core
@@ -55,6 +66,15 @@ bool parse_dist(const std::string& text, DrawnInput& out, std::string& error);
 // The whole plan: N of at least 1, every --dist, none given twice.
 bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<std::string>& dists,
                            MonteCarloPlan& plan, std::string& error);
+
+// The --correlate texts NAME,NAME=RHO over the plan's drawn inputs: a --dist
+// input by its name, a default triple by its samples.csv column
+// (oil_price_usd_bbl, fixed_cost_mmusd, ...) unless a --dist replaces it.
+// False with a one-line message when a name is not one of them, a pair names one
+// input twice or is given twice, RHO is not a number from -1 to 1, or the
+// correlations together are not positive definite (no inputs can have them
+// all; the pair at which that shows is named).
+bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& plan, std::string& error);
 
 // The sink's input names: the default triples, then the --dist labels.
 std::vector<std::string> monte_carlo_input_names(const MonteCarloPlan& plan);

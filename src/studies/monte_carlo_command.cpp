@@ -6,7 +6,9 @@
 #include "run/exit_status.h"
 #include "studies/monte_carlo.h"
 #include "studies/monte_carlo_shards.h"
+#include "studies/study_identity.h"
 #include "studies/study_line.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
@@ -19,7 +21,8 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   MonteCarloPlan plan;
   std::string error;
   // The command line checked the numbers against their limits.
-  if (!make_monte_carlo_plan(static_cast<long long>(opts.samples), opts.seed, opts.dists, plan, error)) {
+  if (!make_monte_carlo_plan(static_cast<long long>(opts.samples), opts.seed, opts.dists, plan, error) ||
+      !add_correlations(opts.correlations, plan, error)) {
     std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());  // a usage error
     return kExitFatal;
   }
@@ -39,7 +42,9 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           const SweepTaskRange range = shard_range(static_cast<std::size_t>(plan.samples), shard);
           plan.first_sample = static_cast<long long>(range.first);
           plan.end_sample = static_cast<long long>(range.end);
-          MonteCarloPartSink part(shard, range, plan.samples);
+          MonteCarloPartSink part(shard, range, plan.samples,
+                                  monte_carlo_identity(deck_digest_of_file(opts.files[0]), plan.samples,
+                                                       opts.seed, opts.dists, opts.correlations));
           run_monte_carlo(opts.files[0], plan, part, warnings);
           outputs.begin_run();
           const std::string path = write_monte_carlo_part(outputs, opts.monte_carlo_dir, shard, part.text());
@@ -51,6 +56,8 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        outputs.add_manifest(opts.monte_carlo_dir);
+        outputs.manifest_facts() = run_facts(opts, opts.files[0]);
         files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir, opts.measures.timing);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();

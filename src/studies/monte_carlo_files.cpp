@@ -14,7 +14,8 @@ MonteCarloFiles::MonteCarloFiles(OutputFiles& files, std::string dir, FlowTiming
 
 void MonteCarloFiles::start(const std::vector<std::string>& input_names) { tables_.start(input_names); }
 
-void MonteCarloFiles::start_case(const MonteCarloCase&) {
+void MonteCarloFiles::start_case(const MonteCarloCase& c) {
+  tables_.correlations(c);
   if (!figures_) figures_ = std::make_unique<SampleSpill>(outcomes_.size());
   figures_->clear();
   std::size_t codes = 0;
@@ -57,6 +58,25 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
       if (!is_outcome_code(columns[i], row[i])) stats[i].first(row[i]);
   });
   for (OutcomeStatistics& st : stats) st.start_second();
+  // Convergence of the DCF: batches of consecutive samples, and the running mean.
+  const long long valued = stats[kMonteCarloDcf].count();
+  const long long batch = valued / static_cast<long long>(kMonteCarloBatches);
+  std::vector<OutcomeStatistics> batches(batch >= 2 ? kMonteCarloBatches : 0);
+  auto batch_of = [&](long long k) { return static_cast<std::size_t>(std::min<long long>(k / batch, kMonteCarloBatches - 1)); };
+  long long seen = 0;
+  long double total = 0;
+  figures_->for_each_row([&](const float* row) {
+    const float v = row[kMonteCarloDcf];
+    if (is_outcome_code(columns[kMonteCarloDcf], v)) return;
+    if (!batches.empty()) batches[batch_of(seen)].first(v);
+    total += v;
+    ++seen;
+  });
+  for (OutcomeStatistics& b : batches) b.start_second();
+  const long double final_mean = valued > 0 ? total / static_cast<long double>(valued) : 0.0L;
+  long double running = 0;
+  long long last_outside = 0;
+  seen = 0;
   MonteCarloCaseSummary s;
   DcfChartData& dcf = s.dcf;
   {
@@ -70,9 +90,29 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
   figures_->for_each_row([&](const float* row) {
     for (std::size_t i = 0; i < columns.size(); ++i)
       if (!is_outcome_code(columns[i], row[i])) stats[i].second(row[i]);
-    if (!is_outcome_code(columns[kMonteCarloDcf], row[kMonteCarloDcf]) && std::isfinite(row[kMonteCarloDcf]))
-      ++dcf.bins[static_cast<std::size_t>(dcf_bin(row[kMonteCarloDcf], dcf.lo, dcf.hi))];
+    const float v = row[kMonteCarloDcf];
+    if (is_outcome_code(columns[kMonteCarloDcf], v)) return;
+    if (std::isfinite(v)) ++dcf.bins[static_cast<std::size_t>(dcf_bin(v, dcf.lo, dcf.hi))];
+    if (!batches.empty()) batches[batch_of(seen)].second(v);
+    running += v;
+    ++seen;
+    if (fabsl(running / static_cast<long double>(seen) - final_mean) > 0.01L * fabsl(final_mean)) last_outside = seen;
   });
+  if (valued > 0) dcf.mean_settled_at = std::min(last_outside + 1, valued);
+  if (!batches.empty()) {
+    // The deviation of the batches' quantiles over the root of their number.
+    auto se = [&](float OutcomeSummary::*q) {
+      long double sum = 0, squares = 0;
+      for (const OutcomeStatistics& b : batches) sum += b.result().*q;
+      const long double mean = sum / static_cast<long double>(batches.size());
+      for (const OutcomeStatistics& b : batches) squares += (b.result().*q - mean) * (b.result().*q - mean);
+      return static_cast<float>(sqrtl(squares / static_cast<long double>(batches.size() - 1)) /
+                                sqrtl(static_cast<long double>(batches.size())));
+    };
+    s.has_batches = true;
+    s.dcf_p90_se = se(&OutcomeSummary::p90);
+    s.dcf_p10_se = se(&OutcomeSummary::p10);
+  }
   s.samples = case_samples_;
   s.negative_dcf = negative_;
   s.code_counts = code_counts_;

@@ -1,8 +1,11 @@
 // The options of a Monte Carlo run: --samples, --seed and every --dist.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "studies/monte_carlo.h"
+#include "studies/monte_carlo_triples.h"
+#include "studies/rank_correlation.h"
 #include "studies/sweep_plan.h"
 #include "run/whole_numbers.h"
 
@@ -132,6 +135,96 @@ bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<s
       }
     }
     plan.inputs.push_back(std::move(d));
+  }
+  return true;
+}
+
+bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& plan, std::string& error) {
+  std::vector<std::string> given;  // the text of each pair, for messages
+  for (const std::string& t : texts) {
+    const std::string prefix = "--correlate " + printable(t) + ": ";
+    const std::size_t eq = t.rfind('='), comma = t.find(',');
+    if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
+      error = prefix + "expected NAME,NAME=RHO";
+      return false;
+    }
+    std::size_t at[2] = {0, 0};
+    const std::string names[2] = {t.substr(0, comma), t.substr(comma + 1, eq - comma - 1)};
+    const auto triples = analysis_triples();
+    for (int i = 0; i < 2; ++i) {
+      // A default triple by its column; it is drawn unless a --dist replaces it.
+      const auto triple = std::find_if(triples.begin(), triples.end(),
+                                       [&](const AnalysisTriple& t) { return t.name == lower(names[i]); });
+      if (triple != triples.end()) {
+        for (const DrawnInput& d : plan.inputs)
+          if (replaces_triple(*triple, d.input->name)) {
+            error = prefix + std::string(triple->name) + " is not drawn: --dist " + d.label + " replaces it";
+            return false;
+          }
+        at[i] = static_cast<std::size_t>(triple - triples.begin());
+        continue;
+      }
+      SweptInput name;
+      if (!parse_input_name(names[i], name, error)) {
+        error = prefix + error + " (nor a column of a drawn triple, such as oil_price_usd_bbl)";
+        return false;
+      }
+      std::size_t k = 0;
+      while (k < plan.inputs.size() && plan.inputs[k].label != name.label) ++k;
+      if (k == plan.inputs.size()) {
+        error = prefix + name.label + " is not a --dist input (a correlation is between drawn inputs)";
+        return false;
+      }
+      at[i] = triples.size() + k;
+    }
+    if (at[0] == at[1]) {
+      error = prefix + "an input is not correlated with itself";
+      return false;
+    }
+    float rho = 0;
+    if (!parse_deck_number(t.substr(eq + 1), rho) || !std::isfinite(rho) || rho < -1.0f || rho > 1.0f) {
+      error = prefix + "RHO must be a number from -1 to 1";
+      return false;
+    }
+    for (const CorrelatedPair& p : plan.correlations)
+      if ((p.a == at[0] && p.b == at[1]) || (p.a == at[1] && p.b == at[0])) {
+        error = prefix + "the pair " + monte_carlo_input_names(plan)[at[0]] + "," +
+                monte_carlo_input_names(plan)[at[1]] + " is given twice";
+        return false;
+      }
+    plan.correlations.push_back({at[0], at[1], rho});
+    given.push_back(t);
+  }
+  plan.correlated.clear();
+  for (std::size_t k = 0; k < analysis_triples().size() + plan.inputs.size(); ++k)
+    for (const CorrelatedPair& p : plan.correlations)
+      if (p.a == k || p.b == k) {
+        plan.correlated.push_back(k);
+        break;
+      }
+  const std::size_t n = plan.correlated.size();
+  auto place = [&](std::size_t input) {
+    return static_cast<std::size_t>(std::find(plan.correlated.begin(), plan.correlated.end(), input) -
+                                    plan.correlated.begin());
+  };
+  plan.target.assign(n * n, 0.0L);
+  for (std::size_t i = 0; i < n; ++i) plan.target[i * n + i] = 1.0L;
+  // The scores are normal: a rank correlation rho is theirs at 2 sin(pi rho / 6).
+  for (const CorrelatedPair& p : plan.correlations)
+    plan.target[place(p.a) * n + place(p.b)] = plan.target[place(p.b) * n + place(p.a)] =
+        2.0L * sinl(3.14159265358979323846264338327950288L * p.rho / 6.0L);
+  std::vector<long double> factor = plan.target;
+  const std::size_t failed = cholesky(factor, n);
+  if (failed < n) {
+    // The last pair given that ties the input where it failed to one before it.
+    std::size_t culprit = 0;
+    for (std::size_t k = 0; k < plan.correlations.size(); ++k) {
+      const std::size_t a = place(plan.correlations[k].a), b = place(plan.correlations[k].b);
+      if (std::max(a, b) == failed) culprit = k;
+    }
+    error = "--correlate " + printable(given[culprit]) +
+            ": the correlations asked are not positive definite (no inputs can have them all at once)";
+    return false;
   }
   return true;
 }

@@ -22,7 +22,7 @@ constexpr std::string_view kColumns[] = {"row", "case", "title", "sample", "oil_
                                          kStandardPartNames[0], kStandardPartNames[1], kStandardPartNames[2],
                                          kStandardPartNames[3], kStandardPartNames[4], kStandardPartNames[5],
                                          kStandardPartNames[6], kStandardPartNames[7], kStandardPartNames[8],
-                                         kStandardPartNames[9], "base_dcf_sd"};
+                                         kStandardPartNames[9], "base_dcf_sd", "correlations"};
 constexpr std::size_t kFixed = std::size(kColumns);
 constexpr std::size_t kOutcome = 4;  // where the outcome's fields begin
 
@@ -36,6 +36,25 @@ constexpr PartFormat kFormat{.kind = "monte carlo",
                              .columns = kColumns,
                              .exact = false,
                              .same_header = true};
+
+// The case row's pairs as MonteCarloPartSink wrote them.
+void read_correlations(const PartFile& p, long record, const std::string& text,
+                       std::vector<MonteCarloCase::Correlation>& out) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> f;
+    for (std::size_t i = at; i <= end;) {
+      std::size_t comma = text.find(',', i);
+      if (comma == std::string::npos || comma > end) comma = end;
+      f.push_back(text.substr(i, comma - i));
+      i = comma + 1;
+    }
+    if (f.size() != 4) bad_part(p, record, "malformed correlations '" + text + "'");
+    out.push_back({f[0], f[1], part_real(p, record, f[2]), part_real(p, record, f[3])});
+    at = end + 1;
+  }
+}
 
 }  // namespace
 
@@ -62,8 +81,9 @@ std::string write_monte_carlo_part(OutputFiles& files, const std::string& dir, S
   return (std::filesystem::path(dir) / monte_carlo_part_name(shard)).string();
 }
 
-MonteCarloPartSink::MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total)
-    : shard_(shard), samples_(samples), total_(total) {}
+MonteCarloPartSink::MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total,
+                                       StudyIdentity study)
+    : shard_(shard), samples_(samples), total_(total), study_(std::move(study)) {}
 
 void MonteCarloPartSink::start(const std::vector<std::string>& input_names) {
   std::vector<std::string_view> header(std::begin(kColumns), std::end(kColumns));
@@ -79,6 +99,10 @@ void MonteCarloPartSink::start_case(const MonteCarloCase& c) {
   rows_->empty();
   write_part_outcome(*rows_, c.base);
   rows_->real(c.base_dcf_sd);
+  std::string pairs;  // --correlate: "A,B,asked,reached" of each pair, separated by ';'
+  for (const MonteCarloCase::Correlation& r : c.correlations)
+    pairs += (pairs.empty() ? "" : ";") + r.a + "," + r.b + "," + csv_real(r.asked) + "," + csv_real(r.reached);
+  rows_->text(pairs);
   for (std::size_t i = 0; i < inputs_; ++i) rows_->empty();
   rows_->end_row();
 }
@@ -88,8 +112,9 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
   rows_->text("sample");
   rows_->integer(c.number);
   rows_->empty();
-  rows_->integer(sample);
+  rows_->integer(sample + 1);  // from 1, as samples.csv and the console count
   write_part_outcome(*rows_, o);
+  rows_->empty();
   rows_->empty();
   for (float v : inputs) rows_->real(v);
   rows_->end_row();
@@ -97,7 +122,7 @@ void MonteCarloPartSink::sample(const MonteCarloCase& c, long long sample, std::
 
 std::string MonteCarloPartSink::text() {
   const std::string rows = rows_ ? rows_->contents() : std::string();
-  return part_line(kFormat.kind, kFormat.unit, shard_, samples_, static_cast<std::size_t>(total_)) + rows;
+  return part_text(kFormat, shard_, samples_, static_cast<std::size_t>(total_), study_, rows);
 }
 
 namespace {
@@ -153,7 +178,7 @@ void MonteCarloMerge::find_cases(const PartFile& with_cases, std::size_t parts) 
   for (std::size_t r = 1; r < with_cases.records.size(); ++r) {
     const std::vector<std::string>& f = with_cases.records[r].fields;
     if (f[0] != "case") continue;
-    const long record = static_cast<long>(r) + 2;
+    const long record = with_cases.record(r);
     long long number = 0;
     if (!whole_number(f[1], number)) bad_part(with_cases, record, "malformed case number");
     CaseRun c;
@@ -161,6 +186,7 @@ void MonteCarloMerge::find_cases(const PartFile& with_cases, std::size_t parts) 
     c.info.title = f[2];
     c.info.base = part_outcome(with_cases, record, f, kOutcome);
     c.info.base_dcf_sd = part_real(with_cases, record, f[kOutcome + kOutcomeColumns]);
+    read_correlations(with_cases, record, f[kOutcome + kOutcomeColumns + 1], c.info.correlations);
     c.rows.resize(parts);
     case_at_[number] = cases_.size();
     cases_.push_back(std::move(c));
@@ -175,7 +201,7 @@ void MonteCarloMerge::find_samples(const std::vector<PartFile>& parts) {
       if (f[0] == "case") continue;
       long long number = 0;
       const auto at = f[0] == "sample" && whole_number(f[1], number) ? case_at_.find(number) : case_at_.end();
-      if (at == case_at_.end()) bad_part(p, static_cast<long>(r) + 2, "sample row of no case");
+      if (at == case_at_.end()) bad_part(p, p.record(r), "sample row of no case");
       cases_[at->second].rows[k].push_back({&p, r});
     }
   }
@@ -193,10 +219,11 @@ void MonteCarloMerge::replay(const std::vector<PartFile>& parts, MonteCarloSink&
     sink.start_case(c.info);
     for (const auto& part_rows : c.rows) {
       for (const auto& [p, r] : part_rows) {
-        const long record = static_cast<long>(r) + 2;
+        const long record = p->record(r);
         const std::vector<std::string>& f = p->records[r].fields;
         long long sample = 0;
-        if (!whole_number(f[3], sample)) bad_part(*p, record, "malformed sample number");
+        if (!whole_number(f[3], sample) || sample < 1) bad_part(*p, record, "malformed sample number");
+        --sample;  // the run counts from 0
         for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = part_real(*p, record, f[kFixed + i]);
         sink.sample(c.info, sample, inputs, part_outcome(*p, record, f, kOutcome));
       }

@@ -11,6 +11,7 @@
 #include "studies/part_files.h"
 #include "studies/part_merge.h"
 #include "studies/shards.h"
+#include "studies/study_identity.h"
 #include "export/csv_writer.h"
 #include "io/output_files.h"
 #include "export/monte_carlo_results.h"
@@ -26,12 +27,13 @@ std::string write_monte_carlo_part(OutputFiles& files, const std::string& dir, S
                                    std::string_view bytes);
 
 // Keeps what a run hands its sink as the part file's rows: a first line
-// naming the part and its samples, the drawn inputs' names in the header,
-// a row per case (its base figures) and a row per sample, every real as
+// naming the part and its samples, the study's fields and the part's
+// SHA-256, the drawn inputs' names in the header, a row per case (its base
+// figures) and a row per sample (numbered from 1), every real as
 // written to the CSV files (the shortest text that reads back the same).
 class MonteCarloPartSink : public MonteCarloSink {
  public:
-  MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total);
+  MonteCarloPartSink(SweepShard shard, SweepTaskRange samples, long long total, StudyIdentity study);
   void start(const std::vector<std::string>& input_names) override;
   void start_case(const MonteCarloCase& c) override;
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
@@ -43,6 +45,7 @@ class MonteCarloPartSink : public MonteCarloSink {
   SweepShard shard_;
   SweepTaskRange samples_;
   long long total_;
+  StudyIdentity study_;
   std::size_t inputs_ = 0;
   std::unique_ptr<CsvFile> rows_;
 };

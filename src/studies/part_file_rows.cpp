@@ -1,14 +1,49 @@
 #include "studies/part_file_rows.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "io/fatal.h"
+#include "io/sha256.h"
 
 namespace pyrald {
 
 void bad_part(const PartFile& p, long record, std::string_view problem) {
   fail(p.name, record, problem, {}, p.role);
 }
+
+namespace {
+
+// The study lines after the first line, up to and with the part_sha256 line;
+// returns where the CSV rows begin and checks the digest.
+std::size_t read_study_lines(PartFile& p, std::size_t at) {
+  long line = 1;
+  for (;;) {
+    ++line;
+    const std::size_t eol = p.text.find("\r\n", at);
+    if (eol == std::string::npos)
+      bad_part(p, line, "no " + std::string(kPartDigestName) + " line (cut short, or made by an older pyrald)");
+    const std::string_view l = std::string_view(p.text).substr(at, eol - at);
+    const std::size_t colon = l.find(": ");
+    const std::string_view name = l.substr(0, colon);
+    if (colon == std::string_view::npos || name.empty() ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos)
+      bad_part(p, line, "not a study line 'NAME: VALUE' (made by an older pyrald, or edited)");
+    const std::string_view value = l.substr(colon + 2);
+    if (name == kPartDigestName) {
+      const std::string rest = p.text.substr(0, at) + p.text.substr(eol + 2);
+      if (sha256_hex(rest) != value)
+        bad_part(p, line, std::string(kPartDigestName) +
+                              " does not match the part's bytes: the part was edited or cut short");
+      p.header_line = line + 1;
+      return eol + 2;
+    }
+    p.study.emplace_back(std::string(name), std::string(value));
+    at = eol + 2;
+  }
+}
+
+}  // namespace
 
 PartFile read_part_file(const std::string& name, std::string text, const PartFormat& format) {
   const std::string_view kind = format.kind, role = format.role;
@@ -22,20 +57,28 @@ PartFile read_part_file(const std::string& name, std::string text, const PartFor
   if (eol == std::string::npos || !parse_part_line(std::string_view(p.text).substr(0, eol), kind, format.unit, p.line))
     bad_part(p, 1, "not a " + std::string(role) + " (its first line is not 'pyrald " + std::string(kind) +
                        " part I of N: ...')");
-  const bool parsed = parse_csv(std::string_view(p.text).substr(eol + 2), p.records) && !p.records.empty();
+  const std::size_t rows = read_study_lines(p, eol + 2);
+  const bool parsed = parse_csv(std::string_view(p.text).substr(rows), p.records) && !p.records.empty();
+  // A header whose first fields are not the format's columns is refused as
+  // such, before its count of fields: a part of another release has other
+  // columns (the outcome gained the standard measures') in any number.
   if (parsed) {
-    const std::vector<std::string>& header = p.records.front().fields;
-    bool same = header.size() >= columns;
-    for (std::size_t k = 0; same && k < columns; ++k) same = header[k] == format.columns[k];
-    if (!same) bad_part(p, 2, "its columns are not those of this release (a part of another one): make it again");
+    const std::vector<std::string>& found = p.records.front().fields;
+    if (found.size() < columns || !std::equal(format.columns.begin(), format.columns.end(), found.begin())) {
+      std::string problem = "header is not a ";
+      problem.append(role).append("'s: its columns are not those of this release (a part of another one, or "
+                                  "edited): make it again");
+      bad_part(p, p.header_line, problem);
+    }
   }
   if (!parsed ||
       (exact ? p.records.front().fields.size() != columns : p.records.front().fields.size() < columns))
     bad_part(p, 0, "malformed CSV rows (the file is cut short or was edited)");
-  const std::size_t width = p.records.front().fields.size();
+  const std::vector<std::string>& header = p.records.front().fields;
+  const std::size_t width = header.size();
   for (std::size_t r = 0; r < p.records.size(); ++r)
     if (p.records[r].fields.size() != width)
-      bad_part(p, static_cast<long>(r) + 2, "row with another number of fields than the header");
+      bad_part(p, p.record(r), "row with another number of fields than the header");
   return p;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "studies/part_files.h"
@@ -17,18 +18,25 @@ struct PartFile {
   std::string name;
   std::string_view role;  // "sweep part file": what its errors call it
   PartLine line;
+  // The study's fields as the part states them (values as written, escaped).
+  std::vector<std::pair<std::string, std::string>> study;
   std::vector<CsvRecord> records;  // header first
+  long header_line = 2;            // the header's line in the file (from 1)
   std::string text;                // owns what records point into
+  // The record number of records[r] in messages: its line in the file.
+  long record(std::size_t r) const { return header_line + static_cast<long>(r); }
 };
 
 // Fatal: the part file's record (1 its first line, 0 the file) is wrong.
 [[noreturn]] void bad_part(const PartFile& p, long record, std::string_view problem);
 
 // The part file 'name' holding text, of this format; fatal when its first
-// line is not one of the format's, when its rows do not read as CSV or when
-// a row has another number of fields than the header. The header's first
-// fields must be the format's columns: a part of another release (other
-// columns) is refused as such.
+// line is not one of the format's, when its study lines or its part_sha256
+// line are missing or malformed, when its bytes do not give that SHA-256
+// (edited or cut short), when its rows do not read as CSV, when its header's
+// first fields are not the format's columns (a part of another release, whose
+// outcome has other columns, is refused as such) or when a row has another
+// number of fields than the header.
 PartFile read_part_file(const std::string& name, std::string text, const PartFormat& format);
 
 // A real field of record; fatal when it does not read.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "io/fatal.h"
+#include "io/sha256.h"
 #include "io/stop_signal.h"
 
 namespace pyrald {
@@ -19,8 +20,32 @@ namespace fs = std::filesystem;
 std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
                       std::size_t total) {
   return "pyrald " + std::string(kind) + " part " + std::to_string(shard.index) + " of " +
-         std::to_string(shard.count) + ": " + std::string(unit) + " " + std::to_string(range.first) + " to " +
+         std::to_string(shard.count) + ": " + std::string(unit) + " " + std::to_string(range.first + 1) + " to " +
          std::to_string(range.end) + " of " + std::to_string(total) + "\r\n";
+}
+
+namespace {
+
+// A study field's value on one line: no CR or LF in it, backslashes doubled.
+std::string escaped(std::string_view value) {
+  std::string out;
+  for (const char c : value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string part_text(const PartFormat& format, SweepShard shard, SweepTaskRange range, std::size_t total,
+                      const StudyIdentity& study, std::string_view rows) {
+  std::string head = part_line(format.kind, format.unit, shard, range, total);
+  for (const auto& [name, value] : study.fields) head += name + ": " + escaped(value) + "\r\n";
+  const std::string digest = sha256_hex(head + std::string(rows));
+  return head + std::string(kPartDigestName) + ": " + digest + "\r\n" + std::string(rows);
 }
 
 bool parse_part_line(std::string_view line, std::string_view kind, std::string_view unit, PartLine& p) {
@@ -36,10 +61,14 @@ bool parse_part_line(std::string_view line, std::string_view kind, std::string_v
     line.remove_prefix(n);
     return true;
   };
-  return take("pyrald ") && take(kind) && take(" part ") && number(p.index) && take(" of ") && number(p.count) &&
-         take(": ") && take(unit) && take(" ") && number(p.first) && take(" to ") && number(p.end) &&
-         take(" of ") && number(p.total) && line.empty() && p.index >= 1 && p.index <= p.count &&
-         p.first <= p.end && p.end <= p.total;
+  long long first = 0;
+  if (!(take("pyrald ") && take(kind) && take(" part ") && number(p.index) && take(" of ") && number(p.count) &&
+        take(": ") && take(unit) && take(" ") && number(first) && take(" to ") && number(p.end) &&
+        take(" of ") && number(p.total) && line.empty() && p.index >= 1 && p.index <= p.count && first >= 1 &&
+        first - 1 <= p.end && p.end <= p.total))
+    return false;
+  p.first = first - 1;
+  return true;
 }
 
 std::string part_file_name(std::string_view prefix, SweepShard shard) {

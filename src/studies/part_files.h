@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "studies/shards.h"
+#include "studies/study_identity.h"
 #include "io/output_files.h"
 
 namespace pyrald {
@@ -29,15 +30,25 @@ struct PartFormat {
   bool same_header = false;  // every part's header must be the first one's (the inputs' names)
 };
 
-// "pyrald KIND part I of N: UNIT FIRST to END of TOTAL" and CR LF: the part's
-// work is FIRST to END - 1 (from 0) of TOTAL.
+// "pyrald KIND part I of N: UNIT FIRST to LAST of TOTAL" and CR LF: the
+// part's work is FIRST to LAST of TOTAL, counted from 1 as the console and
+// samples.csv count (a part with no work has LAST = FIRST - 1).
 std::string part_line(std::string_view kind, std::string_view unit, SweepShard shard, SweepTaskRange range,
                       std::size_t total);
 
+// The items [first, end) of total, from 0.
 struct PartLine {
   long long index = 0, count = 0, first = 0, end = 0, total = 0;
 };
 bool parse_part_line(std::string_view line, std::string_view kind, std::string_view unit, PartLine& p);
+
+// A whole part file: its first line, a line "NAME: VALUE" for every field of
+// the study (a value's line ends and backslashes escaped), a line
+// "part_sha256: HEX", the SHA-256 of every other byte of the file, then the
+// CSV rows.
+std::string part_text(const PartFormat& format, SweepShard shard, SweepTaskRange range, std::size_t total,
+                      const StudyIdentity& study, std::string_view rows);
+inline constexpr std::string_view kPartDigestName = "part_sha256";
 
 // PREFIX-I-of-N.csv, e.g. sweep-part-2-of-4.csv.
 std::string part_file_name(std::string_view prefix, SweepShard shard);

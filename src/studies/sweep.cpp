@@ -27,6 +27,7 @@
 #include "export/sweep_export.h"
 #include "io/fatal.h"
 #include "io/stop_signal.h"
+#include "records/unused_inputs.h"
 
 namespace pyrald {
 namespace {
@@ -59,16 +60,42 @@ const float* used_source(const SweptInput& input, RunState& st) {
   return input.label == "HNET" ? &st.HNET : nullptr;
 }
 
-// The value a case goes on with, in the deck's units: a value given (above
-// 0) as it was given, for the checks replace only values not given, and
-// adjust some of those they keep (the oil price for gravity and state);
-// otherwise the default the checks put in. The decline of the pre-project
-// oil is read in percent and held as a fraction once checked.
-float value_used(const SweptInput& input, float given, float after_checks) {
-  if (given > 0.0f) return given;
+// The value the computation took, in the deck's units: the field after the
+// checks and adjustments (a temperature raised to 60, the oil price adjusted
+// for gravity and state, a burn zone limit of 0.5 put at 150), but the net
+// pay whole (see used_source) and the decline of the pre-project oil, read
+// in percent and held as a fraction once checked, back in percent.
+float value_taken(const SweptInput& input, float after_checks) {
   if (input.label != "SECDCL") return after_checks;
   // Back to percent, to the 4 decimals a float fraction holds of it.
   return static_cast<float>(roundl((long double)after_checks * 1000000.0L) / 10000.0L);
+}
+
+// The value a relative sweep (-20%:+20%) goes about and the charts mark as
+// the base, as a deck would give it: a value given (above 0) as it was
+// given, otherwise the default the checks put in. A given value is not
+// taken after its adjustments, which the varied runs then make again.
+float base_value(const SweptInput& input, float given, float after_checks) {
+  if (given > 0.0f) return given;
+  return value_taken(input, after_checks);
+}
+
+// Why the varied input has no effect in the case (another input or record
+// overrides it), or empty: by the declared rules, from the base run.
+std::string without_effect(const SweptInput& input, const SweepSeries& s, const float (&schedule_year_one)[2],
+                           const RunState& st) {
+  ReadValues values;
+  values.burn_zones = st.cc.NBZ;
+  values.value = [&](std::string_view label) -> std::optional<float> {
+    if (label == input.label) return s.was_read ? std::optional<float>(s.as_read) : std::nullopt;
+    if (label == "ISECDF") return static_cast<float>(st.econ.s.ISECDF);
+    const int k = label == "TANPM(1)" ? 0 : label == "ITNPM(1)" ? 1 : -1;
+    if (k < 0 || std::isnan(schedule_year_one[k])) return std::nullopt;
+    return schedule_year_one[k];
+  };
+  for (const UnusedInput& u : unused_inputs(values, true))
+    if (input.label == u.rule->field) return u.rule->reason;
+  return {};
 }
 
 // The base run: the deck as a plain run reads it, with every case's records,
@@ -94,6 +121,11 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
   for (std::size_t j = 0; j < plan.size(); ++j)
     watch.changes.push_back({plan[j].input->record, deck_input_field(*plan[j].input, plan[j].entry, *st),
                              std::nullopt, &as_read[j], &used[j], used_source(plan[j], *st)});
+  // Pattern year 1 of the capital schedules as read: whether they override
+  // the inputs that would price it.
+  float schedule_year_one[2] = {unread, unread};
+  watch.changes.push_back({DeckRecord::TangibleSchedule, &st->econ.y.TANPM[0], std::nullopt, &schedule_year_one[0]});
+  watch.changes.push_back({DeckRecord::IntangibleSchedule, &st->econ.y.ITNPM[0], std::nullopt, &schedule_year_one[1]});
   st->input_override = &watch;
 
   CarriedRecords before = carried(*st);
@@ -114,7 +146,8 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
       s.was_read = !std::isnan(as_read[j]) && record_given(plan[j].input->record, *st);
       s.as_read = s.was_read ? as_read[j] : 0.0f;
       s.was_used = !std::isnan(used[j]);
-      s.used = s.was_used ? value_used(plan[j], as_read[j], used[j]) : 0.0f;
+      s.used = s.was_used ? base_value(plan[j], as_read[j], used[j]) : 0.0f;
+      s.no_effect = without_effect(plan[j], s, schedule_year_one, *st);
       c.inputs.push_back(std::move(s));
     }
     base.results.cases.push_back(std::move(c));
@@ -122,6 +155,7 @@ void run_base(std::unique_ptr<InputUnit> deck, const std::vector<SweptInput>& pl
     before = carried(*st);
     std::fill(as_read.begin(), as_read.end(), unread);
     std::fill(used.begin(), used.end(), unread);
+    std::fill(std::begin(schedule_year_one), std::end(schedule_year_one), unread);
   });
   st->units.scratch.close();
   st->units.deck->close();
@@ -155,7 +189,7 @@ class SweepJob {
     run_case(st, id);
     st.input_override = nullptr;
     out.has_used = !std::isnan(used);
-    out.value_used = out.has_used ? value_used(input, value, used) : 0.0f;
+    out.value_used = out.has_used ? value_taken(input, used) : 0.0f;
     out.outcome = outcome_of(id, st);
     return out;
   }

@@ -8,15 +8,18 @@
 
 #include "run/exit_status.h"
 #include "run/progress.h"
+#include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
+#include "studies/study_identity.h"
 #include "studies/study_line.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/reader.h"
+#include "records/keyword_deck.h"
 
 namespace pyrald {
 
@@ -39,15 +42,20 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           check_sweep_part(files, opts.sweep_dir, shard);
         else
           check_sweep_directory(files, opts.sweep_dir);
+        if (!sharded) {
+          files.add_manifest(opts.sweep_dir);
+          files.manifest_facts() = run_facts(opts, opts.files[0]);
+        }
         // As a plain run has it: on a terminal only, and not with --quiet.
         std::unique_ptr<ProgressLine> progress;
         if (!opts.quiet && ::isatty(STDERR_FILENO)) progress = std::make_unique<ProgressLine>(stderr, 0);
-        compute_sweep(InputUnit::open_old(opts.files[0], "input deck"), plan, opts.jobs, shard, sweep,
+        const StudyIdentity study = sweep_identity(deck_digest_of_file(opts.files[0]), opts.vary);
+        compute_sweep(open_deck_unit(opts.files[0]), plan, opts.jobs, shard, sweep,
                       progress.get());
         progress.reset();
         files.begin_run();
         if (sharded) {
-          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep);
+          const std::string line = write_sweep_part(files, opts.sweep_dir, shard, sweep, study);
           files.finish();
           put_study_line(out, line);
           return kExitNormal;
@@ -68,6 +76,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
       });
   if (status != kExitNormal) return status;
   std::fputs(sweep.warnings.text(sweep.deck_name).c_str(), stderr);
+  // Notes, no warnings: the status stays.
+  for (const SweepCase& c : sweep.results.cases)
+    for (const SweepSeries& s : c.inputs)
+      if (!s.no_effect.empty())
+        std::fprintf(stderr, "pyrald: note: case %ld: %s has no effect (%s); the charts leave it out\n", c.number,
+                     s.label.c_str(), s.no_effect.c_str());
   return sweep.warnings.any() ? kExitWarning : kExitNormal;
 }
 

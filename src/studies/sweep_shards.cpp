@@ -49,7 +49,7 @@ void check_sweep_part(const OutputFiles& files, const std::string& dir, SweepSha
   check_part_file(files, dir, sweep_part_name(shard), kFormat.role);
 }
 
-std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
+std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep, const StudyIdentity& study) {
   auto f = CsvFile::create_in_memory(sweep_part_name(shard), kColumns);
   for (const SweepCase& c : sweep.results.cases) {
     f->text("case");
@@ -61,7 +61,7 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
     for (const SweepSeries& s : c.inputs) {
       f->text("input");
       f->integer(c.number);
-      f->empty();
+      f->text(s.no_effect);  // the title column: why the input has no effect, if it has none
       f->text(s.label);
       f->real(s.as_read);
       f->text(s.was_read ? "yes" : "no");
@@ -83,13 +83,13 @@ std::string sweep_part_text(SweepShard shard, const SweepComputation& sweep) {
       }
     }
   }
-  return part_line(kFormat.kind, kFormat.unit, shard, sweep.range, sweep.total_runs) + f->contents();
+  return part_text(kFormat, shard, sweep.range, sweep.total_runs, study, f->contents());
 }
 
 std::string write_sweep_part(OutputFiles& files, const std::string& dir, SweepShard shard,
-                             const SweepComputation& sweep) {
+                             const SweepComputation& sweep, const StudyIdentity& study) {
   const std::string path = (fs::path(dir) / sweep_part_name(shard)).string();
-  write_part_file(files, dir, sweep_part_name(shard), sweep_part_text(shard, sweep), kFormat.role);
+  write_part_file(files, dir, sweep_part_name(shard), sweep_part_text(shard, sweep, study), kFormat.role);
   const std::size_t runs = sweep.range.end - sweep.range.first;
   return "pyrald: sweep part " + std::to_string(shard.index) + " of " + std::to_string(shard.count) + ": " +
          std::to_string(runs) + " of " + std::to_string(sweep.total_runs) + " runs written to " + path + "\n";
@@ -145,7 +145,7 @@ void SweepMerge::join_part(const PartFile& p, bool first) {
   series_ = nullptr;
   case_at_ = runs_seen_ = 0;
   for (std::size_t r = 1; r < p.records.size(); ++r) {
-    const long record = static_cast<long>(r) + 2;
+    const long record = p.record(r);
     const std::vector<std::string>& f = p.records[r].fields;
     if (f[0] != "run") {
       if (base_seen >= base_rows_.size() || p.records[r].raw != base_rows_[base_seen])
@@ -194,6 +194,7 @@ void SweepMerge::join_input(const PartFile& p, long record, const Fields& f, boo
     fresh.was_read = f[5] == "yes";
     fresh.used = part_real(p, record, f[6]);
     fresh.was_used = f[7] == "yes";
+    fresh.no_effect = f[2];
     case_->inputs.push_back(std::move(fresh));
     at = case_->inputs.end() - 1;
   }

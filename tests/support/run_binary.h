@@ -41,6 +41,20 @@ struct RunResult {
   std::string out, err;
 };
 
+// A deck check's listing without its notes of inputs that have no effect
+// (held by the tests of those notes), for tests of the other lines.
+inline std::string without_no_effect_notes(const std::string& listing) {
+  std::string out;
+  for (std::size_t at = 0, nl; at < listing.size(); at = nl + 1) {
+    nl = listing.find('\n', at);
+    if (nl == std::string::npos) nl = listing.size();
+    const std::string line = listing.substr(at, nl - at);
+    if (line.find(": note: ") != std::string::npos && line.find(" has no effect: ") != std::string::npos) continue;
+    out += line + (nl < listing.size() ? "\n" : "");
+  }
+  return out;
+}
+
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;
