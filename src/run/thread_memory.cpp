@@ -28,10 +28,10 @@ AddressSpace address_space() {
 unsigned fit_threads_to_memory(unsigned wanted) {
   if (wanted <= 1) return 1;
   const ThreadPlan plan = plan_threads(wanted, address_space());
-  // Every thread that allocates would otherwise get an arena of its own (up
-  // to eight per core), each reserving kArenaBytes of address space and
-  // keeping what its thread freed: under a memory limit a run on many
-  // threads would fail where one thread passes. Arenas made before stay.
+  // Under glibc every thread that allocates would otherwise get an arena of
+  // its own (up to eight per core), each reserving kArenaBytes of address
+  // space and keeping what its thread freed: under a memory limit a run on
+  // many threads would fail where one thread passes. Arenas made before stay.
   // (On Windows no address-space limit is read: the plan is the threads asked
   // for, and its heap has no arenas to bound.)
   platform::limit_malloc_arenas(plan.arenas);
