@@ -2,7 +2,9 @@
 """Runs a build for another platform beside the Linux x86-64 build on the same
 decks and compares what they write, byte for byte: the report, the plot file,
 the CSV tables, the SVG charts, the HTML page, standard output and the exit
-status.
+status. A run.json is compared by the files it lists (their names, sizes and
+digests: the other system's SHA-256 against libcrypto's), the HTML page
+without its footer, as tools/comparable_outputs.py does.
 
     tools/platform_crosscheck.py --reference BUILD/pyrald --candidate PROGRAM
         [--runner 'wine'] [--windows-paths] [--decks N] [--seed S] [--jobs J]
@@ -34,6 +36,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
+import comparable_outputs  # noqa: E402
 import econ_crosscheck  # noqa: E402
 import econ_input_crosscheck  # noqa: E402
 import jobs_crosscheck  # noqa: E402
@@ -63,19 +66,8 @@ def run(command, cwd, env):
     return p.returncode, p.stdout, p.stderr
 
 
-def files_under(top):
-    found = {}
-    for folder, _, names in os.walk(top):
-        for name in names:
-            path = os.path.join(folder, name)
-            with open(path, 'rb') as f:
-                found[os.path.relpath(path, top)] = f.read()
-    return found
-
-
-def first_difference(a, b):
-    n = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
-    return 'first differs at byte %d of %d/%d' % (n, len(a), len(b))
+files_under = comparable_outputs.files_under
+first_difference = comparable_outputs.first_difference
 
 
 class Check:
@@ -114,13 +106,9 @@ class Check:
         # The page names the deck as it was given.
         if 'html/index.html' in got:
             got['html/index.html'] = got['html/index.html'].replace(cand_deck.encode(), deck.encode(), 1)
-        for name in sorted(set(got) | set(want)):
-            if name not in got:
-                problems.append(name + ': not written')
-            elif name not in want:
-                problems.append(name + ': written, the reference wrote none')
-            elif got[name] != want[name]:
-                problems.append(name + ': ' + first_difference(want[name], got[name]))
+        # run.json and the page's footer as the tests compare them: the
+        # digests both systems' SHA-256 gave of every file they list.
+        problems += comparable_outputs.differences(want, got)
         if not problems:
             shutil.rmtree(work)
         return '; '.join(problems) or None

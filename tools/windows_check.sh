@@ -7,9 +7,11 @@
 #   tests' decks and DECKS generated decks of each generator, default 75),
 #   given by drive letter and backslashes, every second one with CRLF line
 #   ends, %TEMP% a folder of its own, empty again afterwards: every output
-#   byte for byte as on Linux;
+#   byte for byte as on Linux, a run.json by the files it lists, with their
+#   sizes and SHA-256 digests (CNG's against libcrypto's), the HTML page
+#   without its footer (tools/comparable_outputs.py);
 # - a sweep, a Monte Carlo run on two threads, --check and --explain: their
-#   files, standard output and errors as on Linux;
+#   files (run.json as above), standard output and errors as on Linux;
 # - a report that another program holds open, under --force: refused with a
 #   message, the old report kept whole, the new one kept under its temporary
 #   name;
@@ -78,7 +80,7 @@ while read -r name args; do
     echo $? >"$name.status")
   # Messages name the deck as it was given.
   sed -i "s|$(winname "$deck" | sed 's/\\/\\\\/g')|$deck|g" "studies/windows/$name.out" "studies/windows/$name.err"
-  diff -r "studies/linux" "studies/windows" >/dev/null || { same="no: $name"; break; }
+  python3 "$here/comparable_outputs.py" studies/linux studies/windows >/dev/null || { same="no: $name"; break; }
 done <<'RUNS'
 sweep --quiet --sweep sens --vary PERM=250:750:9 --vary 'OILPM(1)=-20%:+20%:9'
 monte_carlo --quiet --jobs 2 --monte-carlo mc --samples 20000 --seed 7 --dist 'PERM=triangular(200,400,700)'
@@ -88,7 +90,8 @@ RUNS
 if [ "$same" = yes ]; then
   pass "a sweep, a Monte Carlo run, --check and --explain: the same files, output and errors"
 else
-  fail "studies and deck tools" "$same: $(diff -r studies/linux studies/windows | head -5 | tr '\n' ' ')"
+  fail "studies and deck tools" "$same: $(python3 "$here/comparable_outputs.py" studies/linux studies/windows |
+    head -5 | tr '\n' ' ')"
 fi
 
 # --- a report held open by another program is never lost -----------------------
@@ -155,7 +158,8 @@ mkdir -p folders/out folders/linux && cd folders || exit 1
   "$(winname "$deck")" 'out\report.txt' plot.txt >out.txt 2>err.txt
 status=$?
 "$linux/pyrald" --csv linux/csv/tables --svg linux/svg "$deck" linux/report.txt linux-plot.txt >/dev/null 2>&1
-if [ "$status" = 0 ] && diff -r linux/csv out/csv >/dev/null && diff -r linux/svg out/svg >/dev/null &&
+if [ "$status" = 0 ] && python3 "$here/comparable_outputs.py" linux/csv out/csv >/dev/null &&
+  python3 "$here/comparable_outputs.py" linux/svg out/svg >/dev/null &&
   cmp -s linux/report.txt out/report.txt; then
   pass "folders named with backslashes and a drive letter, made as missing"
 else

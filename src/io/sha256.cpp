@@ -1,26 +1,21 @@
 #include "io/sha256.h"
 
-#include <openssl/evp.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
+
+#include "platform/files.h"
+#include "platform/sha256.h"
 
 namespace pyrald {
 namespace {
 
-struct DigestContext {
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  ~DigestContext() { EVP_MD_CTX_free(ctx); }
-};
-
-std::string hex_of(const unsigned char* d, unsigned n) {
+std::string hex_of(const unsigned char (&d)[platform::kSha256Bytes]) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(2 * n);
-  for (unsigned i = 0; i < n; ++i) {
-    hex += kDigits[d[i] >> 4];
-    hex += kDigits[d[i] & 15];
+  hex.reserve(2 * platform::kSha256Bytes);
+  for (unsigned char byte : d) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
   }
   return hex;
 }
@@ -28,28 +23,26 @@ std::string hex_of(const unsigned char* d, unsigned n) {
 }  // namespace
 
 std::string sha256_hex(std::string_view bytes) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  if (!EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr)) return {};
-  return hex_of(d, n);
+  platform::Sha256 digest;
+  unsigned char d[platform::kSha256Bytes];
+  if (!digest.update(bytes.data(), bytes.size()) || !digest.finish(d)) return {};
+  return hex_of(d);
 }
 
 bool file_sha256_hex(const std::string& path, std::string& hex) {
   hex.clear();
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (platform::path_status(path).kind != platform::NodeKind::regular) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  DigestContext c;
-  if (!f || !c.ctx || !EVP_DigestInit_ex(c.ctx, EVP_sha256(), nullptr)) return false;
+  if (!f) return false;
+  platform::Sha256 digest;
   unsigned char buf[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-    if (!EVP_DigestUpdate(c.ctx, buf, got)) return false;
+    if (!digest.update(buf, got)) return false;
   if (std::ferror(f.get())) return false;
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  if (!EVP_DigestFinal_ex(c.ctx, d, &n)) return false;
-  hex = hex_of(d, n);
+  unsigned char d[platform::kSha256Bytes];
+  if (!digest.finish(d)) return false;
+  hex = hex_of(d);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// SHA-256 digests, by OpenSSL's libcrypto: of bytes in memory and of a file,
-// as 64 lower-case hex digits.
+// SHA-256 digests (the system's library, platform/sha256.h): of bytes in
+// memory and of a file, as 64 lower-case hex digits.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,7 +1,5 @@
 #include "io/units.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 #include "io/temporary_file.h"
+#include "platform/files.h"
 
 namespace pyrald {
 
@@ -179,17 +178,17 @@ InputUnit::~InputUnit() {
 // What a name that is not a file to read records from is (a directory, a
 // block device), or empty: a FIFO, a terminal or another character device
 // is read as a stream.
-static std::string_view not_a_deck(const struct stat& sb) {
-  if (S_ISDIR(sb.st_mode)) return "is a directory, not a file";
-  if (S_ISBLK(sb.st_mode)) return "is a block device, not a file";
+static std::string_view not_a_deck(platform::NodeKind kind) {
+  if (kind == platform::NodeKind::directory) return "is a directory, not a file";
+  if (kind == platform::NodeKind::block_device) return "is a block device, not a file";
   return {};
 }
 
 std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::string_view role) {
   refuse_bad_name(path, role);
-  struct stat sb;
   // Refused before it is opened: opening a device may have effects of its own.
-  if (::stat(path.c_str(), &sb) == 0 && !not_a_deck(sb).empty()) fail(path, 0, not_a_deck(sb), {}, role);
+  const platform::NodeKind named = platform::path_status(path).kind;
+  if (!not_a_deck(named).empty()) fail(path, 0, not_a_deck(named), {}, role);
   stop_if_signalled("while opening the " + std::string(role), path);
   std::FILE* f = nullptr;
   // Opening a FIFO waits for its writer: a stop signal ends the wait (the
@@ -200,9 +199,10 @@ std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::str
     if (err != EINTR) fail_errno(path, 0, "cannot open", err, role);
     stop_if_signalled("while opening the " + std::string(role), path);
   }
-  if (::fstat(::fileno(f), &sb) == 0 && !not_a_deck(sb).empty()) {
+  const platform::NodeKind opened = platform::stream_kind(f);
+  if (!not_a_deck(opened).empty()) {
     std::fclose(f);
-    fail(path, 0, not_a_deck(sb), {}, role);
+    fail(path, 0, not_a_deck(opened), {}, role);
   }
   return std::make_unique<InputUnit>(f, path, true);
 }

@@ -24,8 +24,10 @@ struct PathStatus {
   bool exists() const { return kind != NodeKind::none || is_link; }
 };
 PathStatus path_status(const std::string& path);
-// The kind of what an open descriptor writes to.
+// The kind of what an open descriptor writes to or reads from, and of what
+// an open stream does.
 NodeKind descriptor_kind(int fd);
+NodeKind stream_kind(std::FILE* stream);
 
 // The one file a name reaches, whatever the name (a device and an inode on
 // POSIX, a volume and a file index on Windows).
@@ -47,8 +49,14 @@ int create_new_file(const std::string& path);
 // A device or FIFO opened for writing at its end, creating nothing; -1 with
 // errno (EINTR when a signal came in while it waited for a reader).
 int open_for_appending(const std::string& path);
-// write(2) and close(2): the bytes written (-1 with errno), 0 or -1.
+// A file opened for reading in binary without waiting: a FIFO opened so
+// does not wait for a writer, a terminal does not become the program's. -1
+// with errno (EINTR when a signal came in).
+int open_for_reading_at_once(const std::string& path);
+// write(2), read(2) and close(2): the bytes written or read (0 at the end of
+// a file read, -1 with errno), 0 or -1.
 long write_some(int fd, const char* bytes, std::size_t size);
+long read_some(int fd, char* bytes, std::size_t size);
 int close_descriptor(int fd);
 
 // Renames from to to, replacing a file there. Windows refuses to replace a

@@ -50,6 +50,8 @@ NodeKind descriptor_kind(int fd) {
   return ::fstat(fd, &s) == 0 ? kind_of(s.st_mode) : NodeKind::none;
 }
 
+NodeKind stream_kind(std::FILE* stream) { return descriptor_kind(::fileno(stream)); }
+
 bool file_identity(const std::string& path, FileIdentity& id) {
   struct stat s;
   if (::stat(path.c_str(), &s) != 0) return false;
@@ -85,7 +87,13 @@ int open_for_appending(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
 }
 
+int open_for_reading_at_once(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 long write_some(int fd, const char* bytes, std::size_t size) { return ::write(fd, bytes, size); }
+
+long read_some(int fd, char* bytes, std::size_t size) { return ::read(fd, bytes, size); }
 
 int close_descriptor(int fd) { return ::close(fd); }
 

@@ -81,6 +81,8 @@ NodeKind descriptor_kind(int fd) {
   }
 }
 
+NodeKind stream_kind(std::FILE* stream) { return descriptor_kind(::_fileno(stream)); }
+
 bool file_identity(const std::string& path, FileIdentity& id) {
   // Windows' stat gives every file the inode 0: the volume's serial number
   // and the file's index tell one file from another.
@@ -129,6 +131,17 @@ int open_for_appending(const std::string& path) { return ::_open(path.c_str(), _
 long write_some(int fd, const char* bytes, std::size_t size) {
   const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
   return ::_write(fd, bytes, chunk);
+}
+
+// Windows opens nothing in a way that waits: a named pipe is opened at once
+// or refused.
+int open_for_reading_at_once(const std::string& path) {
+  return ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+long read_some(int fd, char* bytes, std::size_t size) {
+  const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+  return ::_read(fd, bytes, chunk);
 }
 
 int close_descriptor(int fd) { return ::_close(fd); }

@@ -4,8 +4,9 @@
 
 namespace pyrald {
 
-// The address space of the process: its limit (RLIMIT_AS; 0 for none), what
-// it uses now, and what one more thread's stack takes.
+// The address space of the process: its limit (RLIMIT_AS; 0 for none, and
+// always 0 on Windows, which has no such limit to read), what it uses now,
+// and what one more thread's stack takes.
 struct AddressSpace {
   unsigned long long limit = 0;
   unsigned long long used = 0;

@@ -1,10 +1,7 @@
 #include "studies/part_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +9,7 @@
 #include "io/fatal.h"
 #include "io/sha256.h"
 #include "io/stop_signal.h"
+#include "platform/files.h"
 
 namespace pyrald {
 
@@ -154,39 +152,44 @@ constexpr std::string_view kPartFile = "part file";
 
 // What a name that is not a regular file is: a FIFO waits for a writer when
 // opened, a device may never end.
-std::string_view not_regular(const struct stat& sb) {
-  if (S_ISREG(sb.st_mode)) return {};
-  if (S_ISDIR(sb.st_mode)) return "is a directory, not a file";
-  if (S_ISFIFO(sb.st_mode)) return "is a FIFO, not a regular file";
-  if (S_ISCHR(sb.st_mode) || S_ISBLK(sb.st_mode)) return "is a device, not a regular file";
-  return "is not a regular file";
+std::string_view not_regular(platform::NodeKind kind) {
+  using platform::NodeKind;
+  switch (kind) {
+    case NodeKind::regular: return {};
+    case NodeKind::directory: return "is a directory, not a file";
+    case NodeKind::fifo: return "is a FIFO, not a regular file";
+    case NodeKind::char_device:
+    case NodeKind::block_device: return "is a device, not a regular file";
+    default: return "is not a regular file";
+  }
 }
 
 }  // namespace
 
 std::string read_part_file(const std::string& path) {
-  struct stat sb;
-  if (::stat(path.c_str(), &sb) != 0) fail_errno(path, 0, "cannot open", errno, kPartFile);
-  if (!not_regular(sb).empty()) fail(path, 0, not_regular(sb), {}, kPartFile);
+  const platform::PathStatus st = platform::path_status(path);
+  if (st.kind == platform::NodeKind::none) fail_errno(path, 0, "cannot open", st.error, kPartFile);
+  if (!not_regular(st.kind).empty()) fail(path, 0, not_regular(st.kind), {}, kPartFile);
   // Without waiting, and checked again once open: the name may have been
   // given to a FIFO meanwhile.
   int fd;
-  while ((fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
+  while ((fd = platform::open_for_reading_at_once(path)) < 0) {
     if (errno != EINTR) fail_errno(path, 0, "cannot open", errno, kPartFile);
     stop_if_signalled("while opening the part file", path);
   }
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() { platform::close_descriptor(fd); }
   } closer{fd};
-  if (::fstat(fd, &sb) != 0) fail_errno(path, 0, "cannot read", errno, kPartFile);
-  if (!not_regular(sb).empty()) fail(path, 0, not_regular(sb), {}, kPartFile);
+  const platform::NodeKind opened = platform::descriptor_kind(fd);
+  if (opened == platform::NodeKind::none) fail_errno(path, 0, "cannot read", errno, kPartFile);
+  if (!not_regular(opened).empty()) fail(path, 0, not_regular(opened), {}, kPartFile);
   std::string bytes;
   std::size_t line_start = 0;
   long line = 1;
   char block[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
+    const long got = platform::read_some(fd, block, sizeof block);
     if (got == 0) break;
     if (got < 0) {
       if (errno != EINTR) fail_errno(path, 0, "read failed", errno, kPartFile);
