@@ -68,6 +68,11 @@ TEST(RunManifest, EveryExportDirectoryListsItsFilesAndTheRunThatMadeThem) {
         "<dt>deck</dt><dd>path " + kDeck + ", sha256 " + deck_digest + "</dd>", std::string("<dt>started_utc</dt><dd>20")})
     EXPECT_NE(page.find(fact, footer), std::string::npos) << fact << "\n" << page.substr(footer);
 
+  // --explain --csv: inputs.csv has its manifest too.
+  const std::vector<std::string> explain = {"--explain", "--csv", "inputs", kDeck};
+  ASSERT_EQ(run_pyrald(dir.path(), explain).status, 0);
+  EXPECT_EQ(expect_manifest_of(dir / "inputs", explain).at("options").at("explain"), true);
+
   const std::vector<std::string> mc = {"--monte-carlo", "mc", "--samples", "40", "--seed", "9", kDeck};
   ASSERT_EQ(run_pyrald(dir.path(), mc).status, 0);
   EXPECT_EQ(expect_manifest_of(dir / "mc", mc).at("seed"), 9);

@@ -152,7 +152,7 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
   install_stop_handlers();
   if (opts.check) return check_deck(opts.files[0], stdout);
-  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout);
+  if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout, opts.command_line);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
   if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);

@@ -19,6 +19,8 @@
 #include "io/stop_signal.h"
 #include "io/temporary_file.h"
 #include "records/deck_records.h"
+#include "run/run_facts.h"
+#include "run/run_options.h"
 #include "records/keyword_deck.h"
 #include "records/unused_inputs.h"
 
@@ -126,7 +128,8 @@ void put_wrapped(std::string& out, const std::string& first, const std::string& 
 
 class Explain {
  public:
-  Explain(const std::string& path, const std::string* text, const std::string& csv_dir, bool force, std::FILE* out)
+  Explain(const std::string& path, const std::string* text, const std::string& csv_dir, bool force, std::FILE* out,
+          const std::vector<std::string>& command_line = {})
       : out_(out) {
     st_ = std::make_unique<RunState>();
     Units& u = st_->units;
@@ -134,10 +137,21 @@ class Explain {
     u.console_in = InputUnit::from_string("console input", "");
     u.files.replace(force);
     if (!text) u.files.protect(path);
-    if (!csv_dir.empty()) u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
+    if (!csv_dir.empty()) {
+      u.files.check_directory(csv_dir, "CSV directory", "CSV file", is_inputs_csv);
+      u.files.add_manifest(csv_dir);  // inputs.csv's run.json, as every export directory has
+    }
     u.scratch = ScratchFile::create();
     u.deck = text ? InputUnit::from_string(path, card_text_of(path, *text)) : open_deck_unit(path);
     deck_name_ = u.deck->name();
+    if (!csv_dir.empty()) {
+      RunOptions asked;
+      asked.explain = true;
+      asked.csv_dir = csv_dir;
+      asked.force = force;
+      asked.command_line = command_line;
+      u.files.manifest_facts() = run_facts(asked, deck_name_, text ? std::optional<std::string_view>(*text) : std::nullopt);
+    }
     fresh_outputs();
     st_->PLTNAM = "(explain: no plot file)";
     wire_units(st_->cc);
@@ -442,11 +456,12 @@ int check_status(const std::string& deck_path, const std::string* text, std::FIL
 
 }  // namespace
 
-int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out) {
+int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out,
+                 const std::vector<std::string>& command_line) {
   std::unique_ptr<Explain> explain;
   const int status = run_reporting_failure(
       [&] {
-        explain = std::make_unique<Explain>(deck_path, nullptr, csv_dir, force, out);
+        explain = std::make_unique<Explain>(deck_path, nullptr, csv_dir, force, out, command_line);
         explain->run();
         return kExitNormal;
       },

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "io/fatal.h"
 
@@ -14,7 +15,9 @@ namespace pyrald {
 // a case that cannot go on is left for the next one. Returns the exit
 // status of --check on the same deck.
 // With force, an inputs.csv already there is replaced (as --force replaces).
-int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out);
+// csv_dir also gets its run.json, which names command_line when given.
+int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool force, std::FILE* out,
+                 const std::vector<std::string>& command_line = {});
 
 // The same for a program that embeds PYRALD (the Python module): the listing
 // on 'out' as explain_deck writes it, a failure handed back instead of going

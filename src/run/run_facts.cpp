@@ -22,6 +22,7 @@ nlohmann::ordered_json run_facts(const RunOptions& opts, const std::string& deck
   auto text = [&](const char* name, const std::string& v) {
     if (!v.empty()) options[name] = v;
   };
+  if (opts.explain) options["explain"] = true;
   text("csv", opts.csv_dir);
   text("svg", opts.svg_dir);
   text("html", opts.html_dir);
