@@ -193,6 +193,37 @@ void def_model_run(py::module_& m) {
           py::arg("name"));
 }
 
+// Many runs of the case, a row of values each, across jobs threads (the
+// interpreter lock released, Ctrl-C stopping the batch).
+Results evaluate_batch(const CaseModel& self, const InputSet& set,
+                       py::array_t<float, py::array::c_style | py::array::forcecast> values, bool yearly, int jobs) {
+  const std::size_t width = set.inputs.size();
+  if (values.ndim() != 2 || static_cast<std::size_t>(values.shape(1)) != width)
+    throw std::invalid_argument("a row of values per run, one value per input");
+  const std::vector<float> flat(values.data(), values.data() + values.size());
+  BatchOutcome batch = call_interruptibly([&] {
+    BatchOutcome b;
+    if (width == 0) {
+      b.runs.assign(static_cast<std::size_t>(values.shape(0)), ModelRun{});
+      for (ModelRun& r : b.runs) r = self.evaluate(set.inputs, {}, yearly);
+    } else {
+      b.runs = self.evaluate_many(set.inputs, flat, yearly, jobs);
+    }
+    for (const ModelRun& r : b.runs)
+      if (r.outcome.status > 128) {
+        b.status = r.outcome.status;
+        b.error = r.outcome.error;
+      }
+    return b;
+  });
+  Results out;
+  out.reserve(batch.runs.size());
+  for (ModelRun& r : batch.runs) out.push_back(std::make_shared<ModelRun>(std::move(r)));
+  return out;
+}
+
+void def_model_functions(py::module_& m);
+
 void def_case_model(py::module_& m) {
   py::class_<InputSet, std::shared_ptr<InputSet>>(m, "ModelInputs")
       .def_property_readonly("labels", [](const InputSet& s) {
@@ -226,36 +257,15 @@ void def_case_model(py::module_& m) {
             return out;
           },
           py::arg("inputs"), py::arg("values"), py::arg("yearly"))
-      .def(
-          "evaluate_many",
-          [](const CaseModel& self, const InputSet& set, py::array_t<float, py::array::c_style | py::array::forcecast> values,
-             bool yearly, int jobs) {
-            const std::size_t width = set.inputs.size();
-            if (values.ndim() != 2 || static_cast<std::size_t>(values.shape(1)) != width)
-              throw std::invalid_argument("a row of values per run, one value per input");
-            const std::vector<float> flat(values.data(), values.data() + values.size());
-            BatchOutcome batch = call_interruptibly([&] {
-              BatchOutcome b;
-              if (width == 0) {
-                b.runs.assign(static_cast<std::size_t>(values.shape(0)), ModelRun{});
-                for (ModelRun& r : b.runs) r = self.evaluate(set.inputs, {}, yearly);
-              } else {
-                b.runs = self.evaluate_many(set.inputs, flat, yearly, jobs);
-              }
-              for (const ModelRun& r : b.runs)
-                if (r.outcome.status > 128) {
-                  b.status = r.outcome.status;
-                  b.error = r.outcome.error;
-                }
-              return b;
-            });
-            Results out;
-            out.reserve(batch.runs.size());
-            for (ModelRun& r : batch.runs) out.push_back(std::make_shared<ModelRun>(std::move(r)));
-            return out;
-          },
-          py::arg("inputs"), py::arg("values"), py::arg("yearly"), py::arg("jobs"));
+      .def("evaluate_many", &evaluate_batch, py::arg("inputs"), py::arg("values"), py::arg("yearly"),
+           py::arg("jobs"));
 
+  def_model_functions(m);
+}
+
+// The module's functions around the model: the deck's inputs, loading a
+// case, the summary rows of many runs as columns.
+void def_model_functions(py::module_& m) {
   // Every deck input: (name, meaning, sweepable), in deck order.
   m.def("deck_inputs", [] {
     py::list l;

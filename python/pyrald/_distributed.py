@@ -34,8 +34,8 @@ def sweep_parts(client, name, text, texts, jobs, chunks=None):
     return _parts(client, "sweep", _sweep_part, (name, text, texts, jobs), chunks)
 
 
-def monte_carlo_parts(client, part, name, text, samples, seed, dists, jobs, chunks=None):
-    return _parts(client, "monte-carlo", part, (name, text, samples, seed, dists, jobs), chunks)
+def monte_carlo_parts(client, part, name, text, samples, seed, dists, jobs, correlations=(), chunks=None):
+    return _parts(client, "monte-carlo", part, (name, text, samples, seed, dists, jobs, list(correlations)), chunks)
 
 
 def _model_chunk(model, table):

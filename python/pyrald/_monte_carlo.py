@@ -39,11 +39,11 @@ def dist_texts(dist):
     return texts
 
 
-def _part(deck_name, text, samples, seed, dists, jobs, index, count):
+def _part(deck_name, text, samples, seed, dists, jobs, correlations, index, count):
     # On a worker (or here): one part of every case's samples, as a part file's bytes.
     with tempfile.TemporaryDirectory(prefix="pyrald-mc-") as d:
         path = _deck_file(d, deck_name, text)
-        return _core.monte_carlo(path, samples, seed, dists, jobs, index, count, "")
+        return _core.monte_carlo(path, samples, seed, dists, jobs, index, count, "", False, correlations)
 
 
 def _deck_file(directory, name, text):
@@ -84,14 +84,13 @@ def monte_carlo(deck, samples, seed=0, dist=None, jobs=None, client=None, chunks
     (not yet with a client)."""
     dists = dist_texts(dist)
     correlations = correlate_texts(correlate)
-    if correlations and client is not None:
-        raise ValueError("correlate= does not go with client= yet: run the parts with --shard and --correlate")
     samples, seed = whole_number("samples", samples), whole_number("seed", seed)
     if client is not None:
         from ._distributed import monte_carlo_parts
 
         name, text = deck_bytes(deck)
-        parts = monte_carlo_parts(client, _part, name, text, samples, seed, dists, jobs_count(jobs, 1), chunks)
+        parts = monte_carlo_parts(client, _part, name, text, samples, seed, dists, jobs_count(jobs, 1), correlations,
+                                  chunks)
         failed = next((p for p in parts if p["status"] >= 2), None)
         if failed is not None:
             settle(failed, stacklevel=3)

@@ -47,10 +47,12 @@ def test_a_deck_error_on_the_workers_raises_here(client, examples, tmp_path):
 
 
 @pytest.mark.parametrize("chunks", [None, 7])
-def test_a_dask_monte_carlo_equals_the_one_machine_run(client, examples, chunks):
-    dist = {"PERM": ("lognormal", 450, 120)}
-    alone = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist)
-    spread = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist, client=client, chunks=chunks)
+@pytest.mark.parametrize("correlate", [None, {("PERM", "DISCNT"): -0.5}])
+def test_a_dask_monte_carlo_equals_the_one_machine_run(client, examples, chunks, correlate):
+    dist = {"PERM": ("lognormal", 450, 120), "DISCNT": ("uniform", 0.05, 0.15)}
+    alone = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist, correlate=correlate)
+    spread = pyrald.monte_carlo(examples / "plots.dat", samples=600, seed=3, dist=dist, client=client, chunks=chunks,
+                                correlate=correlate)
     assert files_of(spread.directory) == files_of(alone.directory)
 
 

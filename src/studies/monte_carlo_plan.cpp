@@ -139,62 +139,75 @@ bool make_monte_carlo_plan(long long samples, uint64_t seed, const std::vector<s
   return true;
 }
 
-bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& plan, std::string& error) {
-  std::vector<std::string> given;  // the text of each pair, for messages
-  for (const std::string& t : texts) {
-    const std::string prefix = "--correlate " + printable(t) + ": ";
-    const std::size_t eq = t.rfind('='), comma = t.find(',');
-    if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
-      error = prefix + "expected NAME,NAME=RHO";
-      return false;
-    }
-    std::size_t at[2] = {0, 0};
-    const std::string names[2] = {t.substr(0, comma), t.substr(comma + 1, eq - comma - 1)};
-    const auto triples = analysis_triples();
-    for (int i = 0; i < 2; ++i) {
-      // A default triple by its column; it is drawn unless a --dist replaces it.
-      const auto triple = std::find_if(triples.begin(), triples.end(),
-                                       [&](const AnalysisTriple& t) { return t.name == lower(names[i]); });
-      if (triple != triples.end()) {
-        for (const DrawnInput& d : plan.inputs)
-          if (replaces_triple(*triple, d.input->name)) {
-            error = prefix + std::string(triple->name) + " is not drawn: --dist " + d.label + " replaces it";
-            return false;
-          }
-        at[i] = static_cast<std::size_t>(triple - triples.begin());
-        continue;
-      }
-      SweptInput name;
-      if (!parse_input_name(names[i], name, error)) {
-        error = prefix + error + " (nor a column of a drawn triple, such as oil_price_usd_bbl)";
+namespace {
+
+// Where input 'name' of a --correlate pair stands among the drawn inputs:
+// the default triples first (by their samples.csv column, drawn unless a
+// --dist replaces them), then the --dist inputs. False with the message.
+bool drawn_input_at(const std::string& name, const MonteCarloPlan& plan, const std::string& prefix, std::size_t& at,
+                    std::string& error) {
+  const auto triples = analysis_triples();
+  const auto triple = std::find_if(triples.begin(), triples.end(),
+                                   [&](const AnalysisTriple& t) { return t.name == lower(name); });
+  if (triple != triples.end()) {
+    for (const DrawnInput& d : plan.inputs)
+      if (replaces_triple(*triple, d.input->name)) {
+        error = prefix + std::string(triple->name) + " is not drawn: --dist " + d.label + " replaces it";
         return false;
       }
-      std::size_t k = 0;
-      while (k < plan.inputs.size() && plan.inputs[k].label != name.label) ++k;
-      if (k == plan.inputs.size()) {
-        error = prefix + name.label + " is not a --dist input (a correlation is between drawn inputs)";
-        return false;
-      }
-      at[i] = triples.size() + k;
-    }
-    if (at[0] == at[1]) {
-      error = prefix + "an input is not correlated with itself";
-      return false;
-    }
-    float rho = 0;
-    if (!parse_deck_number(t.substr(eq + 1), rho) || !std::isfinite(rho) || rho < -1.0f || rho > 1.0f) {
-      error = prefix + "RHO must be a number from -1 to 1";
-      return false;
-    }
-    for (const CorrelatedPair& p : plan.correlations)
-      if ((p.a == at[0] && p.b == at[1]) || (p.a == at[1] && p.b == at[0])) {
-        error = prefix + "the pair " + monte_carlo_input_names(plan)[at[0]] + "," +
-                monte_carlo_input_names(plan)[at[1]] + " is given twice";
-        return false;
-      }
-    plan.correlations.push_back({at[0], at[1], rho});
-    given.push_back(t);
+    at = static_cast<std::size_t>(triple - triples.begin());
+    return true;
   }
+  SweptInput input;
+  if (!parse_input_name(name, input, error)) {
+    error = prefix + error + " (nor a column of a drawn triple, such as oil_price_usd_bbl)";
+    return false;
+  }
+  std::size_t k = 0;
+  while (k < plan.inputs.size() && plan.inputs[k].label != input.label) ++k;
+  if (k == plan.inputs.size()) {
+    error = prefix + input.label + " is not a --dist input (a correlation is between drawn inputs)";
+    return false;
+  }
+  at = triples.size() + k;
+  return true;
+}
+
+// One --correlate NAME,NAME=RHO text added to plan.correlations.
+bool add_correlation(const std::string& t, MonteCarloPlan& plan, std::string& error) {
+  const std::string prefix = "--correlate " + printable(t) + ": ";
+  const std::size_t eq = t.rfind('='), comma = t.find(',');
+  if (eq == std::string::npos || comma == std::string::npos || comma > eq) {
+    error = prefix + "expected NAME,NAME=RHO";
+    return false;
+  }
+  std::size_t at[2] = {0, 0};
+  const std::string names[2] = {t.substr(0, comma), t.substr(comma + 1, eq - comma - 1)};
+  for (int i = 0; i < 2; ++i)
+    if (!drawn_input_at(names[i], plan, prefix, at[i], error)) return false;
+  if (at[0] == at[1]) {
+    error = prefix + "an input is not correlated with itself";
+    return false;
+  }
+  float rho = 0;
+  if (!parse_deck_number(t.substr(eq + 1), rho) || !std::isfinite(rho) || rho < -1.0f || rho > 1.0f) {
+    error = prefix + "RHO must be a number from -1 to 1";
+    return false;
+  }
+  for (const CorrelatedPair& p : plan.correlations)
+    if ((p.a == at[0] && p.b == at[1]) || (p.a == at[1] && p.b == at[0])) {
+      error = prefix + "the pair " + monte_carlo_input_names(plan)[at[0]] + "," +
+              monte_carlo_input_names(plan)[at[1]] + " is given twice";
+      return false;
+    }
+  plan.correlations.push_back({at[0], at[1], rho});
+  return true;
+}
+
+// The correlated inputs and the target matrix of their normal scores; false
+// with the message (naming the pair at which it shows, from 'given') when
+// the correlations asked cannot hold all at once.
+bool set_correlation_target(MonteCarloPlan& plan, const std::vector<std::string>& given, std::string& error) {
   plan.correlated.clear();
   for (std::size_t k = 0; k < analysis_triples().size() + plan.inputs.size(); ++k)
     for (const CorrelatedPair& p : plan.correlations)
@@ -215,18 +228,24 @@ bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& pla
         2.0L * sinl(3.14159265358979323846264338327950288L * p.rho / 6.0L);
   std::vector<long double> factor = plan.target;
   const std::size_t failed = cholesky(factor, n);
-  if (failed < n) {
-    // The last pair given that ties the input where it failed to one before it.
-    std::size_t culprit = 0;
-    for (std::size_t k = 0; k < plan.correlations.size(); ++k) {
-      const std::size_t a = place(plan.correlations[k].a), b = place(plan.correlations[k].b);
-      if (std::max(a, b) == failed) culprit = k;
-    }
-    error = "--correlate " + printable(given[culprit]) +
-            ": the correlations asked are not positive definite (no inputs can have them all at once)";
-    return false;
+  if (failed == n) return true;
+  // The last pair given that ties the input where it failed to one before it.
+  std::size_t culprit = 0;
+  for (std::size_t k = 0; k < plan.correlations.size(); ++k) {
+    const std::size_t a = place(plan.correlations[k].a), b = place(plan.correlations[k].b);
+    if (std::max(a, b) == failed) culprit = k;
   }
-  return true;
+  error = "--correlate " + printable(given[culprit]) +
+          ": the correlations asked are not positive definite (no inputs can have them all at once)";
+  return false;
+}
+
+}  // namespace
+
+bool add_correlations(const std::vector<std::string>& texts, MonteCarloPlan& plan, std::string& error) {
+  for (const std::string& t : texts)
+    if (!add_correlation(t, plan, error)) return false;
+  return set_correlation_target(plan, texts, error);
 }
 
 }  // namespace pyrald
