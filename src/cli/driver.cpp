@@ -129,28 +129,9 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
   return std::make_unique<ProgressLine>(stderr, ec ? 0 : size, clock);
 }
 
-}  // namespace
-
-
-int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
-  if (!open_closed_standard_streams()) {
-    std::fprintf(stderr, "pyrald: %s: cannot open: %s\n", platform::null_device(), std::strerror(errno));
-    return kExitFatal;
-  }
-  RunOptions opts;
-  std::string error;
-  if (!parse_options(args, opts, error)) {
-    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
-    return kExitFatal;
-  }
-  opts.command_line.push_back("pyrald");
-  opts.command_line.insert(opts.command_line.end(), args.begin(), args.end());
-  // A file-size limit or a closed pipe (also for --help and --version) must
-  // show as a write error, not kill the run unreported.
-  platform::ignore_write_signals();
-  if (opts.help) return write_info(usage_text());
-  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
-  install_stop_handlers();
+// A mode beyond the plain run (--check, --explain, a study, a merge, a
+// deck conversion): its exit status; nothing for a plain run.
+std::optional<int> run_other_mode(const RunOptions& opts) {
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout, opts.command_line);
   if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
@@ -159,7 +140,12 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   if (opts.to_keywords || opts.to_cards)
     return convert_deck_command(opts.files[0], opts.files.size() > 1 ? opts.files[1] : std::string(),
                                 opts.to_keywords ? DeckForm::Keywords : DeckForm::Cards, opts.force, stdout);
+  return std::nullopt;
+}
 
+// The plain run: every case of the deck into the report (and the plot
+// file), with the exports asked for.
+int run_plain(const RunOptions& opts, const ProgressClock& clock) {
   auto st = std::make_unique<RunState>();
   OutputFiles& files = st->units.files;
   files.replace(opts.force);
@@ -229,6 +215,31 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   put_warnings();
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
   return warnings.any() ? kExitWarning : kExitNormal;
+}
+
+}  // namespace
+
+int run_program(const std::vector<std::string>& args, const ProgressClock& clock) {
+  if (!open_closed_standard_streams()) {
+    std::fprintf(stderr, "pyrald: %s: cannot open: %s\n", platform::null_device(), std::strerror(errno));
+    return kExitFatal;
+  }
+  RunOptions opts;
+  std::string error;
+  if (!parse_options(args, opts, error)) {
+    std::fprintf(stderr, "pyrald: %s\ntry 'pyrald --help'\n", error.c_str());
+    return kExitFatal;
+  }
+  opts.command_line.push_back("pyrald");
+  opts.command_line.insert(opts.command_line.end(), args.begin(), args.end());
+  // A file-size limit or a closed pipe (also for --help and --version) must
+  // show as a write error, not kill the run unreported.
+  platform::ignore_write_signals();
+  if (opts.help) return write_info(usage_text());
+  if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
+  install_stop_handlers();
+  if (const std::optional<int> status = run_other_mode(opts)) return *status;
+  return run_plain(opts, clock);
 }
 
 }  // namespace pyrald
