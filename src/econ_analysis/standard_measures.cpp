@@ -9,17 +9,14 @@
 namespace pyrald {
 namespace {
 
-// The time of year i's flow (i from 1), in years from time 0.
-double flow_time(int i, FlowTiming t) { return t == FlowTiming::end ? i : i - 0.5; }
-
 // The flows in constant dollars of time 0: each deflated to its own time.
 MeasureFlows deflated(const MeasureFlows& f, FlowTiming t) {
   MeasureFlows r = f;
   r.inflation = 0;
+  const std::vector<double> d = discount_factors(f.inflation, r.atcf.size(), t);
   for (std::size_t k = 0; k < r.atcf.size(); ++k) {
-    const double d = std::pow(1 + f.inflation, -flow_time(static_cast<int>(k) + 1, t));
-    r.atcf[k] *= d;
-    r.capital[k] *= d;
+    r.atcf[k] *= d[k];
+    r.capital[k] *= d[k];
   }
   return r;
 }
@@ -54,6 +51,21 @@ double root_in(const MeasureFlows& f, FlowTiming t, double a, double b, double f
 constexpr int kScanPoints = 400;
 
 }  // namespace
+
+// Never by a library's pow: those round the last bit differently from one
+// system to another, and huge flows print every digit, so the same deck
+// would give other figures on Windows than on Linux.
+std::vector<double> discount_factors(double rate, std::size_t n, FlowTiming t) {
+  const double x = 1 / (1 + rate);
+  const double half_year_back = t == FlowTiming::mid ? std::sqrt(x) : 1.0;  // x^-0.5 as a divisor
+  std::vector<double> d(n);
+  double x_i = 1;
+  for (std::size_t k = 0; k < n; ++k) {
+    x_i *= x;  // x^(k+1)
+    d[k] = t == FlowTiming::mid ? x_i / half_year_back : x_i;
+  }
+  return d;
+}
 
 std::string_view timing_name(FlowTiming t) { return t == FlowTiming::end ? "end" : "mid"; }
 
@@ -155,9 +167,10 @@ Payout payout(const MeasureFlows& f, bool discounted, double rate, FlowTiming t)
   Payout p;
   double cum = -f.startup;
   bool ever_below = cum < 0, crossed = false;
+  const std::vector<double> d = discount_factors(rate, f.atcf.size(), t);
   for (std::size_t k = 0; k < f.atcf.size(); ++k) {
     const int year = static_cast<int>(k) + 1;
-    const double flow = discounted ? f.atcf[k] * std::pow(1 + rate, -flow_time(year, t)) : f.atcf[k];
+    const double flow = discounted ? f.atcf[k] * d[k] : f.atcf[k];
     const double next = cum + flow;
     if (!crossed && cum < 0 && next >= 0) {
       crossed = true;
@@ -192,8 +205,8 @@ StandardMeasures standard_measures(const MeasureFlows& f, const MeasureSettings&
   const double headline = kHeadlineRatePct / 100;
   m.npv10_nominal = npv_at(f, headline, s.timing);
   m.pv10_capital = f.startup;
-  for (std::size_t k = 0; k < f.capital.size(); ++k)
-    m.pv10_capital += f.capital[k] * std::pow(1 + headline, -flow_time(static_cast<int>(k) + 1, s.timing));
+  const std::vector<double> d = discount_factors(headline, f.capital.size(), s.timing);
+  for (std::size_t k = 0; k < f.capital.size(); ++k) m.pv10_capital += f.capital[k] * d[k];
   m.has_profitability_index = m.pv10_capital > 0;
   if (m.has_profitability_index) m.profitability_index = m.npv10_nominal / m.pv10_capital;
   m.irr_nominal = internal_rate_of_return(f, s.timing);

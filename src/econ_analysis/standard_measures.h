@@ -106,6 +106,11 @@ StandardMeasures standard_measures(const MeasureFlows& f, const MeasureSettings&
 // at the end when they leave it out.
 std::vector<double> npv_column_rates(const MeasureSettings& s);
 
+// The factors (1 + rate)^-t of years 1 to n at their times (end or middle of
+// the year), made by products and one square root so that every system
+// gives the same bits (a library's pow may round its last bit otherwise).
+std::vector<double> discount_factors(double rate, std::size_t n, FlowTiming t);
+
 // The decimals the tables write: MM$ to the dollar, rates in percent to
 // 1e-6 in the rate, years and ratios to six decimals.
 inline constexpr int kMoneyDecimals = 6;

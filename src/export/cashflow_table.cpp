@@ -1,5 +1,7 @@
 #include "export/cashflow_table.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "export/year_columns.h"
@@ -100,6 +102,9 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st,
   const int years = clamp_years(st.econ.s.NPRJYR);
   const int life = clamp_years(st.econ.s.NYRS);  // the economic life after the analysis
   double cum_pv = -static_cast<double>(startup_cost_mm(st.econ.s));
+  const auto n = static_cast<std::size_t>(std::max(life, 0));
+  const std::vector<double> headline = discount_factors(kHeadlineRatePct / 100, n, s.timing);
+  const std::vector<double> deflator = discount_factors(st.econ.s.FINFL, n, s.timing);
   for (int k = 0; k < years; ++k) {
     const bool within_life = k < life;
     write_year_columns(f, id, st, k);
@@ -111,12 +116,11 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st,
         f.real(c.value(st, k));
     }
     if (within_life) {
-      const double time = s.timing == FlowTiming::end ? k + 1 : k + 0.5;
       const double atcf = st.er.c.ATCF[k];
-      const double factor = std::pow(1 + kHeadlineRatePct / 100, -time);
+      const double factor = headline[static_cast<std::size_t>(k)];
       cum_pv += atcf * factor;
       f.fixed(factor, kFactorDecimals);
-      f.fixed(atcf * std::pow(1.0 + st.econ.s.FINFL, -time), kMoneyDecimals);
+      f.fixed(atcf * deflator[static_cast<std::size_t>(k)], kMoneyDecimals);
       f.fixed(cum_pv, kMoneyDecimals);
     } else {
       f.empty();
