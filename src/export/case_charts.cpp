@@ -124,15 +124,59 @@ namespace {
 
 bool is_rate_of_return(float ror) { return ror != 1000.0f && ror != 0.0f && ror != -1.0f && std::isfinite(ror); }
 
-}  // namespace
-
-namespace {
-
 // The whole cash flow's IRR as the chart draws it, percent; NaN when there
 // is none.
 double irr_pct(const Irr& irr) { return irr.outcome == IrrOutcome::rate ? irr.rate * 100 : std::nan(""); }
 
 std::string timing_words(FlowTiming t) { return t == FlowTiming::end ? "end of year" : "mid-year"; }
+
+// The IRR where the standard curve crosses 0, ringed on the zero line, or
+// a note why it is not marked.
+void mark_irr(Chart& c, const Irr& irr, const std::string& when) {
+  if (irr.outcome != IrrOutcome::rate) {
+    const char* why = "the NPV does not cross 0 between -99.9 % and 100,000 %";
+    if (irr.outcome == IrrOutcome::never_negative) why = "no flow is below 0, the NPV is positive at every rate";
+    if (irr.outcome == IrrOutcome::never_positive) why = "no flow is above 0, the NPV is never positive";
+    c.notes.push_back("No IRR (" + std::string(irr_code(irr.outcome)) + "): " + why + ".");
+  } else if (irr.rate * 100 < 0) {
+    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies below the left end.");
+  } else if (irr.rate * 100 > *c.x_hi) {
+    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies beyond the right end.");
+  } else {
+    c.marks.push_back({irr.rate * 100, "IRR " + grouped_number(irr.rate * 100, 2) + " % (nominal, " + when + ")",
+                       "#0072b2", 0.0});
+  }
+  if (irr.outcome == IrrOutcome::rate && irr.multiple_roots)
+    c.notes.push_back("The standard NPV crosses 0 more than once: the IRR shown is the root nearest 10 %.");
+}
+
+// The printed rate of return marked, or its code or its place named.
+void mark_rate_of_return(Chart& c, const RunState& st) {
+  const float ror = st.er.r.RORPCT;
+  if (ror == 1000.0f) {
+    c.notes.push_back("Rate of return printed as 1000.00: the cash flows never turn negative.");
+  } else if (ror == 0.0f) {
+    c.notes.push_back("Rate of return printed as 0.00: the cash flows never turn positive.");
+  } else if (ror == -1.0f) {
+    c.notes.push_back("Rate of return printed as -1.00: its iteration did not settle in 20 steps.");
+  } else if (std::isfinite(ror)) {
+    // The axis starts at 0: a negative rate (inflation above the rate the
+    // flows earn) is named, as one beyond the right end is.
+    if (ror < 0.0f)
+      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies below the left end.");
+    else if (ror <= c.x_hi)
+      c.marks.push_back({ror, "rate of return " + grouped_number(ror, 2) + " %", "#009e73", std::nullopt});
+    else
+      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies beyond the right end.");
+    std::string note =
+        "The printed rate of return is where the yearly after-tax cash flows alone sum to 0: it leaves out the "
+        "startup cost";
+    if (st.econ.s.IDISCM > 0)
+      note += " and discounts year 1 by half a year, where the present-value factors keep year 1 at 1";
+    note += ", so it need not fall where the report's curve crosses 0.";
+    c.notes.push_back(note);
+  }
+}
 
 }  // namespace
 
@@ -205,46 +249,9 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   c.marks.push_back({own, "discount rate " + grouped_number(own, 2) + " %: mean DCF " +
                               grouped_number(st.er.r.DCFAT, 3) + " MM$",
                      "#d55e00", st.er.r.DCFAT});
-  // Where the standard curve crosses 0, or a note why it is not marked.
   const Irr irr = internal_rate_of_return(flows, timing);
-  if (irr.outcome != IrrOutcome::rate) {
-    const char* why = irr.outcome == IrrOutcome::never_negative   ? "no flow is below 0, the NPV is positive at every rate"
-                      : irr.outcome == IrrOutcome::never_positive ? "no flow is above 0, the NPV is never positive"
-                                                                  : "the NPV does not cross 0 between -99.9 % and 100,000 %";
-    c.notes.push_back("No IRR (" + std::string(irr_code(irr.outcome)) + "): " + why + ".");
-  } else if (irr.rate * 100 < 0) {
-    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies below the left end.");
-  } else if (irr.rate * 100 > *c.x_hi) {
-    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies beyond the right end.");
-  } else {
-    c.marks.push_back({irr.rate * 100, "IRR " + grouped_number(irr.rate * 100, 2) + " % (nominal, " + when + ")",
-                       "#0072b2", 0.0});
-  }
-  if (irr.outcome == IrrOutcome::rate && irr.multiple_roots)
-    c.notes.push_back("The standard NPV crosses 0 more than once: the IRR shown is the root nearest 10 %.");
-  const float ror = st.er.r.RORPCT;
-  if (ror == 1000.0f) {
-    c.notes.push_back("Rate of return printed as 1000.00: the cash flows never turn negative.");
-  } else if (ror == 0.0f) {
-    c.notes.push_back("Rate of return printed as 0.00: the cash flows never turn positive.");
-  } else if (ror == -1.0f) {
-    c.notes.push_back("Rate of return printed as -1.00: its iteration did not settle in 20 steps.");
-  } else if (std::isfinite(ror)) {
-    // The axis starts at 0: a negative rate (inflation above the rate the
-    // flows earn) is named, as one beyond the right end is.
-    if (ror < 0.0f)
-      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies below the left end.");
-    else if (ror <= c.x_hi)
-      c.marks.push_back({ror, "rate of return " + grouped_number(ror, 2) + " %", "#009e73", std::nullopt});
-    else
-      c.notes.push_back("The printed rate of return, " + grouped_number(ror, 2) + " %, lies beyond the right end.");
-    std::string note =
-        "The printed rate of return is where the yearly after-tax cash flows alone sum to 0: it leaves out the "
-        "startup cost";
-    if (s.IDISCM > 0) note += " and discounts year 1 by half a year, where the present-value factors keep year 1 at 1";
-    note += ", so it need not fall where the report's curve crosses 0.";
-    c.notes.push_back(note);
-  }
+  mark_irr(c, irr, when);
+  mark_rate_of_return(c, st);
   c.notes.push_back("Report's curve: inflation " + grouped_number((long double)s.FINFL * 100, 2) +
                     " % per year on top of the rate; startup cost at time 0; " +
                     (s.IDISCM > 0 ? "mid-year discounting (year 1 undiscounted)" : "end-of-year discounting (year 1 undiscounted)") +
