@@ -422,7 +422,8 @@ TEST(ChartGeometry, TheNpvAxisEndsALittleBeyondTheIrrAndTheRateOfReturn) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_NEAR(right_end(v[0]), k.right_end, 1e-6);
     check_npv_profile(id, *st, where);
-    const DrawnMark* irr = mark_named(marks_of(d, v[0]), "IRR ");
+    const std::vector<DrawnMark> marks = marks_of(d, v[0]);
+    const DrawnMark* irr = mark_named(marks, "IRR ");
     if (*k.note) {
       EXPECT_EQ(irr, nullptr);
       EXPECT_NE(svg.find(k.note), std::string::npos) << k.note;
