@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "econ_analysis/npv_profile.h"
+#include "econ_analysis/standard_measures.h"
 #include "export/case_charts.h"
 #include "export/case_columns.h"
 #include "export/svg_plots.h"
@@ -219,8 +220,18 @@ void check_cash_flow(const CaseIdentity& id, const RunState& st, const std::stri
   }
 }
 
-void check_npv_profile(const CaseIdentity& id, const RunState& st, const std::string& where) {
-  const std::string svg = npv_profile_svg(id, st);
+// A ring of the marks centred at (x, y) of the plot, to a pixel.
+bool ringed_at(const XmlDoc& d, const ChartView& v, double x, double y) {
+  for (int g : d.with_class(v.group, "marks"))
+    for (int c : d.children(g, "circle"))
+      if (std::fabs(d[c].num("cx") - v.x.at(x)) <= kPixel && std::fabs(d[c].num("cy") - v.y.at(y)) <= kPixel)
+        return true;
+  return false;
+}
+
+void check_npv_profile(const CaseIdentity& id, const RunState& st, const std::string& where,
+                       FlowTiming timing = FlowTiming::end) {
+  const std::string svg = npv_profile_svg(id, st, timing);
   ASSERT_EQ(testing::xml_problem(svg), "") << where;
   const XmlDoc d(svg);
   const std::vector<ChartView> v = testing::chart_views(d);
@@ -230,21 +241,53 @@ void check_npv_profile(const CaseIdentity& id, const RunState& st, const std::st
   // The curve: the DCF at each rate, the printed mean DCF at the case's own.
   const float own = (long double)st.econ.s.DISCNT * 100;
   std::vector<double> rates, npv;
-  for (float r : npv_profile_rates(st)) {
+  // The standard curve: the whole cash flow's NPV at each whole percent,
+  // nominal, with the chosen timing.
+  const MeasureFlows flows = measure_flows(st.econ, st.er);
+  std::vector<double> whole, standard;
+  for (float r : npv_profile_rates(st, timing)) {
     rates.push_back(r);
     npv.push_back(r == own ? st.er.r.DCFAT : npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)));
+    if (r != std::floor(r)) continue;
+    whole.push_back(r);
+    standard.push_back(net_present_value(flows, r / 100.0, timing));
   }
   expect_points_at(d, v[0], "npv", rates, npv);
+  expect_points_at(d, v[0], "npv_standard", whole, standard);
   // The case's own rate, ringed at its printed mean DCF.
   const std::vector<DrawnMark> marks = marks_of(d, v[0]);
   expect_mark_at(v[0], mark_named(marks, "discount rate"), own, "own rate");
-  bool ringed = false;
-  for (int g : d.with_class(v[0].group, "marks"))
-    for (int c : d.children(g, "circle"))
-      ringed = std::fabs(d[c].num("cx") - v[0].x.at(own)) <= kPixel &&
-               std::fabs(d[c].num("cy") - v[0].y.at(st.er.r.DCFAT)) <= kPixel;
-  EXPECT_TRUE(ringed) << "the printed mean DCF ringed";
+  EXPECT_TRUE(ringed_at(d, v[0], own, st.er.r.DCFAT)) << "the printed mean DCF ringed";
+  // The IRR marked and ringed where the standard curve crosses 0, or named.
+  const Irr irr = internal_rate_of_return(flows, timing);
+  const DrawnMark* irr_mark = mark_named(marks, "IRR ");
+  const double irr_pct = irr.rate * 100;
+  if (irr.outcome != IrrOutcome::rate) {
+    EXPECT_EQ(irr_mark, nullptr);
+    EXPECT_NE(svg.find("No IRR (" + std::string(irr_code(irr.outcome)) + ")"), std::string::npos);
+  } else if (irr_pct >= 0 && irr_pct <= right_end(v[0])) {
+    expect_mark_at(v[0], irr_mark, irr_pct, "IRR");
+    EXPECT_TRUE(ringed_at(d, v[0], irr_pct, 0)) << "the IRR ringed on the zero line";
+    EXPECT_NE(irr_mark->label.find(timing == FlowTiming::end ? "end of year" : "mid-year"), std::string::npos);
+  } else {
+    EXPECT_EQ(irr_mark, nullptr);
+    EXPECT_NE(svg.find(irr_pct < 0 ? "lies below the left end" : "lies beyond the right end"), std::string::npos);
+  }
+  // The axis reaches a little past the rates where the curves change (the
+  // IRR, the report's crossing of 0, its rate of return, up to 200 %), at
+  // least 20 %, and no further than needed.
   const float ror = st.er.r.RORPCT;
+  double far = 0;
+  for (std::size_t i = 0; i < rates.size(); ++i)
+    if (npv[i] <= 0 && rates[i] == std::floor(rates[i])) {
+      far = rates[i];
+      break;
+    }
+  if (irr.outcome == IrrOutcome::rate && irr_pct <= 200) far = std::max(far, irr_pct);
+  if (is_figure(ror) && ror <= 200) far = std::max(far, static_cast<double>(ror));
+  EXPECT_GE(right_end(v[0]), std::min(far, 200.0) - 1e-9) << "the axis covers both rates";
+  EXPECT_LE(right_end(v[0]), std::max({20.0, far * 1.2 + 10, std::ceil(own / 10) * 10.0}) + 1e-9)
+      << "the axis stops a little beyond them";
   const DrawnMark* ror_mark = mark_named(marks, "rate of return");
   if (!is_figure(ror)) {
     EXPECT_EQ(ror_mark, nullptr);
@@ -312,6 +355,7 @@ TEST(ChartGeometry, EveryCaseChartOfEveryExampleDeckShowsItsCasesFigures) {
       ++economic;
       check_cash_flow(id, st, where);
       check_npv_profile(id, st, where);
+      check_npv_profile(id, st, where + " mid-year", FlowTiming::mid);
       check_plot_pages(id, st, where);
     });
   }
@@ -319,10 +363,10 @@ TEST(ChartGeometry, EveryCaseChartOfEveryExampleDeckShowsItsCasesFigures) {
   EXPECT_GE(performance, 6);
 }
 
-// The NPV axis reaches past a rate of return up to twice its least range
-// (100 percent), so that the mark is drawn, also where the curve stays above
-// 0; one below 0 (inflation above what the flows earn) is named in a note.
-TEST(ChartGeometry, ARateOfReturnUpToTwiceTheLeastRangeIsMarkedOnTheAxis) {
+// The NPV axis reaches past a rate of return up to 200 percent, so that the
+// mark is drawn, also where the curve stays above 0; one below 0 (inflation
+// above what the flows earn) is named in a note.
+TEST(ChartGeometry, ARateOfReturnUpTo200PercentIsMarkedOnTheAxis) {
   for (float ror : {-3.0f, 30.0f, 48.0f, 80.0f, 100.0f}) {
     auto st = std::make_unique<RunState>();
     st->econ.s.NYRS = st->econ.s.NPRJYR = 2;
@@ -341,6 +385,51 @@ TEST(ChartGeometry, ARateOfReturnUpToTwiceTheLeastRangeIsMarkedOnTheAxis) {
     check_npv_profile(id, *st, "rate of return " + std::to_string(ror));
     if (ror < 0) continue;
     expect_mark_at(v[0], mark_named(marks_of(d, v[0]), "rate of return"), ror, "rate of return " + std::to_string(ror));
+  }
+}
+
+// The axis fitted to where the curves cross 0: two years, -1 then x, no
+// startup cost or inflation, so that the standard curve (end of year) and the
+// report's (year 1 undiscounted) both cross 0 at x - 1.
+TEST(ChartGeometry, TheNpvAxisEndsALittleBeyondTheIrrAndTheRateOfReturn) {
+  struct Case {
+    float second_year, ror;
+    double right_end;
+    const char* note;  // expected under the chart; empty: the IRR is marked
+  } cases[] = {
+      {1.2f, 19.0f, 30, ""},                                   // cross at 20 %: 0 to 30, not to 150
+      {2.0f, 30.0f, 120, ""},                                  // IRR 100 %
+      {1.05f, 4.0f, 20, ""},                                   // the least range
+      {6.0f, 50.0f, 60, "The IRR, 500.00 %, lies beyond the right end."},  // past 200: named, the axis kept short
+      {-1.0f, 0.0f, 20, "No IRR (never_positive): no flow is above 0"},
+  };
+  for (const Case& k : cases) {
+    const std::string where = "second year " + std::to_string(k.second_year);
+    SCOPED_TRACE(where);
+    auto st = std::make_unique<RunState>();
+    st->econ.s.NYRS = st->econ.s.NPRJYR = 2;
+    st->econ.s.DISCNT = 0.1f;
+    st->er.c.ATCF[0] = -1.0f;
+    st->er.c.ATCF[1] = k.second_year;
+    st->er.r.DCFAT = npv_at_rate(st->econ, st->er, 0.1f);
+    st->er.r.RORPCT = k.ror;
+    CaseIdentity id;
+    id.number = 1;
+    id.economics = true;
+    const std::string svg = npv_profile_svg(id, *st);
+    const XmlDoc d(svg);
+    const std::vector<ChartView> v = testing::chart_views(d);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NEAR(right_end(v[0]), k.right_end, 1e-6);
+    check_npv_profile(id, *st, where);
+    const std::vector<DrawnMark> marks = marks_of(d, v[0]);
+    const DrawnMark* irr = mark_named(marks, "IRR ");
+    if (*k.note) {
+      EXPECT_EQ(irr, nullptr);
+      EXPECT_NE(svg.find(k.note), std::string::npos) << k.note;
+    } else {
+      expect_mark_at(v[0], irr, (k.second_year - 1) * 100.0, "IRR");
+    }
   }
 }
 

@@ -88,9 +88,11 @@ TEST(NpvProfile, AtTheCasesOwnRateItIsThePrintedMeanDcfOnEveryExampleDeck) {
       const Chart c = npv_profile_chart(st);
       ASSERT_FALSE(c.marks.empty());
       EXPECT_EQ(c.marks[0].y.value(), st.er.r.DCFAT);
-      EXPECT_GE(c.series[0].points.back().x, 50.0) << deck;
+      ASSERT_EQ(c.series.size(), 2u);
+      ASSERT_EQ(c.series[1].data_name, "npv");  // the report's curve beside the standard one
+      EXPECT_GE(c.series[1].points.back().x, 20.0) << deck;
       bool found = false;
-      for (const ChartPoint& p : c.series[0].points)
+      for (const ChartPoint& p : c.series[1].points)
         if (p.x == static_cast<float>((long double)st.econ.s.DISCNT * 100)) found = p.y == st.er.r.DCFAT;
       EXPECT_TRUE(found) << deck << " case " << id.number;
       // The undiscounted end of the profile is the startup cost and the
@@ -173,15 +175,25 @@ TEST(CaseCharts, TheRateOfReturnIsMarkedOrItsCodeNamed) {
   st->er.c.ATCF[1] = 2.0f;
   st->er.r.RORPCT = 30.0f;
   Chart c = npv_profile_chart(*st);
-  ASSERT_EQ(c.marks.size(), 2u);
-  EXPECT_EQ(c.marks[1].x, 30.0f);
+  // The own rate, the IRR of -1, 2 (100 %, on the zero line), the rate of return.
+  ASSERT_EQ(c.marks.size(), 3u);
+  EXPECT_NEAR(c.marks[1].x, 100.0, 1e-9);
+  EXPECT_EQ(c.marks[1].y.value(), 0.0);
+  EXPECT_EQ(c.marks[2].x, 30.0f);
   EXPECT_NE(c.notes.at(0).find("leaves out the startup cost and discounts year 1 by half a year"), std::string::npos);
   // Beside it the whole cash flow's measures: -1/1.1 + 2/1.21, and -x + 2x^2 = 0 at x = 1/2.
   EXPECT_NE(c.notes.back().find("NPV10 0.744 MM$; IRR of the whole cash flow 100.00 %."), std::string::npos)
       << c.notes.back();
+  // Mid-year: -1/1.1^0.5 + 2/1.1^1.5, the IRR still 100 %.
+  c = npv_profile_chart(*st, FlowTiming::mid);
+  EXPECT_NE(c.notes.back().find("(nominal rates, mid-year, startup cost at time 0): NPV10 0.780 MM$; IRR of the whole "
+                                "cash flow 100.00 %."),
+            std::string::npos)
+      << c.notes.back();
+  EXPECT_NE(c.marks.at(1).label.find("IRR 100.00 % (nominal, mid-year)"), std::string::npos);
   st->er.r.RORPCT = 1000.0f;
   c = npv_profile_chart(*st);
-  EXPECT_EQ(c.marks.size(), 1u);
+  EXPECT_EQ(c.marks.size(), 2u);
   EXPECT_NE(c.notes.at(0).find("never turn negative"), std::string::npos);
 }
 

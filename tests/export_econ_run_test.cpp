@@ -321,7 +321,7 @@ TEST(StandardMeasuresCsv, ExampleDecksCarryTheMeasuresAndTheReportsCodes) {
   const fs::path examples = fs::path(PYRALD_SOURCE_DIR) / "examples";
   for (const char* deck : {"plots.dat", "economics_unprofitable.dat"}) fs::copy_file(examples / deck, dir / deck);
   ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "p", "--html", "p", "plots.dat", "p.txt", "p.plt"}).status, 0);
-  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "u", "--html", "u", "--timing", "mid", "--npv-rates", "7.5,12",
+  ASSERT_EQ(run_pyrald(dir.path(), {"--csv", "u", "--html", "u", "--svg", "us", "--timing", "mid", "--npv-rates", "7.5,12",
                                     "economics_unprofitable.dat", "u.txt"})
                 .status,
             0);
@@ -367,6 +367,12 @@ TEST(StandardMeasuresCsv, ExampleDecksCarryTheMeasuresAndTheReportsCodes) {
   for (auto& y : years.rows)
     if (y["within_economic_life"] == "true") last = y["cum_pv10_after_tax_cash_flow_nominal_mid_mmusd"];
   EXPECT_EQ(last, u["npv10_nominal_mid_mmusd"]);
+  // The NPV profile draws its standard curve with the timing asked for, in
+  // the SVG file and on the page; no IRR is named.
+  for (const std::string& text : {read_file(dir / "us/case1-npv.svg"), unpaid}) {
+    EXPECT_NE(text.find("standard NPV: nominal rate r, mid-year, startup cost at time 0"), std::string::npos);
+    EXPECT_NE(text.find("No IRR (never_positive)"), std::string::npos);
+  }
 }
 
 }  // namespace

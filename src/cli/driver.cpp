@@ -188,7 +188,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
           if (csv) csv->write_case(id, s);
           // Every case's charts; the plot pages of every economic case, also
           // those without plots.
-          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s);
+          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s, opts.measures.timing);
           if (html) html->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());

@@ -124,59 +124,34 @@ namespace {
 
 bool is_rate_of_return(float ror) { return ror != 1000.0f && ror != 0.0f && ror != -1.0f && std::isfinite(ror); }
 
-}  // namespace
+// The whole cash flow's IRR as the chart draws it, percent; NaN when there
+// is none.
+double irr_pct(const Irr& irr) { return irr.outcome == IrrOutcome::rate ? irr.rate * 100 : std::nan(""); }
 
-std::vector<float> npv_profile_rates(const RunState& st) {
-  // 0 to 50 percent, further when the curve crosses 0 or the rate of return
-  // lies beyond: up to 200 percent, in whole tens.
-  constexpr int kLeast = 50, kMost = 200;
-  int top = kLeast;
-  for (int r = 0; r <= kMost; ++r) {
-    if (npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)) <= 0.0f) {
-      top = std::max(top, static_cast<int>(std::ceil(r * 1.3 / 10.0)) * 10);
-      break;
-    }
+std::string timing_words(FlowTiming t) { return t == FlowTiming::end ? "end of year" : "mid-year"; }
+
+// The IRR where the standard curve crosses 0, ringed on the zero line, or
+// a note why it is not marked.
+void mark_irr(Chart& c, const Irr& irr, const std::string& when) {
+  if (irr.outcome != IrrOutcome::rate) {
+    const char* why = "the NPV does not cross 0 between -99.9 % and 100,000 %";
+    if (irr.outcome == IrrOutcome::never_negative) why = "no flow is below 0, the NPV is positive at every rate";
+    if (irr.outcome == IrrOutcome::never_positive) why = "no flow is above 0, the NPV is never positive";
+    c.notes.push_back("No IRR (" + std::string(irr_code(irr.outcome)) + "): " + why + ".");
+  } else if (irr.rate * 100 < 0) {
+    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies below the left end.");
+  } else if (irr.rate * 100 > *c.x_hi) {
+    c.notes.push_back("The IRR, " + grouped_number(irr.rate * 100, 2) + " %, lies beyond the right end.");
+  } else {
+    c.marks.push_back({irr.rate * 100, "IRR " + grouped_number(irr.rate * 100, 2) + " % (nominal, " + when + ")",
+                       "#0072b2", 0.0});
   }
-  const float ror = st.er.r.RORPCT;
-  if (is_rate_of_return(ror) && ror > top - 5 && ror <= 2.0f * top)
-    top = static_cast<int>(std::ceil((ror + 10.0f) / 10.0f)) * 10;
-  const float own = (long double)st.econ.s.DISCNT * 100;
-  top = std::min(top, kMost);
-  if (own > top) top = static_cast<int>(std::ceil(own / 10.0f)) * 10;
-  std::vector<float> rates;
-  for (int r = 0; r <= top; ++r) rates.push_back(static_cast<float>(r));
-  // The case's own rate in its place, when it is not a whole percent.
-  if (std::find(rates.begin(), rates.end(), own) == rates.end()) {
-    rates.push_back(own);
-    std::sort(rates.begin(), rates.end());
-  }
-  return rates;
+  if (irr.outcome == IrrOutcome::rate && irr.multiple_roots)
+    c.notes.push_back("The standard NPV crosses 0 more than once: the IRR shown is the root nearest 10 %.");
 }
 
-Chart npv_profile_chart(const RunState& st) {
-  const EconScalars& s = st.econ.s;
-  Chart c;
-  c.title = "NPV profile: after-tax discounted cash flow against discount rate";
-  c.x_title = "discount rate, percent per year (net of inflation)";
-  c.y_title = "discounted after-tax cash flow, MM$";
-  c.x_unit_word = "rate";
-  c.y_decimals = 3;
-  ChartSeries npv{"NPV at rate r (the case's DCF with r in place of its discount rate)", "MM$",
-                  solid("#0072b2", 0), {}, false, "npv", ""};
-  const float own = (long double)s.DISCNT * 100;
-  for (float r : npv_profile_rates(st)) {
-    // The rate as a fraction, as the deck would give it.
-    const float rate = r == own ? s.DISCNT : static_cast<float>((long double)r / 100);
-    ChartPoint p = chart_point(r, npv_at_rate(st.econ, st.er, rate));
-    p.tip = "NPV at " + grouped_number(r, r == std::floor(r) ? 0 : 2) + " %: " + grouped_number(p.y, 3) + " MM$";
-    npv.points.push_back(p);
-  }
-  c.series = {npv};
-  c.x_lo = 0;
-  c.x_hi = npv.points.empty() ? 50.0 : npv.points.back().x;
-  c.marks.push_back({own, "discount rate " + grouped_number(own, 2) + " %: mean DCF " +
-                              grouped_number(st.er.r.DCFAT, 3) + " MM$",
-                     "#d55e00", st.er.r.DCFAT});
+// The printed rate of return marked, or its code or its place named.
+void mark_rate_of_return(Chart& c, const RunState& st) {
   const float ror = st.er.r.RORPCT;
   if (ror == 1000.0f) {
     c.notes.push_back("Rate of return printed as 1000.00: the cash flows never turn negative.");
@@ -196,23 +171,97 @@ Chart npv_profile_chart(const RunState& st) {
     std::string note =
         "The printed rate of return is where the yearly after-tax cash flows alone sum to 0: it leaves out the "
         "startup cost";
-    if (s.IDISCM > 0) note += " and discounts year 1 by half a year, where the present-value factors keep year 1 at 1";
-    note += ", so it need not fall where this curve crosses 0.";
+    if (st.econ.s.IDISCM > 0)
+      note += " and discounts year 1 by half a year, where the present-value factors keep year 1 at 1";
+    note += ", so it need not fall where the report's curve crosses 0.";
     c.notes.push_back(note);
   }
-  c.notes.push_back("Inflation " + grouped_number((long double)s.FINFL * 100, 2) +
-                    " % per year kept; startup cost at time 0; " +
+}
+
+}  // namespace
+
+std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing) {
+  // From 0 to a little beyond the rates where the curves change: the IRR,
+  // where the report's curve crosses 0 and the printed rate of return; at
+  // least 20 percent, at most 200 (a rate beyond is named in a note), in
+  // whole tens, and always the case's own rate. A rate beyond 200 does not
+  // stretch the axis (the curves are flat there long before).
+  constexpr int kLeast = 20, kMost = 200;
+  double far = 0;
+  const auto reach = [&](double pct) {
+    if (std::isfinite(pct) && pct <= kMost) far = std::max(far, pct);
+  };
+  for (int r = 0; r <= kMost; ++r) {
+    if (npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)) <= 0.0f) {
+      far = r;
+      break;
+    }
+  }
+  const double irr = irr_pct(internal_rate_of_return(measure_flows(st.econ, st.er), timing));
+  reach(irr);
+  if (is_rate_of_return(st.er.r.RORPCT)) reach(st.er.r.RORPCT);
+  int top = static_cast<int>(std::ceil(std::min(far * 1.2, 1.0 * kMost) / 10.0)) * 10;
+  top = std::clamp(top, kLeast, kMost);
+  const float own = (long double)st.econ.s.DISCNT * 100;
+  if (own > top) top = static_cast<int>(std::ceil(own / 10.0f)) * 10;
+  std::vector<float> rates;
+  for (int r = 0; r <= top; ++r) rates.push_back(static_cast<float>(r));
+  // The case's own rate in its place, when it is not a whole percent.
+  if (std::find(rates.begin(), rates.end(), own) == rates.end()) {
+    rates.push_back(own);
+    std::sort(rates.begin(), rates.end());
+  }
+  return rates;
+}
+
+Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
+  const EconScalars& s = st.econ.s;
+  const std::string when = timing_words(timing);
+  Chart c;
+  c.title = "NPV profile: net present value against discount rate";
+  c.x_title = "discount rate, percent per year (nominal for the standard curve, net of inflation for the report's)";
+  c.y_title = "net present value, MM$";
+  c.x_unit_word = "rate";
+  c.y_decimals = 3;
+  const MeasureFlows flows = measure_flows(st.econ, st.er);
+  ChartSeries standard{"standard NPV: nominal rate r, " + when + ", startup cost at time 0", "MM$",
+                       solid("#0072b2", 0), {}, false, "npv_standard", ""};
+  ChartSeries report{std::string("report's DCF: r net of inflation, year 1 undiscounted, ") +
+                         (s.IDISCM > 0 ? "mid-year" : "end of year") + " (the case's DCF with r in place of its rate)",
+                     "MM$", dashed("#d55e00", 0), {}, false, "npv", ""};
+  const float own = (long double)s.DISCNT * 100;
+  const std::vector<float> rates = npv_profile_rates(st, timing);
+  for (float r : rates) {
+    // The rate as a fraction, as the deck would give it.
+    const float rate = r == own ? s.DISCNT : static_cast<float>((long double)r / 100);
+    const std::string at = grouped_number(r, r == std::floor(r) ? 0 : 2) + " %: ";
+    ChartPoint p = chart_point(r, npv_at_rate(st.econ, st.er, rate));
+    p.tip = "report's DCF at " + at + grouped_number(p.y, 3) + " MM$";
+    report.points.push_back(p);
+    if (r != std::floor(r)) continue;  // the case's own rate belongs to the report's curve
+    ChartPoint q = chart_point(r, net_present_value(flows, r / 100.0, timing));
+    q.tip = "standard NPV at " + at + grouped_number(q.y, 3) + " MM$";
+    standard.points.push_back(q);
+  }
+  c.series = {standard, report};
+  c.x_lo = 0;
+  c.x_hi = rates.empty() ? 50.0 : rates.back();
+  c.marks.push_back({own, "discount rate " + grouped_number(own, 2) + " %: mean DCF " +
+                              grouped_number(st.er.r.DCFAT, 3) + " MM$",
+                     "#d55e00", st.er.r.DCFAT});
+  const Irr irr = internal_rate_of_return(flows, timing);
+  mark_irr(c, irr, when);
+  mark_rate_of_return(c, st);
+  c.notes.push_back("Report's curve: inflation " + grouped_number((long double)s.FINFL * 100, 2) +
+                    " % per year on top of the rate; startup cost at time 0; " +
                     (s.IDISCM > 0 ? "mid-year discounting (year 1 undiscounted)" : "end-of-year discounting (year 1 undiscounted)") +
                     "; years 1 to the economic life (" + std::to_string(year_count(s.NYRS)) + ").");
-  // Beside the report's curve, the decision measures of today's practice.
-  const MeasureFlows flows = measure_flows(st.econ, st.er);
-  const Irr irr = internal_rate_of_return(flows, FlowTiming::end);
-  std::string standard = "Standard measures (nominal rates, end of year, startup cost at time 0): NPV10 " +
-                         grouped_number(net_present_value(flows, kHeadlineRatePct / 100, FlowTiming::end), 3) +
+  std::string headline = "Standard measures (nominal rates, " + when + ", startup cost at time 0): NPV10 " +
+                         grouped_number(net_present_value(flows, kHeadlineRatePct / 100, timing), 3) +
                          " MM$; IRR of the whole cash flow ";
-  standard += irr.outcome == IrrOutcome::rate ? grouped_number(irr.rate * 100, 2) + " %."
+  headline += irr.outcome == IrrOutcome::rate ? grouped_number(irr.rate * 100, 2) + " %."
                                               : "none (" + std::string(irr_code(irr.outcome)) + ").";
-  c.notes.push_back(standard);
+  c.notes.push_back(headline);
   return c;
 }
 
@@ -255,8 +304,9 @@ std::string cash_flow_svg(const CaseIdentity& id, const RunState& st) {
   return chart_page_svg(chart_title(id, st), case_subject(id, "after-tax cash flow"), cash_flow_charts(st), 2);
 }
 
-std::string npv_profile_svg(const CaseIdentity& id, const RunState& st) {
-  return chart_page_svg(chart_title(id, st), case_subject(id, "NPV profile"), {npv_profile_chart(st)}, 1, 820, 320);
+std::string npv_profile_svg(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
+  return chart_page_svg(chart_title(id, st), case_subject(id, "NPV profile"), {npv_profile_chart(st, timing)}, 1, 820,
+                        320);
 }
 
 std::string performance_svg(const CaseIdentity& id, const RunState& st) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "econ_analysis/standard_measures.h"
 #include "export/chart.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
@@ -20,20 +21,24 @@ std::string chart_title(const CaseIdentity& id, const RunState& st);
 // (lines), the payout marked on both.
 std::vector<Chart> cash_flow_charts(const RunState& st);
 
-// Economic cases: the mean discounted after-tax cash flow as the analysis
-// forms it, with the discount rate r in place of DISCNT, r from 0 to 50
-// percent at least; the case's own rate and its rate of return marked.
-Chart npv_profile_chart(const RunState& st);
+// Economic cases: two curves against the rate r. The standard NPV of the
+// whole cash flow at the nominal rate r with the given timing, its IRR marked
+// where it crosses 0; and the mean discounted after-tax cash flow as the
+// analysis forms it, with r in place of DISCNT, the case's own rate and the
+// printed rate of return marked. What cannot be marked is named in a note.
+Chart npv_profile_chart(const RunState& st, FlowTiming timing = FlowTiming::end);
 
-// The rates of the profile, percent, and the case's own rate among them.
-std::vector<float> npv_profile_rates(const RunState& st);
+// The rates of the profile, percent, and the case's own rate among them:
+// from 0 to a little beyond the IRR, the report's crossing of 0 and the
+// printed rate of return, 20 to 200 percent (further for the case's rate).
+std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing = FlowTiming::end);
 
 // Every case with a performance schedule: oil rate, cumulative oil, air
 // injected and recovery against time of one pattern. Empty without entries.
 std::vector<Chart> performance_charts(const RunState& st);
 
 std::string cash_flow_svg(const CaseIdentity& id, const RunState& st);
-std::string npv_profile_svg(const CaseIdentity& id, const RunState& st);
+std::string npv_profile_svg(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);
 std::string performance_svg(const CaseIdentity& id, const RunState& st);
 
 }  // namespace pyrald

@@ -242,7 +242,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
   }
   if (id.economics) {
     s += "<h3>After-tax cash flow</h3>\n" + figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n);
-    s += "<h3>NPV profile</h3>\n" + figure(npv_profile_svg(id, st), "NPV profile of case " + n);
+    s += "<h3>NPV profile</h3>\n" + figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n);
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     s += "<h3>Production, cumulative production and injection</h3>\n";
     for (int32_t p = 0; p < kPlotPages; ++p)

@@ -27,7 +27,8 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir) {
   files.make_directory(dir, "SVG directory");
 }
 
-void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st) {
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
+                     FlowTiming timing) {
   const bool economics = id.economics && (st.cc.IECON == 1 || st.cc.IECON == 2);
   if (economics) {
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
@@ -35,7 +36,7 @@ void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdent
       files.write_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
                        plot_page_svg(sel, p, id.number), kRole);
     files.write_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
-    files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st), kRole);
+    files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st, timing), kRole);
   }
   if (st.cc.NPTS > 0)
     files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st), kRole);

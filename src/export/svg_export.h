@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "econ_analysis/standard_measures.h"
 #include "io/output_files.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
@@ -22,6 +23,8 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 
 // Writes the case's files, each complete before it gets its name. Fatal when
 // a file exists or cannot be written.
-void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st);
+// The NPV profile draws its standard curve with the given timing.
+void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
+                     FlowTiming timing = FlowTiming::end);
 
 }  // namespace pyrald
