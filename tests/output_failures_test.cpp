@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::kNormalStop;
+using testing::catches_signal;
 using testing::read_file;
 using testing::run_pyrald;
 using testing::RunResult;
@@ -80,6 +81,28 @@ void old_outputs(const fs::path& dir) {
     write_file(dir / f, std::string("old ") + f + "\r\n");
 }
 
+// Starts the program with args in directory at, standard output and error to
+// the file err, standard input from the file in when given (nothing is asked
+// of it; else the test's own).
+pid_t start_program(const fs::path& at, const std::vector<std::string>& args, const std::string& err,
+                    const fs::path& in = {}) {
+  std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fi = in.empty() ? 0 : ::open(in.c_str(), O_RDONLY);
+    if (fe < 0 || fi < 0 || ::chdir(at.c_str()) != 0) ::_exit(127);
+    if (fi != 0) ::dup2(fi, 0);
+    ::dup2(fe, 1);
+    ::dup2(fe, 2);
+    ::execv(PYRALD_BINARY, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
 // Starts n runs of args at once from the subdirectories w1..wn of dir and
 // waits for all; their statuses.
 std::vector<int> run_at_once(const fs::path& dir, int n, const std::vector<std::string>& args) {
@@ -87,22 +110,7 @@ std::vector<int> run_at_once(const fs::path& dir, int n, const std::vector<std::
   for (int i = 1; i <= n; ++i) {
     const fs::path w = dir / ("w" + std::to_string(i));
     fs::create_directory(w);
-    const std::string err = (w / ".stderr").string();
-    std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int fi = ::open((dir / "deck.dat").c_str(), O_RDONLY);  // any file: nothing is asked
-      if (fe < 0 || fi < 0 || ::chdir(w.c_str()) != 0) ::_exit(127);
-      ::dup2(fi, 0);
-      ::dup2(fe, 1);
-      ::dup2(fe, 2);
-      ::execv(PYRALD_BINARY, argv.data());
-      ::_exit(127);
-    }
-    pids.push_back(pid);
+    pids.push_back(start_program(w, args, (w / ".stderr").string(), dir / "deck.dat"));
   }
   std::vector<int> statuses;
   for (pid_t pid : pids) {
@@ -143,16 +151,6 @@ struct FifoReader {
   std::atomic<bool> done = false;
 };
 
-// Whether process pid has a handler of its own for sig (the SigCgt mask of
-// /proc/PID/status).
-bool catches_signal(pid_t pid, int sig) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
-  return false;
-}
-
 struct Stopped {
   int status = -1;
   std::string err;
@@ -163,18 +161,7 @@ struct Stopped {
 // FIFO is opened for reading to let it go (and the status tells).
 Stopped stopped_while_blocked(const fs::path& dir, const std::vector<std::string>& args, const fs::path& fifo) {
   const std::string err = (dir / ".stderr").string();
-  std::vector<char*> argv{const_cast<char*>(PYRALD_BINARY)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fe < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::dup2(fe, 1);
-    ::dup2(fe, 2);
-    ::execv(PYRALD_BINARY, argv.data());
-    ::_exit(127);
-  }
+  const pid_t pid = start_program(dir, args, err);
   for (int i = 0; i < 1000 && !catches_signal(pid, SIGINT); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

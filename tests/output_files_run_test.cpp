@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::kNormalStop;
+using testing::catches_signal;
 using testing::read_file;
 using testing::run_pyrald;
 using testing::TempDir;
@@ -262,16 +263,6 @@ struct Stopped {
   int status = -1;
   std::string err;
 };
-
-// Whether process pid has a handler of its own for sig (the SigCgt mask of
-// /proc/PID/status).
-bool catches_signal(pid_t pid, int sig) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
-  return false;
-}
 
 Stopped run_and_signal(const fs::path& dir, const std::vector<std::string>& args, int sig, const std::string& wait_for) {
   int in[2];

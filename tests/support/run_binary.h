@@ -86,6 +86,16 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Whether process pid has a handler of its own for sig (the SigCgt mask of
+// /proc/PID/status): a child that has installed its stop handlers.
+inline bool catches_signal(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1u;
+  return false;
+}
+
 // A device of the test's own that refuses every write with ENOSPC (the
 // full device, 1,7), made in dir: no test names the machine's /dev. Empty
 // without root, where mknod is refused: the caller skips, saying so.
