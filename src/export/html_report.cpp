@@ -1,7 +1,5 @@
 #include "export/html_report.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

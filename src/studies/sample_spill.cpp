@@ -1,7 +1,5 @@
 #include "studies/sample_spill.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
