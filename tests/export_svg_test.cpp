@@ -183,14 +183,16 @@ TEST_F(SvgPlotPages, AxesFitTheDataInRoundSteps) {
   // page's 0 to 27.
   EXPECT_EQ(::testing::PrintToString(axis_labels(doc, "x-axis")),
             ::testing::PrintToString(std::vector<std::string>{"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}));
-  // Pattern oil peaks at 8 MBBL: 0 to 8 in whole units.
+  // Pattern oil peaks at 8 MBBL: whole units, one beyond the peak so that
+  // its marker stays off the frame's top edge.
   EXPECT_EQ(::testing::PrintToString(axis_labels(doc, "y-axis")),
-            ::testing::PrintToString(std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
-  // Project water peaks at 800 BBL a year, 0.8 MBBL (a float a little above).
+            ::testing::PrintToString(std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  // Project water peaks at 800 BBL a year, 0.8 MBBL (a float a little
+  // above, not a step of its own), and a step of room above.
   const std::size_t frame4 = doc.find("data-frame=\"4\"");
   const std::vector<std::string> water = axis_labels(doc, "y-axis", frame4);
   ASSERT_FALSE(water.empty());
-  EXPECT_EQ(water.back(), "0.8");
+  EXPECT_EQ(water.back(), "0.9");
   EXPECT_LE(water.size(), 10u);
 }
 
@@ -199,7 +201,7 @@ TEST_F(SvgPlotPages, LargeLabelsHaveGroupedThousandsAndTooltipsAUnit) {
   const std::string doc = plot_page_svg(select_plot_pages(econ, kYears), 2, 1);
   const std::vector<std::string> y = axis_labels(doc, "y-axis");
   ASSERT_FALSE(y.empty());
-  EXPECT_EQ(y.back(), "500,000,000");
+  EXPECT_EQ(y.back(), "600,000,000");  // a step above the peak
   EXPECT_LE(y.size(), 10u);
   EXPECT_NE(doc.find("<title>Pattern air injected, year 1: 500,000,000 MMSCF/yr</title>"), std::string::npos);
   EXPECT_NE(doc.find("<title>Project water injected, year 20: 0.7000 MBBL/yr</title>"), std::string::npos);

@@ -35,22 +35,35 @@ SeriesStyle dashed(std::string_view colour, char marker) {
 
 constexpr std::string_view kUndiscounted = "#0072b2", kDiscounted = "#d55e00";
 
+// The year a payout falls in. Year k runs from k - 1 to k: a payout of 3.4
+// falls in year 4, one of exactly 3 at the end of year 3.
+int payout_year(float payout) { return std::max(0, static_cast<int>(std::ceil(payout - 1e-3f))); }
+
 // The payout as a mark, or a note when there is none to draw: not paid out,
 // or paid out past the years the chart draws (the payout is interpolated
-// toward the year after the economic life).
-void mark_payout(Chart& c, const RunState& st) {
+// toward the year after the economic life). On the cumulative curves the
+// mark stands at the payout itself, where the discounted curve crosses 0.
+// Among the yearly bars a line at the payout would cut through the bar of
+// the year it falls in: there the mark stands in the gap after that year's
+// bars and names the year.
+void mark_payout(Chart& c, const RunState& st, bool between_bars) {
   const float payout = st.er.r.PAYOUT;
   if (payout == kNotPaidOut) {
-    c.notes.push_back("Not paid out within the " + std::to_string(st.econ.s.NPRJYR) +
-                      " project years (payout printed as 999.99).");
+    c.notes.push_back("Not paid out within the " + counted(st.econ.s.NPRJYR, "project year") +
+                      " (payout printed as 999.99).");
   } else if (!report_payout_code(payout, st.er.r.DCFAT, st.er.r.ECLIFE).empty()) {
     // The report's rule gives L + 1 to a project whose discounted cash flow
     // is not positive at the end of its life: no payout to mark.
-    c.notes.push_back("Not paid out within the economic life of " + std::to_string(year_count(st.econ.s.NYRS)) +
-                      " years (the report's rule prints the payout as " + grouped_number(payout, 2) + ").");
-  } else if (c.x_hi && payout > *c.x_hi) {
+    c.notes.push_back("Not paid out within the economic life of " + counted(year_count(st.econ.s.NYRS), "year") +
+                      " (the report's rule prints the payout as " + grouped_number(payout, 2) + ").");
+  } else if (c.x_hi && (between_bars ? payout_year(payout) + 0.5 : payout) > *c.x_hi) {
     c.notes.push_back("Payout printed as " + grouped_number(payout, 2) + " years, past the economic life of " +
-                      std::to_string(year_count(st.econ.s.NYRS)) + " years drawn here.");
+                      counted(year_count(st.econ.s.NYRS), "year") + " drawn here.");
+  } else if (between_bars) {
+    const int year = payout_year(payout);
+    c.marks.push_back({year + 0.5, "paid out in year " + std::to_string(year) + " (payout " +
+                                       grouped_number(payout, 2) + " years)",
+                       "#333333", std::nullopt});
   } else {
     c.marks.push_back({payout, "payout " + grouped_number(payout, 2) + " years", "#333333", std::nullopt});
   }
@@ -82,8 +95,8 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   yearly.y_decimals = 3;
   yearly.x_lo = -0.6;
   yearly.x_hi = n + 0.6;
-  ChartSeries u{"undiscounted", "MM$", solid(kUndiscounted, 0), {}, true, "undiscounted", ""};
-  ChartSeries d{"discounted (present value)", "MM$", solid(kDiscounted, 0), {}, true, "discounted", ""};
+  ChartSeries u{"undiscounted", "MM$", solid(kUndiscounted, 0), {}, true, "undiscounted"};
+  ChartSeries d{"discounted (present value)", "MM$", solid(kDiscounted, 0), {}, true, "discounted"};
   u.points.push_back(chart_point(0, start));
   d.points.push_back(chart_point(0, start));
   for (int k = 0; k < n; ++k) {
@@ -103,8 +116,8 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   cum.y_decimals = 3;
   cum.x_lo = 0;
   cum.x_hi = round_chart_axis(0, std::max(n, 1), 10, true, 1).hi;
-  ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted", ""};
-  ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted", ""};
+  ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted"};
+  ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted"};
   cu.points.push_back(chart_point(0, start));
   cd.points.push_back(chart_point(0, start));
   for (int k = 0; k < n; ++k) {
@@ -112,11 +125,11 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
     cd.points.push_back(chart_point(static_cast<double>(k + 1), cf.CUMATD[k]));
   }
   cum.series = {cu, cd};
-  mark_payout(cum, st);
-  mark_payout(yearly, st);
-  yearly.notes.clear();
+  mark_payout(cum, st, false);
+  mark_payout(yearly, st, true);
+  yearly.notes.clear();  // the cumulative chart beside it names what is not marked
   cum.notes.push_back("Year 0 is the startup cost; payout is where the discounted curve crosses 0. Economic life " +
-                      std::to_string(n) + " years: the analysis stops there.");
+                      counted(n, "year") + ": the analysis stops there.");
   return {yearly, cum};
 }
 
@@ -225,10 +238,10 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   c.y_decimals = 3;
   const MeasureFlows flows = measure_flows(st.econ, st.er);
   ChartSeries standard{"standard NPV: nominal rate r, " + when + ", startup cost at time 0", "MM$",
-                       solid("#0072b2", 0), {}, false, "npv_standard", ""};
+                       solid("#0072b2", 0), {}, false, "npv_standard"};
   ChartSeries report{std::string("report's DCF: r net of inflation, year 1 undiscounted, ") +
                          (s.IDISCM > 0 ? "mid-year" : "end of year") + " (the case's DCF with r in place of its rate)",
-                     "MM$", dashed("#d55e00", 0), {}, false, "npv", ""};
+                     "MM$", dashed("#d55e00", 0), {}, false, "npv"};
   const float own = (long double)s.DISCNT * 100;
   const std::vector<float> rates = npv_profile_rates(st, timing);
   for (float r : rates) {
@@ -255,7 +268,9 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   c.notes.push_back("Report's curve: inflation " + grouped_number((long double)s.FINFL * 100, 2) +
                     " % per year on top of the rate; startup cost at time 0; " +
                     (s.IDISCM > 0 ? "mid-year discounting (year 1 undiscounted)" : "end-of-year discounting (year 1 undiscounted)") +
-                    "; years 1 to the economic life (" + std::to_string(year_count(s.NYRS)) + ").");
+                    (year_count(s.NYRS) == 1 ? std::string("; year 1, the economic life.")
+                                             : "; years 1 to the economic life (" +
+                                                   std::to_string(year_count(s.NYRS)) + ")."));
   std::string headline = "Standard measures (nominal rates, " + when + ", startup cost at time 0): NPV10 " +
                          grouped_number(net_present_value(flows, kHeadlineRatePct / 100, timing), 3) +
                          " MM$; IRR of the whole cash flow ";
@@ -281,7 +296,8 @@ std::vector<Chart> performance_charts(const RunState& st) {
       {"Oil rate", "STB/D", &Schedule::QOIL, 1, "#1b7837", 'o'},
       {"Cumulative oil", "MSTB", &Schedule::CUMOIL, 1, "#1b7837", 's'},
       {"Cumulative air injected", "MMSCF", &Schedule::CUMAIR, 1, "#b2182b", 't'},
-      {"Oil recovery", "% of burn-zone OOIP", &Schedule::RECFRC, 100, "#762a83", 'd'},
+      // A fraction, as the tables and the CSV files give it.
+      {"Oil recovery", "fraction of burn-zone OOIP", &Schedule::RECFRC, 1, "#762a83", 'd'},
   };
   std::vector<Chart> charts;
   for (const View& v : views) {
@@ -291,7 +307,7 @@ std::vector<Chart> performance_charts(const RunState& st) {
     c.y_title = std::string(v.title) + ", " + v.unit;
     c.x_unit_word = "t =";
     c.x_decimals = 2;
-    ChartSeries s{std::string(v.title), v.unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title, ""};
+    ChartSeries s{std::string(v.title), v.unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title};
     for (int i = 0; i < n; ++i)
       s.points.push_back(chart_point(sc.TIMYRS[i], static_cast<double>((sc.*v.series)[i]) * v.scale));
     c.series = {s};

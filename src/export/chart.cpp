@@ -24,8 +24,9 @@ double text_width(std::string_view s, double size) {
 }
 
 constexpr double kTitleSize = 13, kLabelSize = 11, kLegendSize = 11, kNoteSize = 10.5;
-// Notes are running text: wrapped at a narrower estimate than the labels use.
-constexpr double kNoteWrapSize = kNoteSize * 0.92;
+// Notes are wrapped at the estimate the labels use, so that no line of
+// one can run past the box however wide its letters are.
+constexpr double kNoteWrapSize = kNoteSize;
 constexpr double kTitleBand = 22, kLegendRow = 16, kLegendGap = 8, kXBand = 44, kNoteRow = 14, kBottomPad = 6;
 constexpr double kLegendSample = 30;  // line and marker in front of a legend text
 
@@ -170,6 +171,19 @@ std::string grouped_number(double v, int decimals) {
   return negative ? "-" + out : out;
 }
 
+std::string short_number(double v, int significant) {
+  if (!std::isfinite(v) || v == 0) return grouped_number(v, 0);
+  const int mag = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+  const std::string s = grouped_number(v, std::clamp(significant - 1 - mag, 0, 9));
+  if (s.find('.') == std::string::npos) return s;
+  const std::size_t last = s.find_last_not_of('0');
+  return s.substr(0, s[last] == '.' ? last : last + 1);
+}
+
+std::string counted(long long n, std::string_view noun) {
+  return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
 // The data are floats: a value within a few float steps of a whole axis step
 // counts as on it.
 constexpr double kAxisSlack = 1e-6;
@@ -277,7 +291,9 @@ void scale_chart(const Chart& c, ChartLayout& L) {
   for (const ChartMark& m : c.marks)
     if (m.y && std::isfinite(*m.y)) ylo = std::min(ylo, *m.y), yhi = std::max(yhi, *m.y);
   if (!std::isfinite(xlo)) xlo = 0, xhi = 1;
-  if (!std::isfinite(ylo)) ylo = 0, yhi = 1;
+  const bool any_y = std::isfinite(ylo);
+  if (!any_y) ylo = 0, yhi = 1;
+  const double data_lo = ylo, data_hi = yhi;
   if (c.y_from_zero) ylo = std::min(ylo, 0.0), yhi = std::max(yhi, 0.0);
   if (!std::isfinite(bar_unit) || bar_unit <= 0) bar_unit = 1;
   L.bar_unit = bar_unit;
@@ -285,7 +301,19 @@ void scale_chart(const Chart& c, ChartLayout& L) {
   const double min_x_step = c.x_whole_steps ? 1.0 : 0.0;
   L.ax = fixed_x ? round_chart_axis(*c.x_lo, *c.x_hi, 10, false, min_x_step)
                  : round_chart_axis(xlo, xhi, 10, true, min_x_step);
-  L.ay = round_chart_axis(ylo, yhi, 9, true);  // at most 10 labels
+  // No value on the frame's top or bottom edge, where a bar would touch the
+  // frame and half a marker lie outside it: an end a value reaches (or
+  // comes within 2 % of) moves out one step. A baseline 0 stays an end. At
+  // most 10 labels, the extra steps counted.
+  const bool lo_baseline = !any_y || (c.y_from_zero && !c.zero_is_data && data_lo >= 0);
+  const bool hi_baseline = !any_y || (c.y_from_zero && !c.zero_is_data && data_hi <= 0);
+  for (int max_steps = 9; max_steps >= 1; --max_steps) {
+    L.ay = round_chart_axis(ylo, yhi, max_steps, true);
+    const double near = 0.02 * (L.ay.hi - L.ay.lo);
+    if (!lo_baseline && data_lo - L.ay.lo < near) L.ay.lo -= L.ay.step;
+    if (!hi_baseline && L.ay.hi - data_hi < near) L.ay.hi += L.ay.step;
+    if (L.ay.ticks().size() <= 10) break;
+  }
 }
 
 // Title, legend, plot, x labels and notes from the top of the box down; the
@@ -294,7 +322,7 @@ ChartLayout lay_out_chart(const Chart& c, double left, double top, double width,
   ChartLayout L;
   scale_chart(c, L);
   double label_w = 0;
-  for (double t : L.ay.ticks())
+  for (double t : c.placeholder.empty() ? L.ay.ticks() : std::vector<double>{})
     label_w = std::max(label_w, text_width(grouped_number(t, L.ay.decimals), kLabelSize));
   L.plot_left = left + 26 + label_w + 8, L.plot_right = left + width - 16;
   int rows = 0;
@@ -311,7 +339,7 @@ ChartLayout lay_out_chart(const Chart& c, double left, double top, double width,
 // axis titles.
 void draw_axes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left) {
   svg.open("g", {{"class", "y-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "end"}});
-  for (double t : L.ay.ticks()) {
+  for (double t : c.placeholder.empty() ? L.ay.ticks() : std::vector<double>{}) {
     const double y = L.Y(t);
     if (t != L.ay.lo && t != L.ay.hi) svg_line(svg, L.plot_left, y, L.plot_right, y, "#e3e3e3", 0.8);
     svg_line(svg, L.plot_left - 5, y, L.plot_left, y, "#333333");
@@ -328,7 +356,7 @@ void draw_axes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left
                      grouped_number(t, L.ax.decimals));
   }
   svg.close();
-  if (L.ay.lo < 0 && L.ay.hi > 0) svg_line(svg, L.plot_left, L.Y(0), L.plot_right, L.Y(0), "#555555", 1);
+  if (c.placeholder.empty() && L.ay.lo < 0 && L.ay.hi > 0) svg_line(svg, L.plot_left, L.Y(0), L.plot_right, L.Y(0), "#555555", 1);
   svg.empty("rect", {{"x", svg_number(L.plot_left)}, {"y", svg_number(L.plot_top)},
                      {"width", svg_number(L.plot_right - L.plot_left)},
                      {"height", svg_number(L.plot_bottom - L.plot_top)}, {"fill", "none"}, {"stroke", "#333333"},
@@ -379,8 +407,8 @@ void draw_bars(SvgWriter& svg, const Chart& c, const ChartLayout& L, const Chart
   }
 }
 
-// The line in runs broken at gaps and points without a figure, a marker
-// with its tooltip on every point, and the end label by the last point.
+// The line in runs broken at gaps and points without a figure, and a marker
+// with its tooltip on every point.
 void draw_line(SvgWriter& svg, const Chart& c, const ChartLayout& L, const ChartSeries& s) {
   std::string run;
   int in_run = 0;
@@ -410,14 +438,6 @@ void draw_line(SvgWriter& svg, const Chart& c, const ChartLayout& L, const Chart
     if (!p.data_y.empty()) extra.push_back({"data-y", p.data_y});
     marker(svg, s.style, L.X(p.x), L.Y(p.y), extra, point_tip(c, L, s, p));
   }
-  if (s.end_label.empty()) return;
-  const ChartPoint* last = nullptr;
-  for (const ChartPoint& p : s.points)
-    if (std::isfinite(p.x) && std::isfinite(p.y)) last = &p;
-  if (last)
-    svg.text_element("text", {{"x", svg_number(L.X(last->x) + 5)}, {"y", svg_number(L.Y(last->y) - 4)},
-                              {"font-size", "9"}, {"fill", s.style.colour}},
-                     s.end_label);
 }
 
 // Bars first, lines over them; each series a group numbered as listed.
@@ -475,11 +495,27 @@ void draw_marks(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
     const ChartMark& m = c.marks[shown[row]];
     const double x = L.X(m.x);
     const double w = text_width(m.label, 10);
-    const bool right_side = x + 4 + w <= L.plot_right;
+    // Right of the line, else left of it, else (too long for either side)
+    // from the plot's left edge: never over the axis labels.
+    double start = x + 3;
+    if (start + w > L.plot_right) start = std::max(L.plot_left + 3, x - 3 - w);
     const double y = L.plot_top + 13 + 14 * static_cast<double>(row);
-    svg.empty("rect", {{"x", svg_number(right_side ? x + 2 : x - 4 - w)}, {"y", svg_number(y - 10)},
-                       {"width", svg_number(w + 2)}, {"height", "13"}, {"fill", "white"}, {"fill-opacity", "0.9"}});
-    svg.text_element("text", svg_text_at(right_side ? x + 3 : x - 3, y, right_side ? "start" : "end", 10), m.label);
+    svg.empty("rect", {{"x", svg_number(start - 1)}, {"y", svg_number(y - 10)}, {"width", svg_number(w + 2)},
+                       {"height", "13"}, {"fill", "white"}, {"fill-opacity", "0.9"}});
+    svg.text_element("text", svg_text_at(start, y, "start", 10), m.label);
+  }
+  svg.close();
+}
+
+// Why the plot is empty, in its middle, wrapped to its width.
+void draw_placeholder(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
+  constexpr double kSize = 12;
+  const std::vector<std::string> lines = wrapped(c.placeholder, L.plot_right - L.plot_left - 16, kSize);
+  double y = (L.plot_top + L.plot_bottom) / 2 - (static_cast<double>(lines.size()) - 1) * 8 + 4;
+  svg.open("g", {{"class", "placeholder"}, {"fill", "#555555"}});
+  for (const std::string& l : lines) {
+    svg.text_element("text", svg_text_at((L.plot_left + L.plot_right) / 2, y, "middle", kSize), l);
+    y += 16;
   }
   svg.close();
 }
@@ -509,7 +545,10 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
                    c.title);
   draw_axes(svg, c, L, left);
   draw_legend(svg, c, L);
-  draw_series(svg, c, L);
+  if (c.placeholder.empty())
+    draw_series(svg, c, L);
+  else
+    draw_placeholder(svg, c, L);
   draw_flags(svg, c, L);
   draw_marks(svg, c, L);
   draw_notes(svg, c, L, left, width);

@@ -16,6 +16,14 @@ namespace pyrald {
 // grouped with commas, no "-0".
 std::string grouped_number(double v, int decimals);
 
+// A value with about 'significant' digits, thousands grouped, trailing zeros
+// of the decimals dropped: 539.370 reads 539.4, 0.24000001 reads 0.24,
+// 2500 reads 2,500. Whole digits are never rounded away.
+std::string short_number(double v, int significant = 4);
+
+// "1 year", "3 years": a count and its noun, singular only for 1.
+std::string counted(long long n, std::string_view noun);
+
 // Round axis steps over [lo, hi]: the smallest step 1, 2 or 5 times a power
 // of ten that needs at most max_steps steps. With 'widen' the ends move out
 // to whole steps; without, they stay and the ticks are the whole steps
@@ -59,7 +67,6 @@ struct ChartSeries {
   std::vector<ChartPoint> points;
   bool bars = false;        // drawn as bars from 0, side by side with the other bar series
   std::string data_name;    // a data-name attribute for tests and scripts; empty: none
-  std::string end_label;    // written beside the line's last point (a number that tells any lines apart)
 };
 
 // A vertical line across the plot at x (a year, a rate), labelled at its top.
@@ -89,10 +96,17 @@ struct Chart {
   int x_decimals = -1;               // decimals of x in tooltips; -1: as the axis has them
   int y_decimals = -1;               // decimals of y in tooltips; -1: one more than the axis
   bool y_from_zero = true;           // the y axis takes in 0
+  // A 0 the y axis takes in only because of y_from_zero is a baseline (bars
+  // stand on it) and may be an end of the axis; with zero_is_data it counts
+  // as a value and, as every value, stays off the frame's top and bottom.
+  bool zero_is_data = false;
   bool x_whole_steps = false;        // x ticks a whole number apart (years)
   SvgAttributes attributes;          // more attributes of the chart's group
   std::vector<ChartFlag> flags;      // drawn as crosses along the top edge
   bool legend = true;                // false: the page draws one legend for all
+  // Written in the middle of the plot in place of the series (and the y
+  // axis, which would have no scale to show): why there is nothing to draw.
+  std::string placeholder;
 };
 
 // Draws the chart into the box (left, top, width, height), legend and notes

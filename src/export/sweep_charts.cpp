@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -45,11 +44,14 @@ std::string_view input_unit(std::string_view label) {
 std::string exact(float v) { return csv_real(v); }
 
 // A value for a reader, not for a parser: six significant digits at most,
-// so that a float like 0.24000001 reads 0.24.
-std::string shown(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-  return buf;
+// grouped, so that a float like 0.24000001 reads 0.24 and 2500 reads 2,500.
+std::string shown(float v) { return short_number(v, 6); }
+
+// An outcome with its unit, "1 year" but "2.5 years".
+std::string amount(double v, std::string_view unit, int significant = 4) {
+  std::string u(unit);
+  if (u == "years" && v == 1) u = "year";
+  return short_number(v, significant) + " " + u;
 }
 
 // "PERM, md" or "OILUNC".
@@ -104,6 +106,38 @@ bool on_spider(const SweepSeries& s) {
 
 double relative_change_pct(const SweepSeries& s, float value) { return ((long double)value / s.used - 1) * 100; }
 
+// The x range every panel shares: each input's runs, a little inside the
+// frame so that no point sits on its left or right edge.
+void spider_x_range(const SweepCase& c, Chart& ch) {
+  double lo = 0, hi = 0;
+  for (const SweepSeries& s : c.inputs)
+    if (on_spider(s))
+      for (const SweepRun& r : s.runs) {
+        const double x = relative_change_pct(s, r.value);
+        if (std::isfinite(x)) lo = std::min(lo, x), hi = std::max(hi, x);
+      }
+  const double pad = hi > lo ? 0.05 * (hi - lo) : 1.0;
+  ch.x_lo = lo - pad;
+  ch.x_hi = hi + pad;
+}
+
+// A panel whose outcome no run moves says so in place of flat lines on an
+// axis without a scale; one without a single figure says why.
+void spider_placeholder(Chart& ch, const std::string_view base_code) {
+  bool any = false, moved = false;
+  for (const ChartSeries& s : ch.series)
+    for (const ChartPoint& p : s.points) any = true, moved = moved || p.y != 0;
+  if (moved) return;
+  if (any)
+    ch.placeholder = "no change over the range of any input";
+  else if (!base_code.empty())
+    ch.placeholder = "no change to draw: the base run's outcome is a code, " + std::string(base_code);
+  else if (!ch.flags.empty())
+    ch.placeholder = "no figure to draw: every varied run's outcome is a code (crosses along the top)";
+  else
+    ch.placeholder = "no input varied about a value used";
+}
+
 std::vector<Chart> spider_charts(const SweepCase& c) {
   std::vector<Chart> charts;
   for (const OutcomeView& o : kOutcomes) {
@@ -113,6 +147,8 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
     ch.y_title = "change, " + std::string(o.change_unit);
     ch.legend = false;
     ch.x_unit_word = "input";
+    ch.zero_is_data = true;  // no change is a value, kept off the frame's edges
+    spider_x_range(c, ch);
     const float basev = c.base.*o.field;
     const bool base_code = !o.code(c.base).empty();
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
@@ -122,7 +158,6 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
       line.unit = std::string(o.change_unit);
       line.style = distinct_style(i);
       line.data_name = s.label;
-      line.end_label = std::to_string(i + 1);  // the legend's number: apart for any number of inputs
       if (on_spider(s)) {
         bool gap = false;
         for (const SweepRun& r : s.runs) {
@@ -141,8 +176,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
           p.gap_before = gap;
           gap = false;
           p.tip = s.label + " = " + shown(r.value) + " " + std::string(input_unit(s.label)) + ": " +
-                  std::string(o.title) + " " + grouped_number(v, 4) + " " + std::string(o.unit) + " (change " +
-                  grouped_number(p.y, 4) + ")";
+                  std::string(o.title) + " " + amount(v, o.unit, 6) + " (change " + short_number(p.y, 4) + ")";
           p.data_x = exact(r.value);
           p.data_y = exact(v);
           line.points.push_back(std::move(p));
@@ -150,6 +184,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
       }
       ch.series.push_back(std::move(line));
     }
+    spider_placeholder(ch, base_code ? o.code(c.base) : std::string_view());
     charts.push_back(std::move(ch));
   }
   return charts;
@@ -224,7 +259,7 @@ ChartAxis tornado_axis(const std::vector<Bar>& bars, float base, const std::stri
 void draw_tornado_frame(const TornadoPanel& p) {
   SvgWriter& svg = p.svg;
   const std::string unit(p.o.unit);
-  const std::string base_text = p.base_code.empty() ? grouped_number(p.base, 3) + " " + unit : p.base_code;
+  const std::string base_text = p.base_code.empty() ? amount(p.base, p.o.unit) : p.base_code;
   svg.text_element("text", {{"x", svg_number(p.left)}, {"y", svg_number(p.top + 16)}, {"font-size", "14"},
                             {"font-weight", "bold"}},
                    std::string(p.o.title) + ", " + unit + " (base run: " + base_text + ")");
@@ -254,19 +289,21 @@ void draw_half_bar(const TornadoPanel& p, const SweepSeries& s, float v, bool co
                                                : std::string(p.o.code(outcome).empty() ? p.base_code : p.o.code(outcome));
     svg.open("g", {{"class", "code"}});
     svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + why + ", no bar");
-    p.text(xb + 4, hy + kBarH / 2 - 3, "start", 9, "\u00d7 " + why);
+    // Right of the base, or left of it where the panel ends first.
+    const std::string text = "\u00d7 " + why;
+    const bool right = xb + 4 + chart_text_width(text, 9) <= p.left + p.width;
+    p.text(right ? xb + 4 : xb - 4, hy + kBarH / 2 - 3, right ? "start" : "end", 9, text);
     svg.close();
     return;
   }
   const double x0 = std::min(xb, p.X(v)), x1 = std::max(xb, p.X(v));
   svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(hy)}, {"width", svg_number(std::max(x1 - x0, 0.5))},
                     {"height", svg_number(kBarH / 2)}, {"fill", std::string(fill)}, {"data-value", exact(v)}});
-  svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + grouped_number(v, 3) + " " +
-                                    std::string(p.o.unit));
+  svg.text_element("title", {}, s.label + " at " + std::string(which) + ": " + amount(v, p.o.unit, 6));
   svg.close();
   // The value beside the bar's end, outside it; inside the bar (in white)
   // where the outside would run into the input's name or past the panel.
-  const std::string value = grouped_number(v, 3);
+  const std::string value = short_number(v, 4);
   const double value_w = 5.5 * static_cast<double>(value.size());
   const bool left_of_base = v < p.base;
   const bool inside = left_of_base ? x0 - 3 - value_w < p.plot_left - 4 : x1 + 3 + value_w > p.left + p.width;
@@ -324,11 +361,12 @@ std::string sweep_spider_svg(const SweepCase& c) {
   double chart_h = 0;
   for (const Chart& ch : charts) chart_h = std::max(chart_h, chart_height(ch, kChartW, kPlotH));
   const std::size_t rows = (charts.size() + kColumns - 1) / kColumns;
-  // The legend: one numbered entry per input, every style its own.
+  // The legend: one entry per input, its line's style and its name, in a
+  // grid of columns as wide as the widest entry, so that none overlaps.
   std::vector<std::string> entries;
   for (std::size_t i = 0; i < c.inputs.size(); ++i) {
     const SweepSeries& s = c.inputs[i];
-    std::string e = std::to_string(i + 1) + "  " + named(s);
+    std::string e = named(s);
     if (!s.was_read) e += ": not in the deck";
     else e += ": read as " + shown(s.as_read);
     if (s.was_used && s.used != s.as_read) e += ", used " + shown(s.used);
