@@ -8,6 +8,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "econ_analysis/standard_measures.h"
 #include "export/case_charts.h"
 #include "export/case_columns.h"
+#include "export/monte_carlo_charts.h"
 #include "export/svg_plots.h"
 #include "export/sweep_charts.h"
 #include "plot/plot_selection.h"
@@ -203,17 +207,31 @@ void check_cash_flow(const CaseIdentity& id, const RunState& st, const std::stri
   expect_points_at(d, v[1], "cum_undiscounted", years, cum);
   expect_points_at(d, v[1], "cum_discounted", years, cumd);
   for (const ChartView& c : v) {
+    const bool bars = &c == &v[0];
     const std::vector<DrawnMark> marks = marks_of(d, c);
+    // Among the bars the payout stands in the gap after the year it falls
+    // in (year k runs from k - 1 to k), clear of every bar.
+    const int year = std::max(0, static_cast<int>(std::ceil(st.er.r.PAYOUT - 1e-3f)));
+    const double at = bars ? year + 0.5 : st.er.r.PAYOUT;
     if (st.er.r.PAYOUT == 999.99f) {
       EXPECT_TRUE(marks.empty());
     } else if (!(st.er.r.DCFAT > 0)) {
       // The report's L + 1 of a project not paid out: named, never marked.
       EXPECT_TRUE(marks.empty());
       EXPECT_NE(svg.find("Not paid out within the economic life"), std::string::npos);
-    } else if (st.er.r.PAYOUT > right_end(c)) {
+    } else if (at > right_end(c)) {
       // Printed, but past the years drawn: named under the chart.
       EXPECT_TRUE(marks.empty());
       EXPECT_NE(svg.find("Payout printed as " + grouped_number(st.er.r.PAYOUT, 2) + " years"), std::string::npos);
+    } else if (bars) {
+      const DrawnMark* m = mark_named(marks, "paid out in year " + std::to_string(year) + " (payout " +
+                                                 grouped_number(st.er.r.PAYOUT, 2) + " years)");
+      expect_mark_at(c, m, at, "payout among the bars");
+      for (const char* name : {"undiscounted", "discounted"})
+        for (int b : drawn_points(d, c, name)) {
+          const testing::Box box = testing::box_of(d[b]);
+          EXPECT_FALSE(m && box.left < m->x && m->x < box.right) << "the payout line cuts a bar";
+        }
     } else {
       expect_mark_at(c, mark_named(marks, "payout"), st.er.r.PAYOUT, "payout");
     }
@@ -313,7 +331,7 @@ void check_performance(const CaseIdentity& id, const RunState& st, const std::st
     oil.push_back(st.sched.QOIL[i]);
     cum.push_back(st.sched.CUMOIL[i]);
     air.push_back(st.sched.CUMAIR[i]);
-    rec.push_back(st.sched.RECFRC[i] * 100.0);
+    rec.push_back(st.sched.RECFRC[i]);  // a fraction, as the tables give it
   }
   SCOPED_TRACE(where);
   expect_points_at(d, v[0], "Oil rate", t, oil);
@@ -493,6 +511,15 @@ TEST(ChartGeometry, SpiderPanelsDrawEachRunAtItsChangesAndFlagTheCodes) {
   int points = 0, flags = 0;
   for (std::size_t k = 0; k < views.size(); ++k) {
     const ChartView& v = views[k];
+    // Every economic life is 10 years: that panel says so and draws no line.
+    const std::vector<int> placeholder = d.with_class(v.group, "placeholder");
+    if (kSpiderFields[k] == &SweepOutcome::economic_life) {
+      ASSERT_EQ(placeholder.size(), 1u);
+      EXPECT_EQ(d[d.children(placeholder[0], "text").at(0)].text, "no change over the range of any input");
+      for (const SweepSeries& in : c.inputs) EXPECT_TRUE(drawn_points(d, v, in.label).empty()) << in.label;
+      continue;
+    }
+    EXPECT_TRUE(placeholder.empty()) << "panel " << k + 1;
     expect_sound_chart(d, v, "panel " + std::to_string(k + 1));
     const float base = c.base.*kSpiderFields[k];
     for (const SweepSeries& in : c.inputs)
@@ -519,7 +546,7 @@ TEST(ChartGeometry, SpiderPanelsDrawEachRunAtItsChangesAndFlagTheCodes) {
       ++flags;
     }
   }
-  EXPECT_EQ(points, 7 * 8 - 1);  // every run of every input in every panel, but the payout code
+  EXPECT_EQ(points, 6 * 8 - 1);  // every run of every input in every moving panel, but the payout code
   EXPECT_EQ(flags, 1);
 }
 
@@ -636,15 +663,13 @@ void expect_sound_mc(const XmlDoc& d, const McView& v, const std::map<std::strin
   // The marks: lines across the plot at the summary's figures.
   const auto at = [&](const char* column) { return v.x.at(std::strtod(row.at(column).c_str(), nullptr)); };
   std::map<std::string, double> lines;
-  const std::vector<int>& kids = d[0].children;
-  for (std::size_t i = 0; i < kids.size(); ++i) {
-    const testing::XmlNode& n = d[kids[i]];
-    if (n.tag != "line" || n.num("y1") != v.frame.top || n.num("y2") != v.frame.bottom) continue;
-    std::string name;
-    if (n.attr("stroke-dasharray") == "2 3") name = d[kids[i + 1]].text;  // P90, P50, P10
-    else if (n.attr("stroke-dasharray") == "6 4") name = "report mean";
-    else if (n.attr("stroke") == "#0072b2") name = "mean";
-    if (!name.empty()) lines[name] = n.num("x1");
+  for (int g : d.with_class(0, "mark")) {
+    const std::vector<int> strokes = d.children(g, "line");
+    ASSERT_FALSE(strokes.empty());
+    const testing::XmlNode& n = d[strokes[0]];
+    EXPECT_EQ(n.num("y1"), v.frame.top);
+    EXPECT_EQ(n.num("y2"), v.frame.bottom);
+    lines[d[g].attr("data-name")] = n.num("x1");
   }
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_NEAR(lines["P90"], at("p90"), kPixel);
@@ -653,6 +678,22 @@ void expect_sound_mc(const XmlDoc& d, const McView& v, const std::map<std::strin
   EXPECT_NEAR(lines["mean"], at("mean"), kPixel);
   EXPECT_NEAR(lines["report mean"], at("report_mean"), kPixel);
   for (const auto& [name, px] : lines) EXPECT_TRUE(v.frame.holds(px, v.frame.top)) << name;
+  // Each mark's label over the plot, crossed by no line of another mark.
+  for (int g : d.with_class(0, "mark")) {
+    const testing::XmlNode& label = d[d.children(g, "text").at(0)];
+    const double left = label.num("x"), right = left + static_cast<double>(label.text.size()) * 10 * 0.6;
+    const double top = label.num("y") - 7.2, bottom = label.num("y") + 2.2;
+    EXPECT_LE(bottom, v.frame.top) << label.text << " over the plot";
+    for (int other : d.with_class(0, "mark")) {
+      if (other == g) continue;
+      for (int l : d.children(other, "line")) {
+        const double x = d[l].num("x1"), y0 = std::min(d[l].num("y1"), d[l].num("y2")),
+                     y1 = std::max(d[l].num("y1"), d[l].num("y2"));
+        EXPECT_FALSE(x > left && x < right && y0 < bottom && y1 > top)
+            << "the " << d[other].attr("data-name") << " line crosses the label " << label.text;
+      }
+    }
+  }
   bool band = false;
   for (int r : d.children(0, "rect"))
     if (d[r].attr("fill-opacity") == "0.12") {
@@ -660,6 +701,32 @@ void expect_sound_mc(const XmlDoc& d, const McView& v, const std::map<std::strin
       band = std::fabs(b.left - at("report_p90")) <= kPixel && std::fabs(b.right - at("report_p10")) <= kPixel;
     }
   EXPECT_TRUE(band) << "the report's band from its 90 to its 10 percent confidence DCF";
+}
+
+// The DCF axis hugs the samples and the report's band: of the round steps
+// that fit, the one with the least room beyond them.
+TEST(ChartGeometry, TheMonteCarloAxisEndsAtTheNearestRoundSteps) {
+  struct Case {
+    float min, max, mean, sd;
+    double lo, hi;
+  } cases[] = {
+      {-5.0f, 15.3f, 5.0f, 2.0f, -6, 16},    // not -5 to 20
+      {0.5f, 14.2f, 7.0f, 1.0f, 0, 15},      // not 0 to 20
+      {-20.0f, 75.0f, 13.8f, 61.0f, -80, 120},  // the band reaches -60.6 and 101
+      {3.0f, 3.0f, 3.0f, 0.0f, 2.7, 3.3},     // one value: still an axis, a tenth of it each way
+  };
+  for (const Case& k : cases) {
+    MonteCarloCase c;
+    c.base.mean_dcf = k.mean;
+    c.base_dcf_sd = k.sd;
+    OutcomeSummary s;
+    s.valued = 10;
+    s.min = k.min, s.max = k.max;
+    double lo = 0, hi = 0;
+    dcf_axis_range(c, s, lo, hi);
+    EXPECT_NEAR(lo, k.lo, 1e-9) << k.min << " to " << k.max;
+    EXPECT_NEAR(hi, k.hi, 1e-9) << k.min << " to " << k.max;
+  }
 }
 
 TEST(ChartGeometry, MonteCarloChartsDrawTheSamplesAndTheReportsBandAtTheirFigures) {
@@ -717,16 +784,193 @@ TEST(ChartGeometry, MonteCarloChartsDrawTheSamplesAndTheReportsBandAtTheirFigure
     const McView hv = mc_view(h);
     expect_sound_mc(h, hv, row);
     double share = 0;
+    std::set<std::string> fills;
+    bool band_drawn = false;
     for (int b : h.children(0, "rect")) {
-      if (h[b].attr("fill-opacity") != "0.6") continue;
+      band_drawn = band_drawn || h[b].attr("fill-opacity") == "0.12";
+      if (h[b].attr("class") != "bin") continue;
+      // One colour inside the report's band and out of it: the band lies
+      // behind the bars, which hide it.
+      EXPECT_TRUE(band_drawn) << "the band drawn before the bars";
+      EXPECT_FALSE(h[b].has("fill-opacity"));
+      fills.insert(h[b].attr("fill"));
       const testing::Box box = testing::box_of(h[b]);
       EXPECT_TRUE(hv.frame.holds(box.left, box.top) && hv.frame.holds(box.right, box.bottom));
       EXPECT_NEAR(box.bottom, hv.frame.bottom, kPixel) << "bars stand on the axis";
       share += (box.bottom - box.top) / (hv.y.at(0) - hv.y.at(1));
     }
     EXPECT_NEAR(share, 100, 0.5) << "the bars' shares of the samples sum to 100 percent";
+    EXPECT_EQ(fills.size(), 1u);
   }
   EXPECT_EQ(cases, 2);
+}
+
+
+// ----------------------------------------------------------------- layout
+
+// A text's box as the layout reckons it: 0.6 of the font size a character
+// (the chart writer's own factor), from 0.72 of the size above the baseline
+// to 0.22 below; turned with the text when it is rotated a quarter turn.
+struct TextBox {
+  testing::Box box;
+  std::string text;
+};
+
+std::string inherited(const XmlDoc& d, int i, std::string_view name) {
+  for (int n = i; n >= 0; n = d[n].parent)
+    if (d[n].has(name)) return d[n].attr(name);
+  return {};
+}
+
+std::vector<TextBox> text_boxes(const XmlDoc& d) {
+  std::vector<TextBox> out;
+  for (int i = 0; i < d.size(); ++i) {
+    const testing::XmlNode& n = d[i];
+    if (n.tag != "text" || n.text.find_first_not_of(' ') == std::string::npos) continue;
+    const double size = std::strtod(inherited(d, i, "font-size").c_str(), nullptr);
+    std::size_t chars = 0;
+    for (unsigned char ch : n.text) chars += (ch & 0xC0) != 0x80;
+    const double w = static_cast<double>(chars) * size * 0.6, x = n.num("x"), y = n.num("y");
+    const std::string anchor = inherited(d, i, "text-anchor");
+    const double x0 = x - (anchor == "middle" ? w / 2 : anchor == "end" ? w : 0), x1 = x0 + w;
+    testing::Box b{x0, y - 0.72 * size, x1, y + 0.22 * size};
+    if (n.attr("transform").rfind("rotate(-90 ", 0) == 0) b = {x - 0.72 * size, y - (x1 - x), x + 0.22 * size, y - (x0 - x)};
+    out.push_back({b, n.text});
+  }
+  return out;
+}
+
+bool overlap(const testing::Box& a, const testing::Box& b) {
+  constexpr double kTouch = 0.5;  // boxes that only touch are apart
+  return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
+         b.top < a.bottom - kTouch;
+}
+
+// No two texts of a document overlap, and each lies on its page.
+void expect_texts_apart(const XmlDoc& d, const std::string& where) {
+  const std::vector<TextBox> boxes = text_boxes(d);
+  std::istringstream view(d[0].attr("viewBox"));
+  double x0 = 0, y0 = 0, w = 0, h = 0;
+  view >> x0 >> y0 >> w >> h;
+  ASSERT_GT(w, 0) << where;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const testing::Box& b = boxes[i].box;
+    EXPECT_TRUE(b.left >= x0 - 1 && b.right <= x0 + w + 1 && b.top >= y0 - 1 && b.bottom <= y0 + h + 1)
+        << where << ": \"" << boxes[i].text << "\" runs off the page";
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(overlap(b, boxes[j].box)) << where << ": \"" << boxes[i].text << "\" overlaps \"" << boxes[j].text
+                                             << "\"";
+  }
+}
+
+// Every marker and bar of every chart inside its frame, none on the frame's
+// top or bottom edge but at a baseline 0 (bars stand on it).
+void expect_points_framed(const XmlDoc& d, const std::string& where) {
+  for (const ChartView& v : testing::chart_views(d)) {
+    if (v.y_ticks.size() < 2) continue;  // a panel that says why it is empty
+    const double zero = v.y.at(0);
+    const auto off_edges = [&](double y) {
+      return std::fabs(y - zero) <= kPixel || (y > v.frame.top + 0.5 && y < v.frame.bottom - 0.5);
+    };
+    for (int s : d.with_class(v.group, "series"))
+      for (int c : d[s].children) {
+        const testing::XmlNode& n = d[c];
+        double x = 0, y = 0;
+        const bool square_marker = n.attr("width") == "6.4" && n.attr("height") == "6.4";
+        if (n.tag == "rect" && !square_marker) {
+          const testing::Box b = testing::box_of(n);
+          EXPECT_TRUE(v.frame.holds(b.left, b.top) && v.frame.holds(b.right, b.bottom)) << where << ": bar outside";
+          EXPECT_TRUE(off_edges(b.top) && off_edges(b.bottom)) << where << ": bar touches the frame, "
+                                                               << testing::tip_of(d, c);
+        } else if (marker_centre(n, x, y)) {
+          EXPECT_TRUE(v.frame.holds(x, y)) << where << ": marker outside, " << testing::tip_of(d, c);
+          EXPECT_TRUE(off_edges(y)) << where << ": marker on the frame's edge, " << testing::tip_of(d, c);
+        }
+      }
+  }
+  // The Monte Carlo charts: the curve and the bins inside the frame.
+  for (int r : d.children(0, "rect")) {
+    if (d[r].attr("fill") != "none") continue;
+    const testing::Box frame = testing::box_of(d[r]);
+    for (int b : d.with_class(0, "bin")) {
+      const testing::Box box = testing::box_of(d[b]);
+      EXPECT_TRUE(frame.holds(box.left, box.top) && frame.holds(box.right, box.bottom)) << where << ": bin outside";
+    }
+  }
+}
+
+void expect_clear_layout(const std::filesystem::path& dir, const std::string& where) {
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (e.path().extension() != ".svg") continue;
+    const std::string doc = testing::read_file(e.path());
+    const std::string here = where + " " + e.path().parent_path().filename().string() + "/" +
+                             e.path().filename().string();
+    ASSERT_EQ(testing::xml_problem(doc), "") << here;
+    const XmlDoc d(doc);
+    expect_texts_apart(d, here);
+    expect_points_framed(d, here);
+    ++files;
+  }
+  EXPECT_GT(files, 0) << where;
+}
+
+// Every chart kind a deck gives: the --svg pages, a sweep's spider and
+// tornado charts, the Monte Carlo S-curve and histogram.
+void run_every_chart(const std::filesystem::path& dir, const std::string& deck) {
+  for (std::vector<std::string> args : {
+           std::vector<std::string>{"--quiet", "--svg", "svg", deck, "report.txt", "plot.txt"},
+           std::vector<std::string>{"--quiet", "--sweep", "sweep", "--vary", "PERM=-20%:+20%:5", "--vary",
+                                    "OILPM(1)=-20%:+20%:5", "--vary", "DISCNT=0.05:0.15:5", "--vary",
+                                    "ROYRAT=0.1:0.2:3", "--vary", "SECDCL=-50%:+50%:3", deck},
+           std::vector<std::string>{"--quiet", "--monte-carlo", "mc", "--samples", "120", deck}}) {
+    const auto r = testing::run_pyrald(dir, args);
+    ASSERT_LE(r.status, 1) << args[1] << " " << deck << ": " << r.err;
+  }
+}
+
+TEST(ChartLayout, NoTwoTextsOverlapAndEveryPointIsFramedOnEveryExampleDeck) {
+  for (const auto& deck : testing::example_decks()) {
+    testing::TempDir dir;
+    run_every_chart(dir.path(), deck.string());
+    expect_clear_layout(dir.path(), deck.filename().string());
+  }
+}
+
+// Economic cases of every life from 1 year on, with plots, losses and
+// profits, large and small flows.
+std::string economic_deck(int cases, unsigned seed) {
+  std::mt19937 g(seed);
+  const auto pick = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+  const auto real = [&](double lo, double hi) { return lo + (hi - lo) * (g() % 10000) / 10000.0; };
+  std::ostringstream d;
+  d.setf(std::ios::fixed);
+  d.precision(3);
+  for (int k = 0; k < cases; ++k) {
+    const int years = k == 0 ? 1 : 1 + pick(30);
+    d << "GENERATED CASE " << k + 1 << "\n0 0 0 2\n";
+    d << real(500, 8000) << " " << real(200, 3000) << " 0\n";
+    d << real(5, 100) << " " << 100 + pick(2000) << " " << real(0.15, 0.35) << "\n";
+    d << real(0.4, 0.8) << " 0 0\n";
+    d << real(12, 35) << " " << (pick(3) ? "0" : "500") << " 1.05 1.0\n";
+    d << real(40, 600) << " " << 2 + pick(40) << " 0 -1 0 0\n";
+    d << "ECONOMICS OF CASE " << k + 1 << "\n";
+    d << years << " 42 8 " << pick(3) << " 1 0 0 0 " << pick(2) << " 0 0\n";
+    d << "0 0 0 0 0 0\n0 0 0 0 0\n6. 500. 0.1\n1 0 1 0\n";
+    d << real(0.05, 0.2) << " 0.04 0.125 0.046 0.46 0.1 " << (pick(2) ? "0." : "7.") << " 0.06\n";
+    d << "0.3 0 0 1985 0\n" << real(0, 60) << " 0 " << real(0, 60) << "\n0.03 0.04 0.02 0 0 0\n";
+    d << years << "*1.\nEND\n";
+  }
+  return d.str();
+}
+
+TEST(ChartLayout, NoTwoTextsOverlapAndEveryPointIsFramedOnGeneratedDecks) {
+  for (unsigned seed : {3u, 11u}) {
+    testing::TempDir dir;
+    testing::write_file(dir / "deck.dat", economic_deck(6, seed));
+    run_every_chart(dir.path(), "deck.dat");
+    expect_clear_layout(dir.path(), "generated deck " + std::to_string(seed));
+  }
 }
 
 }  // namespace

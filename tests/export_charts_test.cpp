@@ -37,6 +37,20 @@ TEST(ChartLabels, GroupThousandsWithoutMinusZero) {
   for (const Case& c : cases) EXPECT_EQ(grouped_number(c.v, c.decimals), c.text) << c.v;
 }
 
+TEST(ChartLabels, ShortNumbersKeepSensibleDigitsAndCountsTheirNumber) {
+  struct Case {
+    double v;
+    int significant;
+    const char* text;
+  } cases[] = {{539.37, 4, "539.4"},   {0.24000001f, 6, "0.24"}, {2500, 6, "2,500"},  {1e6, 6, "1,000,000"},
+               {12345.678, 4, "12,346"}, {-0.0125, 4, "-0.0125"}, {4.0, 4, "4"},     {0, 4, "0"},
+               {2.411f, 4, "2.411"},    {-1.5, 6, "-1.5"}};
+  for (const Case& c : cases) EXPECT_EQ(short_number(c.v, c.significant), c.text) << c.v;
+  EXPECT_EQ(counted(1, "year"), "1 year");
+  EXPECT_EQ(counted(0, "year"), "0 years");
+  EXPECT_EQ(counted(15, "project year"), "15 project years");
+}
+
 TEST(ChartAxes, RoundStepsThatFitTheData) {
   struct Case {
     double lo, hi;
@@ -164,6 +178,35 @@ TEST(CaseCharts, CashFlowsStartWithTheStartupCostAndMarkThePayout) {
   id.economics = true;
   EXPECT_EQ(xml_problem(cash_flow_svg(id, *st)), "");
   EXPECT_EQ(xml_problem(npv_profile_svg(id, *st)), "");
+
+  // A life of one year, not paid out within one project year: no "1 years".
+  st->econ.s.NYRS = st->econ.s.NPRJYR = 1;
+  st->er.r.PAYOUT = 999.99f;
+  const std::string one = cash_flow_svg(id, *st) + npv_profile_svg(id, *st);
+  EXPECT_NE(one.find("Economic life 1 year: the analysis stops there."), std::string::npos);
+  EXPECT_NE(one.find("Not paid out within the 1 project year (payout"), std::string::npos);
+  EXPECT_EQ(one.find(" 1 years"), std::string::npos);
+  EXPECT_EQ(one.find(" 1 project years"), std::string::npos);
+}
+
+// Among the yearly bars the payout stands between the bars, after the year
+// it falls in; on the cumulative curves at the payout itself.
+TEST(CaseCharts, ThePayoutStandsBetweenTheYearlyBars) {
+  auto st = std::make_unique<RunState>();
+  st->econ.s.NYRS = st->econ.s.NPRJYR = 4;
+  for (int k = 0; k < 4; ++k) st->er.c.ATCF[k] = 1.0f, st->er.c.PVFACT[k] = 1.0f;
+  st->er.r.DCFAT = 2.0f;
+  for (const auto& [payout, x, label] : {std::tuple{2.4f, 3.5, "paid out in year 3 (payout 2.40 years)"},
+                                         std::tuple{3.0f, 3.5, "paid out in year 3 (payout 3.00 years)"},
+                                         std::tuple{0.5f, 1.5, "paid out in year 1 (payout 0.50 years)"}}) {
+    st->er.r.PAYOUT = payout;
+    const std::vector<Chart> c = cash_flow_charts(*st);
+    ASSERT_EQ(c[0].marks.size(), 1u);
+    EXPECT_EQ(c[0].marks[0].x, x) << payout;
+    EXPECT_EQ(c[0].marks[0].label, label);
+    ASSERT_EQ(c[1].marks.size(), 1u);
+    EXPECT_EQ(c[1].marks[0].x, payout);
+  }
 }
 
 TEST(CaseCharts, TheRateOfReturnIsMarkedOrItsCodeNamed) {
