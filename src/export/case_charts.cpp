@@ -114,8 +114,10 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   cum.x_decimals = 0;
   cum.x_whole_steps = true;
   cum.y_decimals = 3;
-  cum.x_lo = 0;
-  cum.x_hi = round_chart_axis(0, std::max(n, 1), 10, true, 1).hi;
+  // The yearly chart's years, so that the two line up side by side and no
+  // point sits on the frame's left or right edge.
+  cum.x_lo = yearly.x_lo;
+  cum.x_hi = yearly.x_hi;
   ChartSeries cu{"undiscounted", "MM$", solid(kUndiscounted, 'o'), {}, false, "cum_undiscounted"};
   ChartSeries cd{"discounted", "MM$", dashed(kDiscounted, 's'), {}, false, "cum_discounted"};
   cu.points.push_back(chart_point(0, start));
