@@ -937,6 +937,30 @@ TEST(ChartLayout, NoTwoTextsOverlapAndEveryPointIsFramedOnEveryExampleDeck) {
   }
 }
 
+// Thirteen inputs whose lines end at one point (their end labels once sat on
+// top of each other): each line named in the legend, which keeps apart.
+TEST(ChartLayout, SpiderLinesEndingTogetherAreNamedInALegendThatKeepsApart) {
+  SweepCase c;
+  c.number = 1;
+  c.title = "THIRTEEN INPUTS";
+  c.base = outcome(0.30f, 1.0f, 12.0f, 4.0f);
+  const char* names[] = {"PERM", "PORO", "HNET", "DEPTH", "PINIT", "TINIT", "SOI",
+                         "VISDO", "DISCNT", "FINFL", "ROYRAT", "SEVRAT", "OILPM(1)"};
+  for (const char* name : names)
+    c.inputs.push_back(input(name, 100, {{80, outcome(0.28f, 0.5f, 10.0f, 4.5f)}, {100, c.base},
+                                         {120, outcome(0.33f, 3.0f, 17.0f, 3.0f)}}));
+  const XmlDoc d(sweep_spider_svg(c));
+  expect_texts_apart(d, "spider of 13 inputs");
+  for (int s : d.with_class(0, "series")) EXPECT_TRUE(d.with_tag(s, "text").empty()) << "no end labels";
+  std::vector<std::string> legend;
+  for (int g : d.with_class(0, "legend"))
+    for (int t : d.with_tag(g, "text")) legend.push_back(d[t].text);
+  for (const char* name : names)
+    EXPECT_TRUE(std::any_of(legend.begin(), legend.end(),
+                            [&](const std::string& t) { return t.rfind(std::string(name) + ", ", 0) == 0; }))
+        << name << " named in the legend";
+}
+
 // Economic cases of every life from 1 year on, with plots, losses and
 // profits, large and small flows.
 std::string economic_deck(int cases, unsigned seed) {

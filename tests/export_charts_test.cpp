@@ -280,6 +280,36 @@ TEST(SweepCharts, TornadoRanksByTheLargerDeviationAndLeavesCodesOut) {
   EXPECT_NE(spider.find("PORO = 1.5: payout 999.99 (not within the project years), left out"), std::string::npos);
 }
 
+// Tornado texts as an engineer reads them: about four significant digits,
+// thousands grouped, in the titles, the bar ends and the input ranges.
+TEST(SweepCharts, TornadoTextsHaveSensibleDigitsAndGroupedThousands) {
+  SweepCase c;
+  c.number = 1;
+  c.base.economics = true;
+  c.base.mean_dcf = 12345.678f;
+  c.base.rate_of_return = 539.37f;
+  c.base.payout = 1.0f;
+  c.base.cum_atcf = 0.24000001f;
+  SweepSeries s;
+  s.label = "CAPWEL";
+  s.was_read = s.was_used = true;
+  s.as_read = s.used = 3000;
+  for (float v : {2500.0f, 3500.0f}) {
+    SweepRun r;
+    r.value = v;
+    r.outcome = c.base;
+    r.outcome.mean_dcf = v == 2500.0f ? 13002.7f : 11000.25f;
+    s.runs.push_back(r);
+  }
+  c.inputs = {s};
+  const std::string doc = sweep_tornado_svg(c);
+  EXPECT_EQ(xml_problem(doc), "");
+  for (const char* text : {"(base run: 12,346 MM$)", "(base run: 539.4 percent)", "(base run: 1 year)",
+                           "(base run: 0.24 MM$)", ">13,003<", ">11,000<", "2,500 to 3,500 (base 3,000)"})
+    EXPECT_NE(doc.find(text), std::string::npos) << text;
+  for (const char* text : {"539.370", "12345", "1 years"}) EXPECT_EQ(doc.find(text), std::string::npos) << text;
+}
+
 TEST(HtmlRun, OneSelfContainedPageWithASectionPerCase) {
   testing::TempDir dir;
   const std::filesystem::path deck = std::filesystem::path(PYRALD_SOURCE_DIR) / "examples" / "reservoir.dat";

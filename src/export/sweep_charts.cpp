@@ -376,7 +376,8 @@ std::string sweep_spider_svg(const SweepCase& c) {
   }
   double entry_w = 0;
   for (const std::string& e : entries) entry_w = std::max(entry_w, chart_text_width(e, 11) + 44);
-  const double width = 2 * kMargin + kColumns * kChartW + (kColumns - 1) * kGap;
+  // As wide as the panels, or as the widest legend entry should one be wider.
+  const double width = std::max(2 * kMargin + kColumns * kChartW + (kColumns - 1) * kGap, 2 * kMargin + entry_w);
   const int per_row = std::max(1, static_cast<int>((width - 2 * kMargin) / std::max(entry_w, 1.0)));
   const std::size_t legend_rows = (entries.size() + per_row - 1) / static_cast<std::size_t>(per_row);
   const double legend_top = kHeader + static_cast<double>(rows) * (chart_h + kGap);
