@@ -142,6 +142,51 @@ TEST(MonteCarloStats, QuantilesInTwoPassesAreThoseOfTheSortedValues) {
   EXPECT_LT(order_key(1e30f), order_key(std::nanf("")));
 }
 
+// The sorted keys of a short case and the bucket counts of a long one give
+// the same figures and the same curve, and an object cleared for the next
+// case gives what a new one gives: a run reuses one per column.
+TEST(MonteCarloStats, SortedKeysAndBucketCountsAgreeAndClearingForgetsTheLastCase) {
+  auto values = [](uint64_t seed, std::size_t n) {
+    std::vector<float> v;
+    for (uint64_t i = 0; i < n; ++i) {
+      const long double u = uniform01(DrawKey{seed, 0, i, 0}, 0);
+      v.push_back(i % 5 == 0 ? 42.0f : i % 13 == 0 ? -0.0f : (float)((u - 0.4L) * 1e3L * u));
+    }
+    return v;
+  };
+  auto summary_of = [](OutcomeStatistics& st, const std::vector<float>& v) {
+    st.clear();
+    for (float x : v) st.first(x);
+    const std::vector<float> early = st.approximate_quantiles(7);  // after the first pass, too
+    st.start_second();
+    for (float x : v) st.second(x);
+    EXPECT_EQ(st.approximate_quantiles(7), early);
+    return std::make_pair(st.result(), st.approximate_quantiles(101));
+  };
+  for (std::size_t n : {1u, 2u, 9u, 3001u}) {
+    SCOPED_TRACE(n);
+    const std::vector<float> v = values(n, n);
+    OutcomeStatistics exact, counted(0), reused(n / 2);
+    summary_of(reused, values(99, 5000));  // a longer case before, counted
+    const auto [a, curve_a] = summary_of(exact, v);
+    const auto [b, curve_b] = summary_of(counted, v);
+    const auto [c, curve_c] = summary_of(reused, v);
+    for (const OutcomeSummary* s : {&b, &c}) {
+      EXPECT_EQ(s->valued, a.valued);
+      EXPECT_EQ(s->mean, a.mean);
+      EXPECT_EQ(s->sd, a.sd);
+      EXPECT_EQ(s->p90, a.p90);
+      EXPECT_EQ(s->p50, a.p50);
+      EXPECT_EQ(s->p10, a.p10);
+      EXPECT_EQ(s->min, a.min);
+      EXPECT_EQ(s->max, a.max);
+    }
+    EXPECT_EQ(curve_b, curve_a);
+    EXPECT_EQ(curve_c, curve_a);
+    EXPECT_EQ(counted.approximate_quantile(0.37L), exact.approximate_quantile(0.37L));
+  }
+}
+
 // A case's figures from a plain run with --csv.
 std::vector<std::map<std::string, std::string>> plain_figures(const TempDir& dir) {
   auto r = run_pyrald(dir.path(), {"deck.dat", "plain.txt", "--csv", "plain"});

@@ -252,6 +252,33 @@ TEST(OutputFailures, AFailedRunReplacesNoExportAndLeavesNoPartOfOne) {
   }
 }
 
+// Under --force an old file is moved aside before the new one takes its
+// name and removed after: a rename that fails puts it back. The tables
+// before the failure are replaced, the one that failed keeps its old file,
+// those after it are not written; the report and the plot file of a run that
+// began are replaced. No old file is left under another name.
+TEST(OutputFailures, AForcedRunWhoseRenameFailsKeepsTheOldFileItWasToReplace) {
+  const auto& plain = plain_outputs();
+  TempDir dir;
+  fs::copy_file(kDeck, dir / "deck.dat");
+  old_outputs(dir.path());
+  write_file(dir / "r.txt", "old report\r\n");
+  write_file(dir / "p.txt", "old plot\r\n");
+  auto want = files_in(dir.path());
+  Surroundings around;
+  around.env.emplace_back("PYRALD_FAULTS", "rename:2:EIO");
+  const RunResult r = run_pyrald(dir.path(), {"--force", "--csv", "out", "deck.dat", "r.txt", "p.txt"}, "", 0, {}, around);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(without_suffix(unwrapped(r.err)),
+            "pyrald: out/project.csv: cannot replace the old file (the new one is kept as "
+            "out/.project.csv.pyrald-XXXXXX): Input/output error (CSV file)\n");
+  for (const char* replaced : {"out/pattern.csv", "r.txt", "p.txt"}) want[replaced] = plain.at(replaced);
+  want["out/.project.csv.pyrald-XXXXXX"] = plain.at("out/project.csv");
+  std::map<std::string, std::string> left;
+  for (auto& [name, text] : files_in(dir.path())) left[without_suffix(name)] = text;
+  EXPECT_EQ(left, want);
+}
+
 TEST(OutputFailures, ConcurrentForcedRunsEachLeaveWholeFiles) {
   const std::vector<std::string> args = {"--force", "--csv", "../out", "--svg", "../svg", "--html", "../h",
                                          "../deck.dat", "../r.txt", "../p.txt"};

@@ -286,6 +286,41 @@ TEST(SweepRun, FilesAreTheSameForAnyNumberOfJobs) {
     EXPECT_EQ(testing::comparable_file(dir / "one" / n), testing::comparable_file(dir / "eight" / n)) << n;
 }
 
+// The charts are made by many threads a window of cases at a time and
+// written in the deck's order: past the first window the files, and the
+// chart a disk-full fault stops at, are those of one job.
+TEST(SweepRun, ChartsOfALongDeckAreWrittenInOrderWhateverTheJobs) {
+  TempDir dir;
+  Deck deck;
+  const Deck three = three_cases();
+  for (int k = 0; k < 131; ++k) deck.push_back(three[static_cast<std::size_t>(k % 3)]);
+  write_file(dir / "deck.dat", deck_text(deck));
+  auto sweep = [&](const std::string& out, const char* jobs, const std::string& faults) {
+    testing::Surroundings around;
+    if (!faults.empty()) around.env.emplace_back("PYRALD_FAULTS", faults);
+    return run_pyrald(dir.path(), {"--sweep", out, "--jobs", jobs, "--vary", "PERM=100:900:2", "deck.dat"}, "", 0,
+                      {}, around);
+  };
+  ASSERT_EQ(sweep("one", "1", "").status, 0);
+  ASSERT_EQ(sweep("eight", "8", "").status, 0);
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir / "one")) {
+    const std::string n = e.path().filename().string();
+    EXPECT_EQ(testing::comparable_file(dir / "one" / n), testing::comparable_file(dir / "eight" / n)) << n;
+    ++files;
+  }
+  EXPECT_EQ(files, 2u + 2u * 131u);  // sweep.csv and run.json, two charts a case
+  // Writes: sweep.csv, then the spider and the tornado of each case in turn.
+  const std::string full = "write:" + std::to_string(1 + 2 * 129 + 2) + ":ENOSPC";
+  const auto stopped_one = sweep("f1", "1", full), stopped_eight = sweep("f8", "8", full);
+  EXPECT_EQ(stopped_one.status, 2);
+  EXPECT_EQ(testing::unwrapped(stopped_one.err),
+            "pyrald: f1/case130-tornado.svg: write failed: No space left on device (sweep chart)\n");
+  EXPECT_EQ(stopped_eight.status, 2);
+  EXPECT_EQ(testing::unwrapped(stopped_eight.err),
+            "pyrald: f8/case130-tornado.svg: write failed: No space left on device (sweep chart)\n");
+}
+
 TEST(SweepRun, ErrorsStopTheSweepBeforeItRuns) {
   TempDir dir;
   write_file(dir / "deck.dat", deck_text(three_cases()));

@@ -1,5 +1,6 @@
 #include "embed/embedded_run.h"
 
+#include <functional>
 #include <memory>
 
 #include "run/deck_warnings.h"
@@ -12,6 +13,7 @@
 #include "studies/sweep_plan.h"
 #include "studies/sweep_shards.h"
 #include "studies/study_identity.h"
+#include "studies/worker_pool.h"
 #include "export/csv_export.h"
 #include "export/svg_export.h"
 #include "export/sweep_export.h"
@@ -136,7 +138,10 @@ EmbeddedOutcome sweep_embedded(const DeckSource& deck, const std::vector<std::st
           return;
         }
         files.begin_run();
-        write_sweep_files(files, dir, sweep.results);
+        write_sweep_files(files, dir, sweep.results, FlowTiming::end,
+                          [&](std::size_t n, const std::function<void(std::size_t)>& make) {
+                            for_each_in_parallel(n, jobs, make);
+                          });
         files.finish();
         out.message = sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, dir);
       },

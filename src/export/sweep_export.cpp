@@ -1,5 +1,7 @@
 #include "export/sweep_export.h"
 
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 
@@ -112,13 +114,52 @@ void check_sweep_directory(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, kDirRole, "sweep file", is_sweep_file);
 }
 
-void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t) {
+void write_sweep_files(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t,
+                       const ParallelFor& parallel) {
   files.make_directory(dir, kDirRole);
   write_csv(files, dir, results, t);
-  for (const SweepCase& c : results.cases) {
-    if (!c.base.economics) continue;
-    files.write_file(case_svg_path(dir, c.number, "spider"), sweep_spider_svg(c), kChartRole);
-    files.write_file(case_svg_path(dir, c.number, "tornado"), sweep_tornado_svg(c), kChartRole);
+  std::vector<const SweepCase*> charted;
+  for (const SweepCase& c : results.cases)
+    if (c.base.economics) charted.push_back(&c);
+  // A window's documents are held at once: enough to keep the threads busy,
+  // few enough that memory does not grow with the deck.
+  constexpr std::size_t kWindow = 128;
+  struct Charts {
+    std::string spider, tornado;
+    // What making one threw (no memory), thrown where writing them one by one would meet it.
+    std::exception_ptr spider_error, tornado_error;
+  };
+  std::vector<Charts> window(std::min(kWindow, charted.size()));
+  for (std::size_t first = 0; first < charted.size(); first += kWindow) {
+    const std::size_t n = std::min(kWindow, charted.size() - first);
+    const auto make = [&](std::size_t i) {
+      Charts& c = window[i];
+      c = {};
+      try {
+        c.spider = sweep_spider_svg(*charted[first + i]);
+      } catch (...) {
+        c.spider_error = std::current_exception();
+        return;
+      }
+      try {
+        c.tornado = sweep_tornado_svg(*charted[first + i]);
+      } catch (...) {
+        c.tornado_error = std::current_exception();
+      }
+    };
+    if (parallel && n > 1)
+      parallel(n, make);
+    else
+      for (std::size_t i = 0; i < n; ++i) make(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      Charts& c = window[i];
+      const long number = charted[first + i]->number;
+      if (c.spider_error) std::rethrow_exception(c.spider_error);
+      files.write_file(case_svg_path(dir, number, "spider"), c.spider, kChartRole);
+      if (c.tornado_error) std::rethrow_exception(c.tornado_error);
+      files.write_file(case_svg_path(dir, number, "tornado"), c.tornado, kChartRole);
+      c = {};
+    }
   }
 }
 

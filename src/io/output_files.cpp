@@ -108,6 +108,34 @@ class FaultedWrites : public platform::StreamHooks {
   std::shared_ptr<OutputFaults> faults_;
 };
 
+// Puts the new file temp in place of an old one at target (--force).
+// Renaming over an existing file makes some file systems write the new file
+// out inside the rename (their guard for a replacement not yet on disk), so
+// the old file is moved aside first, the new one renamed to the free name,
+// and the old one removed. A planted fault fails that rename. Should the new
+// file not get its name, the old one goes back: a failed run never loses it
+// (kept_old names where it stays should even that fail). Anything but a
+// regular file or a link to one is renamed over as it is.
+bool put_in_place_of_old(const std::string& temp, const std::string& target, int planted, int& err,
+                         std::string& kept_old) {
+  const std::string aside = temp + "-old";
+  int e = 0;
+  const bool moved = node_at(target) == Node::file && platform::rename_no_replace(target, aside, e);
+  err = planted;
+  // Replacing still: a run beside this one may have put its file there meanwhile.
+  if (err == 0 && platform::rename_replacing(temp, target, err)) {
+    if (moved) platform::remove_file(aside);
+    return true;
+  }
+  if (moved && !platform::rename_no_replace(aside, target, e)) {
+    if (e == EEXIST)
+      platform::remove_file(aside);  // a whole file of a run beside this one has the name
+    else
+      kept_old = aside;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string existing_file_problem(const std::string& path) {
@@ -366,15 +394,21 @@ void OutputFiles::rename_watched() {
   watched_.clear();
   const Staged* failed = nullptr;
   int err = 0;
+  std::string kept_old;
   for (const Staged& r : watched) {
-    int e = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
-    if (e == 0 && platform::rename_replacing(r.temp, r.target, e)) continue;
+    const int planted = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
+    int e = 0;
+    std::string old;
+    if (put_in_place_of_old(r.temp, r.target, planted, e, old)) continue;
     if (failed) continue;
     failed = &r;
     err = e;
+    kept_old = old;
   }
   if (failed)
-    fail_errno(failed->target, 0, "cannot replace the old file (the new one is kept as " + failed->temp + ")",
+    fail_errno(failed->target, 0,
+               "cannot replace the old file (the new one is kept as " + failed->temp +
+                   (kept_old.empty() ? "" : ", the old one as " + kept_old) + ")",
                err, failed->role);
 }
 
@@ -428,14 +462,16 @@ void OutputFiles::finish() {
     const Staged& s = exports[i];
     int err = faults_.faults ? faults_.faults->next(OutputFaults::kRename) : 0;
     const bool existed = platform::path_status(s.target).exists();
-    if (err == 0) {
+    std::string kept_old;
+    if (replace_) {
+      if (put_in_place_of_old(s.temp, s.target, err, err, kept_old)) continue;
+    } else if (err == 0) {
       // Without --force a file of that name that appeared meanwhile stays.
-      if (replace_ ? platform::rename_replacing(s.temp, s.target, err)
-                   : platform::rename_no_replace(s.temp, s.target, err))
-        continue;
+      if (platform::rename_no_replace(s.temp, s.target, err)) continue;
     }
     failed = &s;
-    const std::string kept = " (the new one is kept as " + s.temp + ")";
+    const std::string kept =
+        " (the new one is kept as " + s.temp + (kept_old.empty() ? "" : ", the old one as " + kept_old) + ")";
     if (err == EEXIST && !replace_)
       problem = existing_file_problem(s.target) + kept;
     else

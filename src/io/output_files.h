@@ -15,7 +15,11 @@
 //   (a fatal error, a stop signal, an internal error) removes them and leaves
 //   the old outputs as they were. Concurrent runs over the same outputs so
 //   leave each output as one run's whole file. Without --force the rename
-//   never replaces a file that appeared meanwhile.
+//   never replaces a file that appeared meanwhile. Under --force an old file
+//   is moved aside just before its new one takes the name, and removed after
+//   (a rename over it would make some file systems write the new file out
+//   inside the rename); should the new one not get its name, the old one is
+//   moved back.
 // - The report and the plot file (create_watched_stream) can be watched while
 //   the run goes: a new one is created under its own name and keeps what was
 //   written when the run stops; under --force one that exists is written

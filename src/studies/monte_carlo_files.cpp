@@ -52,7 +52,11 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
   const std::vector<MonteCarloOutcome>& columns = outcomes_;
   // A figure left out as a code is NaN in the spill.
   auto is_outcome_code = [&](const MonteCarloOutcome& o, float v) { return !o.code_texts.empty() && std::isnan(v); };
-  std::vector<OutcomeStatistics> stats(columns.size());
+  // Kept from case to case with their memory: a long deck of short cases
+  // sets them up once.
+  std::vector<OutcomeStatistics>& stats = stats_;
+  stats.resize(columns.size());
+  for (OutcomeStatistics& st : stats) st.clear();
   figures_->for_each_row([&](const float* row) {
     for (std::size_t i = 0; i < columns.size(); ++i)
       if (!is_outcome_code(columns[i], row[i])) stats[i].first(row[i]);
@@ -61,7 +65,9 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
   // Convergence of the DCF: batches of consecutive samples, and the running mean.
   const long long valued = stats[kMonteCarloDcf].count();
   const long long batch = valued / static_cast<long long>(kMonteCarloBatches);
-  std::vector<OutcomeStatistics> batches(batch >= 2 ? kMonteCarloBatches : 0);
+  batches_.resize(kMonteCarloBatches);
+  for (OutcomeStatistics& b : batches_) b.clear();
+  const std::span<OutcomeStatistics> batches(batches_.data(), batch >= 2 ? kMonteCarloBatches : 0);
   auto batch_of = [&](long long k) { return static_cast<std::size_t>(std::min<long long>(k / batch, kMonteCarloBatches - 1)); };
   long long seen = 0;
   long double total = 0;

@@ -10,6 +10,7 @@
 
 #include "export/monte_carlo_export.h"
 #include "export/monte_carlo_results.h"
+#include "studies/monte_carlo_stats.h"
 #include "studies/sample_spill.h"
 #include "io/output_files.h"
 
@@ -42,6 +43,8 @@ class MonteCarloFiles : public MonteCarloSink {
   std::vector<long long> code_counts_;
   std::vector<long long> negatives_;  // per outcome, of the case in progress
   std::vector<float> row_;            // a sample's figures, kept for its storage
+  // The summaries of each outcome and of the DCF's batches, reused by every case.
+  std::vector<OutcomeStatistics> stats_, batches_;
 };
 
 }  // namespace pyrald

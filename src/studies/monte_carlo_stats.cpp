@@ -46,7 +46,24 @@ float quantile_of_sorted(const std::vector<float>& sorted, long double p) {
   return (long double)sorted[i] + at.share * ((long double)sorted[j] - sorted[i]);
 }
 
-OutcomeStatistics::OutcomeStatistics() : coarse_(kBuckets, 0) {}
+OutcomeStatistics::OutcomeStatistics(std::size_t exact_limit) : exact_limit_(exact_limit) {}
+
+void OutcomeStatistics::clear() {
+  n_ = 0;
+  sum_ = squares_ = mean_ = 0;
+  min_key_ = UINT32_MAX, max_key_ = 0;
+  exact_ = true;
+  keys_.clear();
+  sorted_ = false;
+  targets_ = {};
+}
+
+void OutcomeStatistics::start_counting() {
+  coarse_.assign(kBuckets, 0);
+  for (uint32_t k : keys_) ++coarse_[k >> 16];
+  keys_.clear();
+  exact_ = false;
+}
 
 void OutcomeStatistics::first(float v) {
   ++n_;
@@ -54,12 +71,28 @@ void OutcomeStatistics::first(float v) {
   const uint32_t k = order_key(v);
   min_key_ = std::min(min_key_, k);
   max_key_ = std::max(max_key_, k);
-  ++coarse_[k >> 16];
+  if (exact_) {
+    keys_.push_back(k);
+    sorted_ = false;
+    if (keys_.size() > exact_limit_) start_counting();
+  } else {
+    ++coarse_[k >> 16];
+  }
+}
+
+const std::vector<uint32_t>& OutcomeStatistics::sorted_keys() const {
+  if (!sorted_) std::sort(keys_.begin(), keys_.end());
+  sorted_ = true;
+  return keys_;
 }
 
 void OutcomeStatistics::start_second() {
   if (n_ == 0) return;
   mean_ = sum_ / (long double)n_;
+  if (exact_) {
+    sorted_keys();
+    return;
+  }
   for (std::size_t q = 0; q < 3; ++q) {
     const Position at = position_of(n_, kQuantiles[q]);
     targets_[2 * q].rank = at.low;
@@ -72,18 +105,21 @@ void OutcomeStatistics::start_second() {
     t.bucket = static_cast<uint32_t>(b);
     t.before = before;
   }
-  fine_.assign(targets_.size(), std::vector<long long>(kBuckets, 0));
+  fine_.resize(targets_.size());
+  for (std::vector<long long>& fine : fine_) fine.assign(kBuckets, 0);
 }
 
 void OutcomeStatistics::second(float v) {
   squares_ += ((long double)v - mean_) * ((long double)v - mean_);
+  if (exact_) return;
   const uint32_t k = order_key(v);
   for (std::size_t i = 0; i < targets_.size(); ++i)
     if ((k >> 16) == targets_[i].bucket) ++fine_[i][k & 0xFFFFu];
 }
 
-uint32_t OutcomeStatistics::value_of(const Target& t) const {
-  const std::vector<long long>& fine = fine_[static_cast<std::size_t>(&t - targets_.data())];
+uint32_t OutcomeStatistics::counted_value(std::size_t target) const {
+  const Target& t = targets_[target];
+  const std::vector<long long>& fine = fine_[target];
   long long before = t.before;
   std::size_t low = 0;
   while (before + fine[low] <= t.rank) before += fine[low++];
@@ -103,13 +139,22 @@ OutcomeSummary OutcomeStatistics::result() const {
   float* out[3] = {&s.p90, &s.p50, &s.p10};
   for (std::size_t q = 0; q < 3; ++q) {
     const Position at = position_of(n_, kQuantiles[q]);
-    const long double lo = from_order_key(value_of(targets_[2 * q]));
-    const long double hi = from_order_key(value_of(targets_[2 * q + 1]));
+    const long double lo = from_order_key(exact_ ? sorted_keys()[static_cast<std::size_t>(at.low)] : counted_value(2 * q));
+    const long double hi =
+        from_order_key(exact_ ? sorted_keys()[static_cast<std::size_t>(at.high)] : counted_value(2 * q + 1));
     *out[q] = lo + at.share * (hi - lo);
   }
   s.min = from_order_key(min_key_);
   s.max = from_order_key(max_key_);
   return s;
+}
+
+// The bucket of the value of 'rank', walking on from the bucket b with
+// 'before' values below it (ranks asked in rising order).
+uint32_t OutcomeStatistics::bucket_at(long long rank, long long& before, std::size_t& b) const {
+  if (exact_) return sorted_keys()[static_cast<std::size_t>(rank)] >> 16;
+  while (before + coarse_[b] <= rank) before += coarse_[b++];
+  return static_cast<uint32_t>(b);
 }
 
 std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) const {
@@ -120,20 +165,19 @@ std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) 
   for (std::size_t i = 0; i < points; ++i) {
     const long double p = points == 1 ? 0.5L : (long double)i / (long double)(points - 1);
     const long long rank = position_of(n_, p).low;  // ranks do not fall as p rises
-    while (before + coarse_[b] <= rank) before += coarse_[b++];
-    out.push_back(from_order_key(std::clamp((static_cast<uint32_t>(b) << 16) | 0x8000u, min_key_, max_key_)));
+    const uint32_t bucket = bucket_at(rank, before, b);
+    out.push_back(from_order_key(std::clamp((bucket << 16) | 0x8000u, min_key_, max_key_)));
   }
   return out;
 }
 
 float OutcomeStatistics::approximate_quantile(long double p) const {
   if (n_ == 0) return 0.0f;
-  const long long rank = position_of(n_, p).low;
   long long before = 0;
   std::size_t b = 0;
-  while (before + coarse_[b] <= rank) before += coarse_[b++];
+  const uint32_t bucket = bucket_at(position_of(n_, p).low, before, b);
   // The middle of the bucket, kept within the values seen.
-  const uint32_t k = std::clamp((static_cast<uint32_t>(b) << 16) | 0x8000u, min_key_, max_key_);
+  const uint32_t k = std::clamp((bucket << 16) | 0x8000u, min_key_, max_key_);
   return from_order_key(k);
 }
 

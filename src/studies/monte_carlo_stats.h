@@ -22,15 +22,25 @@ float from_order_key(uint32_t key);
 float quantile_of_sorted(const std::vector<float>& sorted, long double p);
 
 // The exact summary in two passes (result() after the second) over the values. First pass: first(v) for
-// every value (count, sum, extremes and the counts of the values by the top
-// 16 bits of their key); then second(v) for the same values in any order
-// (the squared deviations, and for the buckets that hold the order
-// statistics of the three quantiles the counts by the low 16 bits). The
-// mean is the long double sum over n; the deviation sqrt(sum (x - mean)^2 /
-// (n - 1)); the standard error sd / sqrt(n).
+// every value (count, sum, extremes, and the values' keys); then second(v)
+// for the same values in any order (the squared deviations). The mean is the
+// long double sum over n; the deviation sqrt(sum (x - mean)^2 / (n - 1)); the
+// standard error sd / sqrt(n).
+//
+// Up to 'exact_limit' values the order statistics come from the sorted keys.
+// Past it the keys give way to counts by their top 16 bits (65,536 buckets)
+// and, in the second pass, to counts by the low 16 bits in the buckets that
+// hold the order statistics of the three quantiles: the same figures in
+// memory that stays the same for any number of values. The limit keeps the
+// buckets' half a megabyte each out of the many short cases of a long deck.
+//
+// clear() empties it for the next values and keeps its memory, so that one
+// object serves the cases of a run one after the other.
 class OutcomeStatistics {
  public:
-  OutcomeStatistics();
+  static constexpr std::size_t kExactLimit = 1 << 16;
+  explicit OutcomeStatistics(std::size_t exact_limit = kExactLimit);
+  void clear();
   void first(float v);
   void start_second();  // between the passes
   void second(float v);
@@ -50,13 +60,22 @@ class OutcomeStatistics {
     uint32_t bucket = 0;  // its top 16 bits
     long long before = 0;  // values in lower buckets
   };
-  uint32_t value_of(const Target& t) const;
+  void start_counting();
+  const std::vector<uint32_t>& sorted_keys() const;
+  uint32_t bucket_at(long long rank, long long& before, std::size_t& b) const;
+  uint32_t counted_value(std::size_t target) const;
+  std::size_t exact_limit_;
   long long n_ = 0;
   long double sum_ = 0, squares_ = 0, mean_ = 0;
   uint32_t min_key_ = UINT32_MAX, max_key_ = 0;
-  std::vector<long long> coarse_;  // 65536 buckets
+  bool exact_ = true;
+  // Exact: every key, put in order when first needed.
+  mutable std::vector<uint32_t> keys_;
+  mutable bool sorted_ = false;
+  // Counted: the buckets, and the low 16 bits in each target's bucket.
+  std::vector<long long> coarse_;
   std::array<Target, 6> targets_{};
-  std::vector<std::vector<long long>> fine_;  // per target
+  std::vector<std::vector<long long>> fine_;
 };
 
 }  // namespace pyrald

@@ -186,7 +186,9 @@ class SweepJob {
     st.input_override = &ov;
     CaseIdentity id;
     id.number = 0;
-    run_case(st, id);
+    // The case as run_case runs it, but for the economic pages and plots,
+    // which go nowhere here and change no figure.
+    if (!run_case_pattern(st, id) && st.cc.IECON > 0) run_case_analysis(st, id);
     st.input_override = nullptr;
     out.has_used = !std::isnan(used);
     out.value_used = out.has_used ? value_taken(input, used) : 0.0f;

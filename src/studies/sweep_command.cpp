@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "studies/sweep_shards.h"
 #include "studies/study_identity.h"
 #include "studies/study_line.h"
+#include "studies/worker_pool.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
@@ -60,7 +62,11 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           put_study_line(out, line);
           return kExitNormal;
         }
-        write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing);
+        // The charts are made on the run's threads, now free.
+        const ParallelFor on_threads = [&](std::size_t n, const std::function<void(std::size_t)>& make) {
+          for_each_in_parallel(n, opts.jobs, make);
+        };
+        write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing, on_threads);
         files.finish();
         put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;

@@ -9,6 +9,10 @@
 // so that no thread is ever destroyed joinable.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -56,5 +60,20 @@ class WorkerPool {
  private:
   std::vector<std::thread> threads_;
 };
+
+// make(0) to make(count - 1), each once, shared out among up to 'jobs'
+// threads (0: one per core), the calling thread among them: with no worker
+// to be had it makes them all. make throws nothing.
+inline void for_each_in_parallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& make) {
+  unsigned wanted = jobs > 0 ? static_cast<unsigned>(jobs) : std::thread::hardware_concurrency();
+  wanted = static_cast<unsigned>(std::min<std::size_t>(std::max(wanted, 1u), count));
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](unsigned) {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) make(i);
+  };
+  WorkerPool pool(wanted > 1 ? wanted - 1 : 0, work);
+  work(0);
+  pool.join();
+}
 
 }  // namespace pyrald
