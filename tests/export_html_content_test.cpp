@@ -168,7 +168,7 @@ void expect_page_matches_report(const std::string& deck_name, const std::vector<
     const std::vector<int> tables = d.with_class(sections[n], "cashflow");
     ASSERT_EQ(tables.size(), 1u);
     std::vector<int> rows;
-    for (int tr : d.children(tables[0], "tr"))
+    for (int tr : d.with_tag(tables[0], "tr"))
       if (!d.children(tr, "td").empty()) rows.push_back(tr);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(cases[n].project_years) + 1);
     for (std::size_t y = 0; y < rows.size(); ++y) {
