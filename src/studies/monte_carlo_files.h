@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/html_study_page.h"
 #include "export/monte_carlo_export.h"
 #include "export/monte_carlo_results.h"
 #include "studies/sample_spill.h"
@@ -26,6 +27,8 @@ class MonteCarloFiles : public MonteCarloSink {
               const SweepOutcome& o) override;
   void end_case(const MonteCarloCase& c) override;
   void close();
+  // --html: each case's section also goes onto this page (kept by the caller).
+  void show_on(HtmlStudyPage* page) { page_ = page; }
 
   long long samples_written() const { return samples_; }
   // Over all cases: the samples whose mean DCF was below 0.
@@ -42,6 +45,7 @@ class MonteCarloFiles : public MonteCarloSink {
   std::vector<long long> code_counts_;
   std::vector<long long> negatives_;  // per outcome, of the case in progress
   std::vector<float> row_;            // a sample's figures, kept for its storage
+  HtmlStudyPage* page_ = nullptr;
 };
 
 }  // namespace pyrald
