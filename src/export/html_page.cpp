@@ -45,12 +45,14 @@ figure svg { width: 100%; height: auto; display: block; }
 section.case, section.study { break-before: page; page-break-before: always; padding-top: 6px; }
 .keys { display: flex; flex-wrap: wrap; gap: 0 28px; }
 .figures { display: flex; flex-wrap: wrap; gap: 0 16px; align-items: flex-start; }
-.figures figure { flex: 1 1 480px; }
+.figures .kept { flex: 1 1 480px; min-width: 0; }
+td.title { min-width: 14em; }
+table.keys-table { break-inside: avoid; page-break-inside: avoid; }
 @media print {
   body { margin: 0; max-width: none; }
   pre.deck { white-space: pre-wrap; }
   table { font-size: 10.5px; } th, td { padding: 2px 5px; }
-  .figures figure { flex: 1 1 45%; }
+  .figures .kept { flex: 0 0 48%; }
 }
 )css";
 

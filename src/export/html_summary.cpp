@@ -39,6 +39,13 @@ std::string difference(const HtmlCell& a, const HtmlCell& b, int decimals) {
   return d > 0 ? "+" + s : s;
 }
 
+// The report's codes in place of a rate of return, short enough for a table cell.
+std::string short_ror(float r) {
+  if (r == 999.0f) return "above 1000 % (999.00)";
+  if (r == -1.0f) return "not settled (-1.00)";
+  return "none (" + html_number(r, 2) + ")";
+}
+
 std::string cell_td(const HtmlCell& c) {
   return c.number ? "<td class=\"n\">" + html_text(c.shown) + "</td>" : "<td class=\"code\">" + html_text(c.shown) + "</td>";
 }
@@ -163,20 +170,18 @@ HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, Fl
   f.cells[kNpv10] = number(m.npv10_nominal, kNpv10);
   f.cells[kIrr] = m.irr_nominal.outcome == IrrOutcome::rate ? number(m.irr_nominal.rate * 100, kIrr)
                                                             : words(html_irr_text(m.irr_nominal));
-  auto payout = [](const Payout& p, int col) {
-    return p.paid_out ? number(p.years, col) : words("not paid out within the economic life");
-  };
+  auto payout = [](const Payout& p, int col) { return p.paid_out ? number(p.years, col) : words("not paid out"); };
   f.cells[kPayout] = payout(m.payout_undiscounted, kPayout);
   f.cells[kPayoutDiscounted] = payout(m.payout_discounted, kPayoutDiscounted);
   f.cells[kIndex] = m.has_profitability_index ? number(m.profitability_index, kIndex) : words("none (no capital)");
   f.cells[kLife] = number(r.ECLIFE, kLife);
   f.cells[kOil] = number(r.TOTOIL, kOil);
   f.cells[kMeanDcf] = number(r.DCFAT, kMeanDcf);
-  f.cells[kRor] = report_rate_of_return_code(r.RORPCT).empty() ? number(r.RORPCT, kRor)
-                                                               : words(html_report_ror_text(r.RORPCT));
+  f.cells[kRor] = report_rate_of_return_code(r.RORPCT).empty() ? number(r.RORPCT, kRor) : words(short_ror(r.RORPCT));
   f.cells[kReportPayout] = report_payout_code(r.PAYOUT, r.DCFAT, r.ECLIFE).empty()
                                ? number(r.PAYOUT, kReportPayout)
-                               : words(html_report_payout_text(r));
+                               : words(r.PAYOUT == 999.99f ? "not paid out"
+                                                           : "not paid out (" + html_number(r.PAYOUT, 2) + ": L + 1)");
   f.cells[kProfitToInvestment] = number(profitability_measures(r).profit_to_investment, kProfitToInvestment);
   f.cells[kEfficiency] = number(r.INVEFF, kEfficiency);
   const int years = year_count(st.econ.s.NPRJYR);
@@ -209,7 +214,7 @@ std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTi
   t += "</tr></thead><tbody>\n";
   for (const HtmlCaseFigures& c : cases) {
     t += std::string(c.number == base ? "<tr class=\"base\">" : "<tr>") + "<td class=\"n\">" + case_link(c.number) +
-         "</td><td>" + html_text(c.title) + "</td><td>" + (c.complete ? "yes" : "no") + "</td>" + cell_td(c.cells[0]);
+         "</td><td class=\"title\">" + html_text(c.title) + "</td><td>" + (c.complete ? "yes" : "no") + "</td>" + cell_td(c.cells[0]);
     if (c.economics) {
       for (std::size_t k = 1; k < c.cells.size(); ++k) t += cell_td(c.cells[k]);
     } else {
@@ -248,7 +253,7 @@ std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTimin
     t += "<th data-column=\"" + html_text(cols[k].csv_name) + "\">" + html_text(cols[k].heading) + "</th>";
   t += "</tr></thead><tbody>\n";
   for (const HtmlCaseFigures* c : others) {
-    t += "<tr><td class=\"n\">" + case_link(c->number) + "</td><td>" + html_text(c->title) + "</td>";
+    t += "<tr><td class=\"n\">" + case_link(c->number) + "</td><td class=\"title\">" + html_text(c->title) + "</td>";
     for (std::size_t k = 0; k < cols.size(); ++k)
       t += "<td class=\"n\">" + difference(c->cells[k], b->cells[k], kDecimals[k]) + "</td>";
     t += "</tr>\n";
