@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/csv_reader.h"
 #include "support/run_binary.h"
 #include "support/svg_reader.h"
 #include "support/xml_check.h"
@@ -214,6 +215,95 @@ TEST(HtmlStudy, ABaseThatIsNoEconomicCaseWarns) {
     EXPECT_EQ(p.html.find("class=\"differences\""), std::string::npos);
     EXPECT_EQ(p.html.find("class=\"base\""), std::string::npos);
   }
+}
+
+std::vector<std::vector<std::string>> body_rows(const XmlDoc& d, int table) {
+  std::vector<std::vector<std::string>> rows;
+  for (int tr : d.with_tag(d.with_tag(table, "tbody").at(0), "tr")) {
+    std::vector<std::string> cells;
+    for (int td : d.children(tr, "td")) cells.push_back(all_text(d, td));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+double csv_number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// A sweep's page: per case a table per varied input, base row first, with
+// the figures of sweep.csv; its charts inline.
+TEST(HtmlStudy, TheSweepPageHoldsTheRowsOfSweepCsv) {
+  testing::TempDir dir;
+  const fs::path deck = fs::path(PYRALD_SOURCE_DIR) / "examples" / "plots.dat";
+  const auto r = testing::run_pyrald(dir.path(), {"--sweep", "s", "--html", "h", "--vary", "PERM=250:750:3", "--vary",
+                                                  "OILPM(1)=-20%:+20%:2", deck.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const testing::CsvTable csv = testing::parse_csv_table(testing::read_file(dir / "s" / "sweep.csv"));
+  const XmlDoc d = page_doc(testing::read_file(dir / "h" / "index.html"));
+  EXPECT_EQ(body_rows(d, d.with_class(0, "summary").at(0)).size(), 2u);
+  std::size_t at = 0;  // sweep.csv: per case its base row, then each input's runs
+  for (long n : {1L, 2L}) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    const int section = d.find(0, [&](int i) { return d[i].attr("id") == "case-" + std::to_string(n); }).at(0);
+    EXPECT_TRUE(d.has_class(section, "study"));
+    const auto& base = csv.rows.at(at++);
+    ASSERT_EQ(base.at("run"), "base");
+    const std::vector<int> tables = d.with_class(section, "sweep");
+    ASSERT_EQ(tables.size(), 2u);
+    for (int table : tables) {
+      const auto rows = body_rows(d, table);
+      ASSERT_EQ(rows.at(0).at(0), "base");
+      EXPECT_NEAR(testing::label_value(rows[0].at(4)), csv_number(base.at("npv10_nominal_end_mmusd")), 5e-4);
+      for (std::size_t k = 1; k < rows.size(); ++k) {
+        const auto& run = csv.rows.at(at++);
+        ASSERT_EQ(run.at("run"), "varied");
+        EXPECT_NEAR(testing::label_value(rows[k].at(1)), csv_number(run.at("value")), 5e-5 * std::fabs(csv_number(run.at("value"))));
+        EXPECT_NEAR(testing::label_value(rows[k].at(4)), csv_number(run.at("npv10_nominal_end_mmusd")), 5e-4);
+        EXPECT_NEAR(testing::label_value(rows[k].at(9)), csv_number(run.at("mean_dcf_mmusd")), 5e-4);
+      }
+    }
+    EXPECT_EQ(d.find(section, [&](int i) { return d[i].tag == "svg"; }).size(), 2u) << "spider and tornado";
+  }
+  EXPECT_EQ(at, csv.rows.size());
+  // The page is one of the study's outputs: refused when there, before anything runs.
+  const auto again = testing::run_pyrald(dir.path(), {"--sweep", "s2", "--html", "h", "--vary", "PERM=250:750:3",
+                                                      deck.string()});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("index.html"), std::string::npos) << again.err;
+  EXPECT_FALSE(fs::exists(dir / "s2"));
+}
+
+// A Monte Carlo run's page: per case the figures of summary.csv, its charts inline.
+TEST(HtmlStudy, TheMonteCarloPageHoldsTheFiguresOfSummaryCsv) {
+  testing::TempDir dir;
+  const fs::path deck = fs::path(PYRALD_SOURCE_DIR) / "examples" / "plots.dat";
+  const auto r = testing::run_pyrald(dir.path(), {"--monte-carlo", "m", "--html", "h", "--samples", "40", deck.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const testing::CsvTable csv = testing::parse_csv_table(testing::read_file(dir / "m" / "summary.csv"));
+  const XmlDoc d = page_doc(testing::read_file(dir / "h" / "index.html"));
+  const auto summary = body_rows(d, d.with_class(0, "summary").at(0));
+  ASSERT_EQ(summary.size(), 2u);
+  EXPECT_EQ(summary[1].at(2), "40");
+  int compared = 0;
+  for (long n : {1L, 2L}) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    const int section = d.find(0, [&](int i) { return d[i].attr("id") == "case-" + std::to_string(n); }).at(0);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& row : body_rows(d, d.with_class(section, "outcomes").at(0))) shown[row.at(0)] = row;
+    for (const auto& row : csv.rows) {
+      if (std::stol(row.at("case")) != n || !row.at("code").empty()) continue;
+      const auto& mine = shown.at(row.at("outcome"));
+      SCOPED_TRACE(row.at("outcome"));
+      EXPECT_EQ(mine.at(1), row.at("samples"));
+      const int decimals = decimals_of(mine.at(2));
+      for (auto [column, cell] : {std::pair{"mean", 2}, {"p90", 4}, {"p50", 5}, {"p10", 6}})
+        EXPECT_NEAR(testing::label_value(mine.at(cell)), csv_number(row.at(column)),
+                    std::pow(10.0, -decimals) / 2 + 1e-9)
+            << column;
+      ++compared;
+    }
+    EXPECT_EQ(d.find(section, [&](int i) { return d[i].tag == "svg"; }).size(), 2u) << "S-curve and histogram";
+  }
+  EXPECT_EQ(compared, 20);
 }
 
 }  // namespace

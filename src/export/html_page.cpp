@@ -37,6 +37,7 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowra
 td.code { color: #555; font-style: italic; }
 tr.after td { color: #888; }
 tr.base td { font-weight: bold; }
+ul.codes { font-size: 12.5px; margin: 0 0 12px; }
 .kept { break-inside: avoid; page-break-inside: avoid; }
 details.deck summary { cursor: pointer; font-weight: bold; margin: 18px 0 6px; }
 pre.deck { font-size: 11.5px; background: #f6f6f6; border: 1px solid #ccc; padding: 8px; overflow-x: auto; }

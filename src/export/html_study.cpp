@@ -65,14 +65,23 @@ std::string outcome_cells(const SweepOutcome& o, FlowTiming t) {
   return s + td(html_number(o.investment_efficiency, 2));
 }
 
+// An input's value to four decimals without the zeros that end them: 500, 21.3192.
+std::string input_value(float v) {
+  std::string s = html_number(v, 4);
+  if (s.find('.') == std::string::npos) return s;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
 std::string series_table(const SweepCase& c, const SweepSeries& s, FlowTiming t) {
   std::vector<std::string> h = {"run", "value", "value used"};
   for (std::string& x : outcome_headings(t)) h.push_back(std::move(x));
   std::string table = html_table_start("sweep", h);
-  table += "<tr class=\"base\"><td>base</td>" + (s.was_read ? td(html_number(s.as_read, 4)) : td("")) +
-           (s.was_used ? td(html_number(s.used, 4)) : td("")) + outcome_cells(c.base, t) + "</tr>\n";
+  table += "<tr class=\"base\"><td>base</td>" + (s.was_read ? td(input_value(s.as_read)) : td("")) +
+           (s.was_used ? td(input_value(s.used)) : td("")) + outcome_cells(c.base, t) + "</tr>\n";
   for (const SweepRun& r : s.runs)
-    table += "<tr><td>varied</td>" + td(html_number(r.value, 4)) + (r.has_used ? td(html_number(r.value_used, 4)) : td("")) +
+    table += "<tr><td>varied</td>" + td(input_value(r.value)) + (r.has_used ? td(input_value(r.value_used)) : td("")) +
              outcome_cells(r.outcome, t) + "</tr>\n";
   table += kHtmlTableEnd;
   if (!s.no_effect.empty())
