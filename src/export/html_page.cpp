@@ -47,7 +47,9 @@ section.case, section.study { break-before: page; page-break-before: always; pad
 .keys { display: flex; flex-wrap: wrap; gap: 0 28px; }
 .figures { display: flex; flex-wrap: wrap; gap: 0 16px; align-items: flex-start; }
 .figures .kept { flex: 1 1 480px; min-width: 0; }
-td.title { min-width: 14em; }
+td.title { min-width: 12em; }
+table.summary, table.differences { font-size: 11.5px; }
+table.summary th, table.differences th { padding: 3px 4px; }
 table.keys-table { break-inside: avoid; page-break-inside: avoid; }
 @media print {
   body { margin: 0; max-width: none; }
