@@ -50,6 +50,8 @@ int decimals_of(const std::string& s) {
   return dot == std::string::npos ? 0 : static_cast<int>(s.size() - dot - 1);
 }
 
+double csv_number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
 bool is_number(const std::string& s) { return std::regex_match(s, std::regex("[-+]?[0-9][0-9,]*(\\.[0-9]+)?")); }
 
 struct StudyPage {
@@ -122,6 +124,39 @@ TEST(HtmlStudy, TheComparisonsDifferencesAreThoseOfTheSummaryRows) {
     EXPECT_GT(checked, 25);
     EXPECT_GT(blank, 0) << "the unprofitable case's outcomes are words, not figures";
   }
+}
+
+// Each column of the summary is the summary.csv column it names: the same
+// figure to the page's decimals, and words where the CSV has a code instead.
+TEST(HtmlStudy, TheSummaryColumnsAreThoseOfSummaryCsv) {
+  testing::TempDir dir;
+  const StudyPage p = study_run(dir, {"--csv", "c", "--timing", "mid"});
+  ASSERT_EQ(p.run.status, 0) << p.run.err;
+  const testing::CsvTable csv = testing::parse_csv_table(testing::read_file(dir / "c" / "summary.csv"));
+  const XmlDoc d = page_doc(p.html);
+  const Rows summary = table_rows(d, d.with_class(0, "summary").at(0));
+  ASSERT_EQ(summary.size(), csv.rows.size());
+  int figures = 0, words = 0;
+  for (const auto& row : csv.rows) {
+    const auto& shown = summary.at(std::stol(row.at("case")));
+    const bool economics = row.at("economic_results") == "true";
+    for (const auto& [column, cell] : shown) {
+      if (column == "case" || column == "title" || column == "input_complete") continue;
+      SCOPED_TRACE("case " + row.at("case") + ", " + column + ": page " + cell);
+      ASSERT_EQ(row.count(column), 1u) << "no such column in summary.csv";
+      const std::string& value = row.at(column);
+      if (is_number(cell)) {
+        EXPECT_NEAR(testing::label_value(cell), csv_number(value), std::pow(10.0, -decimals_of(cell)) / 2 + 1e-9);
+        ++figures;
+      } else if (economics) {
+        EXPECT_EQ(value, "") << "a code in the CSV where the page has words";
+        ++words;
+      }
+    }
+  }
+  EXPECT_GT(figures, 50);
+  EXPECT_GT(words, 3);
+  EXPECT_NE(p.html.find("data-column=\"npv10_nominal_mid_mmusd\""), std::string::npos);
 }
 
 // The cash flows beside the base's are those of the two cases' own yearly tables.
@@ -226,8 +261,6 @@ std::vector<std::vector<std::string>> body_rows(const XmlDoc& d, int table) {
   }
   return rows;
 }
-
-double csv_number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 // A sweep's page: per case a table per varied input, base row first, with
 // the figures of sweep.csv; its charts inline.
