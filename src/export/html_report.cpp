@@ -1,12 +1,7 @@
 #include "export/html_report.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "econ_analysis/npv_profile.h"
@@ -15,11 +10,8 @@
 #include "export/chart.h"
 #include "export/measure_columns.h"
 #include "export/svg_plots.h"
-#include "export/svg_writer.h"
 #include "io/fatal.h"
 #include "io/temporary_file.h"
-#include "io/units.h"
-#include "platform/temporary_files.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {
