@@ -130,8 +130,7 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
       {{"--html", "h"},
        {ok, "--check writes no files: --html does not go with it",
         "--explain writes no report: --html does not go with it",
-        "--sweep writes no report: --html does not go with it",
-        "--monte-carlo writes no report: --html does not go with it", merge_refuses}},
+        ok, ok, merge_refuses}},
       {{"--force"}, {ok, "--check writes no files: --force does not go with it", ok, ok, ok, ok}},
       {{"-q"}, {ok, ok, ok, ok, ok, ok}},
       {{"--vary", "PORO=0.1:0.2:2"},
@@ -157,6 +156,10 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
       {{"--npv-rates", "8,10"},
        {ok, "--npv-rates does not go with --check", "--npv-rates does not go with --explain",
         "--npv-rates does not go with --sweep", "--npv-rates does not go with --monte-carlo", merge_refuses}},
+      {{"--base", "2"},
+       {"--base goes with --html: it picks the base case of the HTML page's comparison",
+        "--base does not go with --check", "--base does not go with --explain", "--base does not go with --sweep",
+        "--base does not go with --monte-carlo", merge_refuses}},
       {{"--shard", "1/2"},
        {"--shard goes with --sweep DIR or --monte-carlo DIR", "--shard does not go with --check",
         "--shard does not go with --explain", ok, ok, merge_refuses}},
@@ -182,6 +185,23 @@ TEST(DriverOptions, EachModeTakesItsOptionsAndRefusesTheRest) {
     if (!o.picks_mode && o.modes != 0) {
       EXPECT_TRUE(covered.contains(std::string(o.name))) << o.name;
     }
+  }
+}
+
+// The page's options with each other: --base needs the page, a part file has none.
+TEST(DriverOptions, ThePagesOptionsPairUp) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_options({"--html", "h", "--base", "3", "d", "r"}, o, error)) << error;
+  EXPECT_EQ(o.base_case, 3);
+  ASSERT_TRUE(parse_options({"--sweep", "s", "--vary", "PERM=1:2:2", "--html", "h", "deck.dat"}, o, error)) << error;
+  EXPECT_EQ(o.html_dir, "h");
+  expect_usage_error({"--html", "h", "--base", "0", "d", "r"}, "--base needs a whole number from 1 to 2147483647, not '0'");
+  for (const std::vector<std::string>& study : {std::vector<std::string>{"--sweep", "s", "--vary", "PERM=1:2:2"},
+                                                 std::vector<std::string>{"--monte-carlo", "m", "--samples", "2"}}) {
+    std::vector<std::string> args = study;
+    args.insert(args.end(), {"--shard", "1/2", "--html", "h", "deck.dat"});
+    expect_usage_error(args, "--html does not go with --shard: a part file has no page (run the study whole for its page)");
   }
 }
 

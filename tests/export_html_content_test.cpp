@@ -69,9 +69,9 @@ TEST(HtmlContent, EveryTextFromTheDeckIsEscapedWhereverItIsShown) {
   for (const char* raw : {"<script", "<b>", "<i>", "<em>", "<u>", "</section> 'END'", "alert(1)</"})
     EXPECT_EQ(p.html.find(raw), std::string::npos) << raw;
   const std::string t = xml_escaped(title), e = xml_escaped(econ), q = xml_escaped(plain);
-  for (const std::string& shown : {"<h2>Case 1: " + t + "</h2>", "<td>" + t + "</td>",
+  for (const std::string& shown : {"<h2>Case 1: " + t + "</h2>", "<td class=\"title\">" + t + "</td>",
                                    "<p class=\"sub\">Economics: " + e + "</p>", "<h2>Case 2: " + q + "</h2>",
-                                   "<td>" + q + "</td>"})
+                                   "<td class=\"title\">" + q + "</td>"})
     EXPECT_NE(p.html.find(shown), std::string::npos) << shown;
   // Read back, the texts are what the deck holds: escaped once, not twice.
   const XmlDoc d = page_doc(p.html);
@@ -168,7 +168,7 @@ void expect_page_matches_report(const std::string& deck_name, const std::vector<
     const std::vector<int> tables = d.with_class(sections[n], "cashflow");
     ASSERT_EQ(tables.size(), 1u);
     std::vector<int> rows;
-    for (int tr : d.children(tables[0], "tr"))
+    for (int tr : d.with_tag(tables[0], "tr"))
       if (!d.children(tr, "td").empty()) rows.push_back(tr);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(cases[n].project_years) + 1);
     for (std::size_t y = 0; y < rows.size(); ++y) {

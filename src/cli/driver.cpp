@@ -180,7 +180,8 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
-          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing);
+          html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing,
+                                              opts.base_case);
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
@@ -213,8 +214,11 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
       });
   if (status != kExitNormal) return status;
   put_warnings();
+  // The page is whole but for its comparison: part of the work asked for is missing.
+  const bool no_comparison = html && !html->base_warning().empty();
+  if (no_comparison) std::fprintf(stderr, "pyrald: warning: %s\n", html->base_warning().c_str());
   std::fputs("\r\nExecution terminated : NORMAL STOP\r\n", stderr);
-  return warnings.any() ? kExitWarning : kExitNormal;
+  return warnings.any() || no_comparison ? kExitWarning : kExitNormal;
 }
 
 }  // namespace

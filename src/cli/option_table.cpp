@@ -24,11 +24,15 @@ constexpr OptionEntry kOptions[] = {
              "case<N>-npv.svg. DIR is created when missing; such SVG files already there are refused (unless "
              "--force).",
      .example = "pyrald --svg plots deck.dat report.txt plot.txt"},
-    {.id = OptionId::Html, .name = "--html", .kind = ValueKind::Text, .placeholder = "DIR", .modes = in(Plain),
-     .adds = Adds::Files, .completion = Completion::Directory,
-     .help = "also write DIR/index.html, one self-contained page (no script, no network) with the deck, a table of "
-             "the cases and per case its key figures, charts and yearly cash flows; it prints with a page per "
-             "case. DIR is created when missing; an index.html already there is refused (unless --force).",
+    {.id = OptionId::Html, .name = "--html", .kind = ValueKind::Text, .placeholder = "DIR",
+     .modes = in(Plain) | kStudies, .adds = Adds::Files, .completion = Completion::Directory,
+     .help = "also write DIR/index.html, one self-contained page (no script, no network): results first (a table "
+             "of every case with NPV10, IRR, payout, profitability index and the report's figures, and the "
+             "comparison of every economic case with the base case, see --base), then per case its key figures, "
+             "charts and yearly cash flows, the deck last, folded. With --sweep or --monte-carlo: the study's "
+             "tables and charts per case. It prints with a page per case, no heading alone at a page's foot and "
+             "each table's header on every page. DIR is created when missing; an index.html already there is "
+             "refused (unless --force). Not with --shard.",
      .example = "pyrald --html report-html deck.dat report.txt"},
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
      .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge, ToKeywords, ToCards), .adds = Adds::Files,
@@ -126,6 +130,13 @@ constexpr OptionEntry kOptions[] = {
              "0,5,8,10,12,15,20,25; 10, the headline, is added when missing): each from 0 to 1000, none twice, at "
              "most 20.",
      .example = "pyrald --csv results --npv-rates 8,10,12,15,20 deck.dat report.txt"},
+    {.id = OptionId::Base, .name = "--base", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
+     .max = kMaxBaseCase, .modes = in(Plain),
+     .help = "with --html: the case (its place in the deck, from 1) that the page compares every other economic "
+             "case with: the differences of the summary's figures and the after-tax cash flows side by side "
+             "(default: the first economic case). When case N is no economic case of the deck the run goes on, "
+             "the page has no comparison and a warning makes the status 1.",
+     .example = "pyrald --html page --base 2 deck.dat report.txt"},
     {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
      .picks_mode = true,
      .help = "with DECK [OUT]: writes the keyword form (TOML) of the deck to OUT or standard output, a table per "

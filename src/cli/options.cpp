@@ -85,6 +85,7 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
       opts.measures.timing = value == "end" ? FlowTiming::end : FlowTiming::mid;
       break;
     case OptionId::NpvRates: return read_npv_rates(o, value, opts);
+    case OptionId::Base: opts.base_case = static_cast<long>(n); break;
     case OptionId::ToKeywords: opts.to_keywords = true; break;
     case OptionId::ToCards: opts.to_cards = true; break;
     case OptionId::Help: opts.help = true; break;
@@ -170,6 +171,15 @@ std::string read_option(const std::vector<std::string>& args, std::size_t& i, Ru
   return store(*o, value, opts);
 }
 
+// Options that need, or exclude, another one.
+std::string pairing(const RunOptions& opts) {
+  if (opts.base_case > 0 && opts.html_dir.empty())
+    return "--base goes with --html: it picks the base case of the HTML page's comparison";
+  if (opts.shard_count > 0 && !opts.html_dir.empty())
+    return "--html does not go with --shard: a part file has no page (run the study whole for its page)";
+  return {};
+}
+
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::string& error) {
@@ -191,6 +201,7 @@ bool parse_options(const std::vector<std::string>& args, RunOptions& opts, std::
   for (std::size_t k = 0; error.empty() && k < given.size(); ++k)
     if (!given[k]->picks_mode && !(given[k]->modes & in(mode))) error = refusal(m, *given[k]);
   if (error.empty()) error = mode_needs(m, given, opts.files.size());
+  if (error.empty()) error = pairing(opts);
   return error.empty();
 }
 

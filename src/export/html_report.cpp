@@ -1,12 +1,7 @@
 #include "export/html_report.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "econ_analysis/npv_profile.h"
@@ -15,11 +10,8 @@
 #include "export/chart.h"
 #include "export/measure_columns.h"
 #include "export/svg_plots.h"
-#include "export/svg_writer.h"
 #include "io/fatal.h"
 #include "io/temporary_file.h"
-#include "io/units.h"
-#include "platform/temporary_files.h"
 #include "plot/plot_selection.h"
 
 namespace pyrald {
@@ -28,66 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRole = "HTML report";
-constexpr std::uintmax_t kLargestDeckShown = 4u << 20;
 
-std::string path_in(const std::string& dir) { return (fs::path(dir) / "index.html").string(); }
-
-std::string esc(std::string_view s) { return xml_escaped(s); }
-
-// The deck's lines, each escaped (the escape blanks control characters),
-// joined by line feeds whatever the deck's line ends.
-std::string escaped_lines(std::string_view text) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t j = text.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) j = text.size();
-    out += xml_escaped(text.substr(i, j - i));
-    out += '\n';
-    if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
-    i = j + 1;
-  }
-  return out;
-}
-
-std::string num(double v, int decimals) { return grouped_number(v, decimals); }
-
-constexpr std::string_view kStyle = R"css(
-body { font-family: Helvetica, Arial, sans-serif; margin: 24px auto; max-width: 1180px; color: #111; }
-h1 { font-size: 22px; margin: 0 0 4px; } h2 { font-size: 19px; margin: 0 0 4px; border-bottom: 2px solid #333; }
-h3 { font-size: 15px; margin: 18px 0 6px; }
-p.sub { color: #444; margin: 0 0 10px; }
-dl.made { color: #444; font-size: 12px; margin: 0; } dl.made dt { float: left; clear: left; width: 9em; } dl.made dd { margin: 0 0 0 9em; overflow-wrap: anywhere; }
-table { border-collapse: collapse; font-size: 12.5px; margin: 6px 0 12px; }
-th, td { border: 1px solid #bbb; padding: 3px 7px; }
-th { background: #eee; text-align: left; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
-tr.after td { color: #888; }
-pre.deck { font-size: 11.5px; background: #f6f6f6; border: 1px solid #ccc; padding: 8px; overflow-x: auto; }
-figure { margin: 8px 0 16px; break-inside: avoid; page-break-inside: avoid; }
-figure svg { width: 100%; height: auto; display: block; }
-section.case { break-before: page; page-break-before: always; padding-top: 6px; }
-.keys { display: flex; flex-wrap: wrap; gap: 0 28px; }
-@media print { body { margin: 0; max-width: none; } pre.deck { white-space: pre-wrap; } }
-)css";
-
-// An SVG document as an element of the page: without its XML declaration.
-std::string inline_svg(const std::string& doc) {
-  const std::size_t start = doc.find("<svg");
-  return start == std::string::npos ? doc : doc.substr(start);
-}
-
-// A chart at most as wide as it is drawn, so that all keep one type size.
-std::string figure(const std::string& svg_doc, std::string_view caption) {
-  std::string style;
-  const std::size_t box = svg_doc.find("viewBox=\"0 0 ");
-  if (box != std::string::npos) {
-    const std::size_t from = box + std::string_view("viewBox=\"0 0 ").size(), to = svg_doc.find(' ', from);
-    if (to != std::string::npos) style = " style=\"max-width: " + svg_doc.substr(from, to - from) + "px\"";
-  }
-  return "<figure role=\"img\" aria-label=\"" + esc(caption) + "\"" + style + ">\n" + inline_svg(svg_doc) +
-         "</figure>\n";
-}
+std::string esc(std::string_view s) { return html_text(s); }
+std::string num(double v, int decimals) { return html_number(v, decimals); }
+std::string figure(const std::string& svg_doc, std::string_view caption) { return html_figure(svg_doc, caption); }
 
 struct Key {
   std::string name, value, unit;
@@ -101,32 +37,9 @@ std::string key_table(std::string_view heading, const std::vector<Key>& keys) {
   return t + "</table>\n";
 }
 
-// The report's payout, saying what its rules make of a project that has not
-// paid out within its economic life (L + 1).
-std::string payout_text(const ResultScalars& r) {
-  if (r.PAYOUT == 999.99f) return "not paid out";
-  if (!report_payout_code(r.PAYOUT, r.DCFAT, r.ECLIFE).empty())
-    return num(r.PAYOUT, 2) + " (not paid out within the economic life: the report's L + 1)";
-  return num(r.PAYOUT, 2);
-}
-std::string ror_text(float r) {
-  if (r == 999.0f) return "999.00 (above 1000 %, capped by the report)";
-  const std::string code = rate_of_return_code(r);
-  if (code == "never_negative") return "1000.00 (cash flows never turn negative)";
-  if (code == "never_positive") return "0.00 (cash flows never turn positive)";
-  if (code == "not_converged") return "-1.00 (iteration did not settle)";
-  return num(r, 2);
-}
-
-std::string irr_text(const Irr& irr) {
-  switch (irr.outcome) {
-    case IrrOutcome::rate: return num(irr.rate * 100, 2);
-    case IrrOutcome::never_negative: return "none (no flow below 0)";
-    case IrrOutcome::never_positive: return "none (no flow above 0)";
-    case IrrOutcome::no_root: return "none (the NPV does not cross 0)";
-  }
-  return "";
-}
+std::string payout_text(const ResultScalars& r) { return html_report_payout_text(r); }
+std::string ror_text(float r) { return html_report_ror_text(r); }
+std::string irr_text(const Irr& irr) { return html_irr_text(irr); }
 
 std::string standard_payout_text(const Payout& p) {
   return p.paid_out ? num(p.years, 2) : "not paid out within the economic life";
@@ -158,11 +71,10 @@ std::string cash_flow_table(const RunState& st) {
   const CashFlowTable& c = st.er.c;
   const ProjectStreams& p = st.er.p;
   const int years = year_count(st.econ.s.NPRJYR), life = year_count(st.econ.s.NYRS);
-  std::string t =
-      "<table class=\"cashflow\"><tr><th>year</th><th>calendar year</th><th>gross oil, MBBL</th>"
-      "<th>net sales, MM$</th><th>operating cost, MM$</th><th>capital, MM$</th><th>net operating income, MM$</th>"
-      "<th>after-tax cash flow, MM$</th><th>cum. after-tax cash flow, MM$</th><th>present-value factor</th>"
-      "<th>cum. discounted after-tax cash flow, MM$</th></tr>\n";
+  std::string t = html_table_start(
+      "cashflow", {"year", "calendar year", "gross oil, MBBL", "net sales, MM$", "operating cost, MM$", "capital, MM$",
+                   "net operating income, MM$", "after-tax cash flow, MM$", "cum. after-tax cash flow, MM$",
+                   "present-value factor", "cum. discounted after-tax cash flow, MM$"});
   t += "<tr><td class=\"n\">0</td><td></td><td></td><td></td><td></td><td></td><td></td><td class=\"n\">" +
        num(-startup_cost_mm(st.econ.s), 3) + "</td><td class=\"n\">" + num(-startup_cost_mm(st.econ.s), 3) +
        "</td><td></td><td class=\"n\">" + num(-startup_cost_mm(st.econ.s), 3) + "</td></tr>\n";
@@ -170,7 +82,7 @@ std::string cash_flow_table(const RunState& st) {
     const bool within = k < life;
     const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];
     t += std::string(within ? "<tr>" : "<tr class=\"after\">") + "<td class=\"n\">" + std::to_string(k + 1) +
-         "</td><td class=\"n\">" + num(c.YEARS[k], 0) + "</td><td class=\"n\">" + num(c.GROMBL[k], 2) +
+         "</td><td class=\"n\">" + html_year(c.YEARS[k]) + "</td><td class=\"n\">" + num(c.GROMBL[k], 2) +
          "</td><td class=\"n\">" + num(c.NETSAL[k], 3) + "</td><td class=\"n\">" + num(c.TOTOPC[k], 3) +
          "</td><td class=\"n\">" + num(capital, 3) + "</td><td class=\"n\">" + num(c.NETOPI[k], 3) +
          "</td><td class=\"n\">" + num(c.ATCF[k], 3) + "</td><td class=\"n\">" + num(c.CUMATC[k], 3) + "</td>";
@@ -180,7 +92,7 @@ std::string cash_flow_table(const RunState& st) {
       t += "<td></td><td></td>";
     t += "</tr>\n";
   }
-  t += "</table>\n";
+  t += kHtmlTableEnd;
   if (life < years)
     t += "<p class=\"sub\">Grey rows lie after the economic life of " + std::to_string(life) +
          " years, where the analysis stops: no present values.</p>\n";
@@ -235,18 +147,21 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     s += key_table("NPV (after-tax DCF)", npv);
   }
   s += "</div>\n";
-  if (st.cc.NPTS > 0) {
-    s += "<h3>Pattern performance</h3>\n" + figure(performance_svg(id, st), "Pattern performance of case " + n);
-  }
+  // Two charts a row where the page is wide enough, each under its heading.
+  std::string charts;
+  if (st.cc.NPTS > 0)
+    charts += html_kept("h3", "Pattern performance", figure(performance_svg(id, st), "Pattern performance of case " + n));
   if (id.economics) {
-    s += "<h3>After-tax cash flow</h3>\n" + figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n);
-    s += "<h3>NPV profile</h3>\n" + figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n);
+    charts += html_kept("h3", "After-tax cash flow", figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n));
+    charts += html_kept("h3", "NPV profile", figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n));
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
-    s += "<h3>Production, cumulative production and injection</h3>\n";
+    constexpr const char* kPlotHeadings[kPlotPages] = {"Production", "Cumulative production", "Injection"};
     for (int32_t p = 0; p < kPlotPages; ++p)
-      s += figure(plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n);
-    s += "<h3>Yearly cash flows</h3>\n" + cash_flow_table(st);
+      charts += html_kept("h3", kPlotHeadings[p],
+                          figure(plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n));
   }
+  if (!charts.empty()) s += "<div class=\"figures\">\n" + charts + "</div>\n";
+  if (id.economics) s += html_kept("h3", "Yearly cash flows", cash_flow_table(st));
   s += "</section>\n";
   return s;
 }
@@ -255,49 +170,18 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
   files.check_directory(dir, "HTML directory", kRole, [](std::string_view name) { return name == "index.html"; });
 }
 
-namespace {
-
-// A fact as a reader takes it in: a text as it is, a list of texts (the
-// command line) joined by blanks, an object (the deck, the options) as
-// "name value" pairs separated by commas, anything else as JSON.
-std::string fact_text(const nlohmann::ordered_json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  std::string text;
-  if (value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_string(); })) {
-    for (const auto& v : value) text += (text.empty() ? "" : " ") + v.get<std::string>();
-    return text;
-  }
-  if (value.is_object()) {
-    for (const auto& [name, v] : value.items()) text += (text.empty() ? "" : ", ") + name + " " + fact_text(v);
-    return text;
-  }
-  return value.dump();
-}
-
-}  // namespace
-
-std::string made_by_list(const nlohmann::ordered_json& facts) {
-  if (facts.empty()) return {};
-  std::string out = "<dl class=\"made\">";
-  for (const auto& [name, value] : facts.items())
-    out += "<dt>" + esc(name) + "</dt><dd>" + esc(fact_text(value)) + "</dd>";
-  return out + "</dl>";
-}
-
-HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing)
-    : dir_(dir), deck_(deck), made_by_(made_by_list(files.manifest_facts())), path_(path_in(dir)), timing_(timing) {
+HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing,
+                       long base_case)
+    : dir_(dir),
+      deck_(deck),
+      made_by_(made_by_list(files.manifest_facts())),
+      path_(html_page_path(dir)),
+      timing_(timing),
+      base_asked_(base_case) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
-  // A deck read from a pipe cannot be read twice: it is named only.
-  std::error_code ec;
-  if (fs::is_regular_file(deck, ec) && fs::file_size(deck, ec) <= kLargestDeckShown) {
-    std::ifstream in(deck, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    deck_text_ = text.str();
-    deck_shown_ = static_cast<bool>(in) || in.eof();
-  }
+  deck_shown_ = read_deck_for_page(deck, deck_text_);
 }
 
 HtmlReport::~HtmlReport() {
@@ -309,24 +193,7 @@ void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
   const std::string section = html_case_section(id, st, timing_);
   if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
-  const ResultScalars& r = st.er.r;
-  const bool complete = st.cc.IERR <= 0;
-  const std::string n = std::to_string(id.number);
-  std::string row = "<tr><td class=\"n\"><a href=\"#case-" + n + "\">" + n + "</a></td><td>" + esc(case_title(id)) +
-                    "</td><td>" + (complete ? "yes" : "no") + "</td><td class=\"n\">" +
-                    (complete ? num(final_recovery(st.sched, st.cc.NPTS), 4) : "") + "</td>";
-  if (id.economics) {
-    MeasureSettings ms;
-    ms.timing = timing_;
-    const StandardMeasures m = standard_measures(measure_flows(st.econ, st.er), ms);
-    row += "<td class=\"n\">" + num(m.npv10_nominal, 3) + "</td><td class=\"n\">" + esc(irr_text(m.irr_nominal)) +
-           "</td><td class=\"n\">" + num(r.ECLIFE, 0) + "</td><td class=\"n\">" + num(r.DCFAT, 3) +
-           "</td><td class=\"n\">" + esc(payout_text(r)) + "</td><td class=\"n\">" + esc(ror_text(r.RORPCT)) +
-           "</td>";
-  } else {
-    row += "<td colspan=\"6\">no economics</td>";
-  }
-  summary_rows_.push_back(row + "</tr>\n");
+  cases_.push_back(html_case_figures(id, st, timing_));
 }
 
 void HtmlReport::close(bool quietly) {
@@ -337,30 +204,32 @@ void HtmlReport::close(bool quietly) {
     return;
   }
   const std::string& name = path_;
-  std::string head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
-                     esc("PYRALD results: " + fs::path(deck_).filename().string()) + "</title>\n<style>" +
-                     std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  head += "<header><h1>In-situ combustion results</h1><p class=\"sub\">Deck " + esc(deck_) + ", " +
-          std::to_string(summary_rows_.size()) + " case" + (summary_rows_.size() == 1 ? "" : "s") +
-          " run.</p></header>\n";
-  head += "<h3>Cases</h3>\n<table class=\"summary\"><tr><th>case</th><th>title</th><th>input complete</th>"
-          "<th>oil recovery, fraction</th><th>";
-  head += timing_ == FlowTiming::end ? "NPV10 nominal, end of year" : "NPV10 nominal, mid-year";
-  head += ", MM$</th><th>IRR nominal, whole cash flow, percent</th><th>economic life, years</th>"
-          "<th>mean DCF (the report's rules), MM$</th><th>payout (the report's), years</th>"
-          "<th>rate of return (the report's, startup cost left out), percent</th></tr>\n";
-  for (const std::string& r : summary_rows_) head += r;
-  head += "</table>\n<h3>Deck</h3>\n";
-  head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
-                      : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
+  const long base = html_base_case(cases_, base_asked_);
+  std::string missing;
+  if (base_asked_ > 0 && base == 0) {
+    std::string economic;
+    for (const HtmlCaseFigures& c : cases_)
+      if (c.economics) economic += (economic.empty() ? "" : ", ") + std::to_string(c.number);
+    missing = "--base " + std::to_string(base_asked_) + ": case " + std::to_string(base_asked_) + " is no economic case " +
+              "of the deck (" + std::to_string(cases_.size()) + " case" + (cases_.size() == 1 ? "" : "s") + "; " +
+              (economic.empty() ? "none with economics" : "economic: " + economic) +
+              "): the HTML page has no comparison";
+    base_warning_ = missing;
+  }
+  std::string head = html_page_start("PYRALD results: " + fs::path(deck_).filename().string(),
+                                     "In-situ combustion results",
+                                     "Deck " + deck_ + ", " + std::to_string(cases_.size()) + " case" +
+                                         (cases_.size() == 1 ? "" : "s") + " run.");
+  head += "<section class=\"results\" id=\"results\">\n" +
+          html_kept("h2", "Results", html_summary_table(cases_, timing_, base)) + "</section>\n";
+  head += html_comparison(cases_, timing_, base, missing);
   std::FILE* page = std::exchange(page_, nullptr);
   write_all(page, head, name);
   std::rewind(sections_);
   char buf[1 << 16];
   for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
     write_all(page, std::string_view(buf, got), name);
-  write_all(page, "<footer id=\"end\"><p class=\"sub\">End of the results.</p>" + made_by_ +
-                      "</footer>\n</body>\n</html>\n", name);
+  write_all(page, html_deck_section(deck_, deck_shown_ ? &deck_text_ : nullptr) + html_page_end(made_by_), name);
   const bool flushed = std::fflush(page) == 0;
   int err = errno;
   const bool closed = std::fclose(page) == 0;

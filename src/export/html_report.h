@@ -1,7 +1,8 @@
-// The --html export: one self-contained index.html in a directory, the deck,
-// a table of every case, and per case its key figures, its charts as inline
-// SVG and its yearly cash flows. No script, no network, one page break per
-// case when printed. Case sections are kept in a scratch file as the run
+// The --html export: one self-contained index.html in a directory, results
+// first: a table of every case, the comparison of every economic case with a
+// base case, then per case its key figures, its charts as inline SVG and its
+// yearly cash flows, and the deck last, folded. No script, no network; on
+// paper every case starts a page and no heading is left at a page's foot. Case sections are kept in a scratch file as the run
 // goes, so memory stays flat, and the page is written when the run ends; it
 // gets its name only when the whole run succeeded (see OutputFiles).
 #pragma once
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "export/html_page.h"
+#include "export/html_summary.h"
 #include "io/output_files.h"
 #include "econ_analysis/standard_measures.h"
 #include "records/case_identity.h"
@@ -23,11 +26,11 @@ class HtmlReport {
   static void check(const OutputFiles& files, const std::string& dir);
 
   // Creates dir when missing and the page, filled when the run ends; deck is
-  // the input deck's name, its text shown when it is a regular file.
-  // deck is the input deck's name, its text shown when it is a regular file;
-  // the standard decision measures follow 'timing'.
+  // the input deck's name, its text shown when it is a regular file; the
+  // standard decision measures follow 'timing'. The comparison's base is
+  // case base_case (--base N), 0 the first economic case.
   HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck,
-             FlowTiming timing = FlowTiming::end);
+             FlowTiming timing = FlowTiming::end, long base_case = 0);
   ~HtmlReport();
   HtmlReport(const HtmlReport&) = delete;
   HtmlReport& operator=(const HtmlReport&) = delete;
@@ -36,23 +39,23 @@ class HtmlReport {
   // Writes index.html; fatal on a write error. Quietly, after a failure of
   // the run, which removes the page: only closes it.
   void close(bool quietly = false);
+  // After close: not empty when the base case asked for is no economic case
+  // of the deck, so that the page has no comparison (a warning: status 1).
+  const std::string& base_warning() const { return base_warning_; }
 
  private:
   std::string dir_, deck_, deck_text_;
   std::string made_by_;  // the footer's account of the run (see made_by_list)
   bool deck_shown_ = false;
-  std::vector<std::string> summary_rows_;  // one <tr> per case
+  std::vector<HtmlCaseFigures> cases_;     // the summary's figures, in deck order
   std::FILE* sections_ = nullptr;          // the case sections so far
   std::FILE* page_ = nullptr;              // the page, under its temporary name
   std::string path_;
   bool closed_ = false;
   FlowTiming timing_;
+  long base_asked_ = 0;
+  std::string base_warning_;
 };
-
-// The footer's list of the facts that made the page, as the run's run.json
-// states them (program, command line, deck and its SHA-256, seed, options):
-// a <dl>, empty when there are none.
-std::string made_by_list(const nlohmann::ordered_json& facts);
 
 // The page's parts, for tests: the section of one case.
 std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);

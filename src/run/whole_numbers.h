@@ -15,6 +15,8 @@ inline constexpr std::uint64_t kMaxSamples = 1'000'000'000'000ULL;
 // The most threads of a run: more than any machine has cores.
 inline constexpr std::uint64_t kMaxJobs = 1'000'000ULL;
 inline constexpr std::uint64_t kMaxSeed = UINT64_MAX;
+// The largest case number --base takes: a case's place in the deck is a long.
+inline constexpr std::uint64_t kMaxBaseCase = 2'147'483'647ULL;
 
 // Reads text (decimal digits only, no sign, no blanks) as a whole number
 // from min to max. Empty on success, with value set; otherwise the message

@@ -11,6 +11,8 @@
 #include "run/run_facts.h"
 #include "run/run_failure.h"
 #include "studies/monte_carlo_files.h"
+#include "export/html_study.h"
+#include "export/html_study_page.h"
 #include "export/monte_carlo_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
@@ -33,6 +35,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
   OutputFiles outputs;
   outputs.replace(opts.force);
   std::unique_ptr<MonteCarloFiles> files;
+  std::unique_ptr<HtmlStudyPage> page;
   const int status = run_reporting_failure(
       [&] {
         outputs.protect(opts.files[0]);
@@ -56,11 +59,22 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        if (!opts.html_dir.empty()) HtmlStudyPage::check(outputs, opts.html_dir);
         outputs.add_manifest(opts.monte_carlo_dir);
+        if (!opts.html_dir.empty()) outputs.add_manifest(opts.html_dir);
         outputs.manifest_facts() = run_facts(opts, opts.files[0]);
         files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir, opts.measures.timing);
+        if (!opts.html_dir.empty()) {
+          page = std::make_unique<HtmlStudyPage>(outputs, opts.html_dir, opts.files[0], "Monte Carlo study",
+                                                 monte_carlo_html_headings(opts.measures.timing));
+          files->show_on(page.get());
+        }
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
+        if (page)
+          page->close("Deck " + opts.files[0] + ": " + monte_carlo_html_sub(cases, files->samples_written()),
+                      "<p class=\"sub\">Each case's section has the statistics of every outcome over its samples "
+                      "(summary.csv) and the charts of its mean DCF.</p>\n");
         outputs.finish();
         put_study_line(out, monte_carlo_done_line(cases, plan.samples, files->samples_written(),
                                                   files->negative_dcf(), opts.monte_carlo_dir));
@@ -69,6 +83,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
       [&](bool fatal_error) {
         try {
           if (files) files->close();
+          if (page) page->close({}, {}, true);
           outputs.finish_or_abandon();
         } catch (const FatalError& e) {
           std::fputs(e.what(), stderr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "export/html_study.h"
 #include "export/monte_carlo_charts.h"
 #include "studies/monte_carlo_stats.h"
 
@@ -132,7 +133,11 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
   return s;
 }
 
-void MonteCarloFiles::end_case(const MonteCarloCase& c) { tables_.end_case(c, summarize(c)); }
+void MonteCarloFiles::end_case(const MonteCarloCase& c) {
+  const MonteCarloCaseSummary s = summarize(c);
+  tables_.end_case(c, s);
+  if (page_) page_->add_case(monte_carlo_html_row(c, s, outcomes_), monte_carlo_html_section(c, s, outcomes_));
+}
 
 void MonteCarloFiles::close() { tables_.close(); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/html_study_page.h"
 #include "export/monte_carlo_export.h"
 #include "export/monte_carlo_results.h"
 #include "studies/monte_carlo_stats.h"
@@ -27,6 +28,8 @@ class MonteCarloFiles : public MonteCarloSink {
               const SweepOutcome& o) override;
   void end_case(const MonteCarloCase& c) override;
   void close();
+  // --html: each case's section also goes onto this page (kept by the caller).
+  void show_on(HtmlStudyPage* page) { page_ = page; }
 
   long long samples_written() const { return samples_; }
   // Over all cases: the samples whose mean DCF was below 0.
@@ -45,6 +48,7 @@ class MonteCarloFiles : public MonteCarloSink {
   std::vector<float> row_;            // a sample's figures, kept for its storage
   // The summaries of each outcome and of the DCF's batches, reused by every case.
   std::vector<OutcomeStatistics> stats_, batches_;
+  HtmlStudyPage* page_ = nullptr;
 };
 
 }  // namespace pyrald

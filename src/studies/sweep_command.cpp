@@ -17,6 +17,8 @@
 #include "studies/study_identity.h"
 #include "studies/study_line.h"
 #include "studies/worker_pool.h"
+#include "export/html_study.h"
+#include "export/html_study_page.h"
 #include "export/sweep_export.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
@@ -44,8 +46,10 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           check_sweep_part(files, opts.sweep_dir, shard);
         else
           check_sweep_directory(files, opts.sweep_dir);
+        if (!opts.html_dir.empty()) HtmlStudyPage::check(files, opts.html_dir);
         if (!sharded) {
           files.add_manifest(opts.sweep_dir);
+          if (!opts.html_dir.empty()) files.add_manifest(opts.html_dir);
           files.manifest_facts() = run_facts(opts, opts.files[0]);
         }
         // As a plain run has it: on a terminal only, and not with --quiet.
@@ -67,6 +71,8 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           for_each_in_parallel(n, opts.jobs, make);
         };
         write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing, on_threads);
+        if (!opts.html_dir.empty())
+          write_sweep_html(files, opts.html_dir, opts.files[0], sweep.results, opts.measures.timing);
         files.finish();
         put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;
