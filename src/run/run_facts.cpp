@@ -26,6 +26,7 @@ nlohmann::ordered_json run_facts(const RunOptions& opts, const std::string& deck
   text("csv", opts.csv_dir);
   text("svg", opts.svg_dir);
   text("html", opts.html_dir);
+  text("xlsx", opts.xlsx_file);
   text("sweep", opts.sweep_dir);
   if (!opts.vary.empty()) options["vary"] = opts.vary;
   text("monte_carlo", opts.monte_carlo_dir);

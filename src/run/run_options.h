@@ -21,6 +21,7 @@ struct RunOptions {
   bool force = false;   // --force: replace this run's existing outputs (never the deck)
   std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
   std::string html_dir;  // --html DIR: one self-contained index.html of every case; empty: none
+  std::string xlsx_file;  // --xlsx FILE: one workbook of the results (also of a study); empty: none
   bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
   bool explain = false; // --explain: list every field as read and used (files = DECK only; --csv allowed)
   // --sweep DIR: rerun every case with each --vary input over its values,
