@@ -16,6 +16,7 @@
 #include "deck_tools/deck_check.h"
 #include "run/deck_warnings.h"
 #include "deck_tools/explain.h"
+#include "deck_tools/workbook_sheets.h"
 #include "studies/monte_carlo_command.h"
 #include "cli/option_texts.h"
 #include "cli/options.h"
@@ -144,8 +145,9 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 std::optional<int> run_other_mode(const RunOptions& opts) {
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout, opts.command_line);
-  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
-  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
+  const DeckSheets deck_sheets = [&](XlsxExport& workbook) { write_deck_sheets(workbook, opts.files[0]); };
+  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout, deck_sheets);
+  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout, deck_sheets);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
   if (opts.to_keywords || opts.to_cards)
     return convert_deck_command(opts.files[0], opts.files.size() > 1 ? opts.files[1] : std::string(),
@@ -257,6 +259,10 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   platform::ignore_write_signals();
   if (opts.help) return write_info(usage_text());
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
+  if (!opts.xlsx_file.empty() && opts.shard_count > 0) {
+    std::fputs("pyrald: --xlsx does not go with --shard: a part holds no whole study\ntry 'pyrald --help'\n", stderr);
+    return kExitFatal;
+  }
   if (!opts.xlsx_file.empty() && !XlsxWorkbook::available()) {
     std::fputs("pyrald: --xlsx: this build has no workbook writer (it was built without libxlsxwriter)\n", stderr);
     return kExitFatal;

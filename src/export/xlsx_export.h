@@ -8,6 +8,7 @@
 // the run has succeeded, under the export's temporary name (OutputFiles),
 // and renamed as every export is.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,5 +53,9 @@ class XlsxExport {
   std::unique_ptr<XlsxWorkbook> book_;
   std::size_t summary_ = 0;
 };
+
+// How a study's workbook gets the deck's own sheets (Summary, Inputs, cash
+// flows): given by a caller that can run the deck (deck_tools/workbook_sheets.h).
+using DeckSheets = std::function<void(XlsxExport&)>;
 
 }  // namespace pyrald

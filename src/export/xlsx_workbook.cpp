@@ -171,15 +171,23 @@ long XlsxWorkbook::column(std::size_t sheet, std::string_view name) const {
 }
 
 void XlsxWorkbook::add_chart(std::size_t sheet, const Chart& chart, std::size_t row, std::size_t col) {
-  const uint8_t kind = chart.kind == ChartKind::Column ? LXW_CHART_COLUMN
-                       : chart.kind == ChartKind::Line ? LXW_CHART_LINE
-                                                       : LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS;
+  const uint8_t kind = chart.kind == ChartKind::Column    ? LXW_CHART_COLUMN
+                       : chart.kind == ChartKind::Line    ? LXW_CHART_LINE
+                       : chart.kind == ChartKind::Scatter ? LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS
+                                                          : LXW_CHART_SCATTER;
   lxw_chart* c = workbook_add_chart(impl_->wb, kind);
   if (!c) throw std::logic_error("workbook chart refused");
   for (const Series& s : chart.series) {
     const Impl::Sheet& data = impl_->sheets.at(s.sheet);
     lxw_chart_series* series = chart_add_series(c, nullptr, nullptr);
     const auto first = static_cast<lxw_row_t>(s.first + 1), last = static_cast<lxw_row_t>(s.last + 1);
+    if (s.by_row) {
+      const auto from = static_cast<lxw_col_t>(s.values), to = static_cast<lxw_col_t>(s.last_column);
+      chart_series_set_categories(series, data.name.c_str(), 0, from, 0, to);
+      chart_series_set_values(series, data.name.c_str(), first, from, first, to);
+      chart_series_set_name(series, s.name.c_str());
+      continue;
+    }
     if (s.categories >= 0)
       chart_series_set_categories(series, data.name.c_str(), first, static_cast<lxw_col_t>(s.categories), last,
                                   static_cast<lxw_col_t>(s.categories));

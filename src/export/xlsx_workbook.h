@@ -40,14 +40,19 @@ class XlsxWorkbook {
   // The column of a header name; -1 when the sheet has none.
   long column(std::size_t sheet, std::string_view name) const;
 
-  enum class ChartKind { Column, Line, Scatter };
-  // A series over data rows [first, last] (from 0) of a sheet's columns.
+  // Scatter: points joined by lines; Points: points alone.
+  enum class ChartKind { Column, Line, Scatter, Points };
+  // A series over data rows [first, last] (from 0) of a sheet's columns; or,
+  // by_row, over the columns [values, last_column] of data row 'first', the
+  // header row's names as its categories.
   struct Series {
     std::string name;
     std::size_t sheet = 0;
     long categories = -1;  // the x values (a Scatter chart) or the category labels; -1: none
     long values = 0;
     std::size_t first = 0, last = 0;
+    bool by_row = false;
+    long last_column = 0;
   };
   struct Chart {
     ChartKind kind = ChartKind::Column;

@@ -12,12 +12,14 @@
 #include "run/run_failure.h"
 #include "studies/monte_carlo_files.h"
 #include "export/monte_carlo_export.h"
+#include "export/xlsx_export.h"
+#include "export/xlsx_study.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 
 namespace pyrald {
 
-int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out, const DeckSheets& deck_sheets) {
   MonteCarloPlan plan;
   std::string error;
   // The command line checked the numbers against their limits.
@@ -56,11 +58,23 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
+        if (!opts.xlsx_file.empty()) XlsxExport::check(outputs, opts.xlsx_file);
         outputs.add_manifest(opts.monte_carlo_dir);
         outputs.manifest_facts() = run_facts(opts, opts.files[0]);
         files = std::make_unique<MonteCarloFiles>(outputs, opts.monte_carlo_dir, opts.measures.timing);
+        MonteCarloWorkbookTables kept;
+        if (!opts.xlsx_file.empty()) files->keep_for_workbook(&kept);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
+        if (!opts.xlsx_file.empty()) {
+          XlsxExport workbook(outputs, opts.xlsx_file, opts.measures);
+          if (deck_sheets) deck_sheets(workbook);
+          add_monte_carlo_sheets(workbook.workbook(), kept.summary, kept.samples_left_out ? TableCells{} : kept.samples);
+          workbook.close();
+          if (kept.samples_left_out)
+            std::fprintf(stderr, "pyrald: note: %s: the Samples sheet is left out: more than %zu samples\n",
+                         opts.xlsx_file.c_str(), kWorkbookSamples);
+        }
         outputs.finish();
         put_study_line(out, monte_carlo_done_line(cases, plan.samples, files->samples_written(),
                                                   files->negative_dcf(), opts.monte_carlo_dir));

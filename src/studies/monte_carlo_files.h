@@ -26,6 +26,7 @@ class MonteCarloFiles : public MonteCarloSink {
               const SweepOutcome& o) override;
   void end_case(const MonteCarloCase& c) override;
   void close();
+  void keep_for_workbook(MonteCarloWorkbookTables* into) { tables_.keep_for_workbook(into); }
 
   long long samples_written() const { return samples_; }
   // Over all cases: the samples whose mean DCF was below 0.

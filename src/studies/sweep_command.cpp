@@ -16,6 +16,8 @@
 #include "studies/study_identity.h"
 #include "studies/study_line.h"
 #include "export/sweep_export.h"
+#include "export/xlsx_export.h"
+#include "export/xlsx_study.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/reader.h"
@@ -23,7 +25,7 @@
 
 namespace pyrald {
 
-int run_sweep(const RunOptions& opts, std::FILE* out) {
+int run_sweep(const RunOptions& opts, std::FILE* out, const DeckSheets& deck_sheets) {
   std::vector<SweptInput> plan;
   std::string error;
   if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
@@ -42,6 +44,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           check_sweep_part(files, opts.sweep_dir, shard);
         else
           check_sweep_directory(files, opts.sweep_dir);
+        if (!opts.xlsx_file.empty()) XlsxExport::check(files, opts.xlsx_file);
         if (!sharded) {
           files.add_manifest(opts.sweep_dir);
           files.manifest_facts() = run_facts(opts, opts.files[0]);
@@ -61,6 +64,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
           return kExitNormal;
         }
         write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing);
+        if (!opts.xlsx_file.empty()) {
+          XlsxExport workbook(files, opts.xlsx_file, opts.measures);
+          if (deck_sheets) deck_sheets(workbook);
+          add_sweep_sheet(workbook.workbook(), sweep.results, opts.measures.timing);
+          workbook.close();
+        }
         files.finish();
         put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;
