@@ -100,6 +100,21 @@ def check_deck(pyrald, deck, tmp):
     r = run([pyrald, "--csv", "csv", "--xlsx", "w.xlsx", deck, "report.txt", "plot.txt"], d)
     if not check(r.returncode in (0, 1), f"{name}: run status {r.returncode}: {r.stderr}"):
         return
+    # The workbook changes no byte of the report, the plot file or the console text, and the
+    # same cells come from the cases run on three threads.
+    plain = run([pyrald, deck, "plain-report.txt", "plain-plot.txt"], d)
+    for a, b in (("report.txt", "plain-report.txt"), ("plot.txt", "plain-plot.txt")):
+        if os.path.exists(os.path.join(d, a)) or os.path.exists(os.path.join(d, b)):
+            with open(os.path.join(d, a), "rb") as x, open(os.path.join(d, b), "rb") as y:
+                check(x.read() == y.read(), f"{name}: {a} differs from a run without --xlsx")
+    check(plain.stdout == r.stdout and plain.stderr == r.stderr, f"{name}: console text differs with --xlsx")
+    jobs = run([pyrald, "--jobs", "3", "--xlsx", "jobs.xlsx", deck, "jobs-report.txt", "jobs-plot.txt"], d)
+    if check(jobs.returncode == r.returncode, f"{name}: --jobs 3: status {jobs.returncode}"):
+        def cells(path):
+            wb = openpyxl.load_workbook(path)
+            return {ws.title: list(ws.iter_rows(values_only=True)) for ws in wb.worksheets}
+        check(cells(os.path.join(d, "jobs.xlsx")) == cells(os.path.join(d, "w.xlsx")),
+              f"{name}: --jobs 3 gives other cells")
     e = run([pyrald, "--explain", "--csv", "explain", deck], d)
     check(e.returncode in (0, 1, 2), f"{name}: --explain status {e.returncode}")
     wb = openpyxl.load_workbook(os.path.join(d, "w.xlsx"))
