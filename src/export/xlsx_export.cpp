@@ -38,7 +38,13 @@ void add_cash_flow_charts(XlsxWorkbook& book, std::size_t sheet, long case_numbe
 
 }  // namespace
 
-std::string cash_flow_sheet_name(long case_number) { return "Case " + std::to_string(case_number) + " cash flow"; }
+std::string cash_flow_sheet_name(long case_number) {
+  constexpr std::size_t kMostCharacters = 31;  // of a sheet name
+  std::string name = std::to_string(case_number);
+  name.append(" cash flow");
+  // "Case " fits any case number a deck can hold; the largest numbers drop it.
+  return name.size() + 5 <= kMostCharacters ? "Case " + name : name;
+}
 
 void XlsxExport::check(const OutputFiles& files, const std::string& path) {
   if (!XlsxWorkbook::available())

@@ -25,7 +25,8 @@ namespace pyrald {
 inline constexpr std::string_view kWorkbookRole = "workbook";
 
 // The sheet of a case's yearly cash flows: "Case 3 cash flow" (at most 31
-// characters, as sheet names are, for any case number).
+// characters, as sheet names are, for any case number: past 16 digits
+// without "Case ").
 std::string cash_flow_sheet_name(long case_number);
 
 class XlsxExport {
