@@ -198,10 +198,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
           html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing);
-        if (!opts.xlsx_file.empty()) {
-          xlsx = std::make_unique<XlsxExport>(files, opts.xlsx_file, opts.measures);
-          xlsx->write_inputs(explained_inputs(st->units.deck->name()));
-        }
+        if (!opts.xlsx_file.empty()) xlsx = std::make_unique<XlsxExport>(files, opts.xlsx_file, opts.measures);
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
@@ -224,6 +221,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, !exports);
         else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
+        if (xlsx) xlsx->write_inputs(explained_inputs(st->units.deck->name()));
         close_all(false);
         files.finish();
         return kExitNormal;

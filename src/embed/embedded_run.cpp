@@ -93,10 +93,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
         open_run_files(*st, deck, files);
         if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
         if (!files.svg_dir.empty()) prepare_svg_directory(outputs, files.svg_dir);
-        if (!files.xlsx.empty()) {
-          xlsx = std::make_unique<XlsxExport>(outputs, files.xlsx);
-          if (files.inputs) xlsx->write_inputs(files.inputs());
-        }
+        if (!files.xlsx.empty()) xlsx = std::make_unique<XlsxExport>(outputs, files.xlsx);
         outputs.begin_run();
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
@@ -104,6 +101,7 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
           if (xlsx) xlsx->write_case(id, s);
         });
         st->write(st->cc.LUOUT, "(1H1)");
+        if (xlsx && files.inputs) xlsx->write_inputs(files.inputs());
         if (xlsx) xlsx->close();
         xlsx.reset();
         close_run_files(*st, csv.get(), false);

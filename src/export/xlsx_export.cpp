@@ -61,11 +61,12 @@ XlsxExport::XlsxExport(OutputFiles& files, const std::string& path, const Measur
   book_ = std::make_unique<XlsxWorkbook>(temp, path, std::string(kWorkbookRole));
   const std::vector<std::string> header = summary_csv_header(measures_);
   summary_ = book_->add_sheet("Summary", views(header));
+  inputs_ = book_->add_sheet("Inputs", {});
 }
 
 void XlsxExport::write_inputs(const TableCells& inputs) {
-  const std::size_t sheet = book_->add_sheet("Inputs", inputs.header);
-  book_->append_rows(sheet, inputs);
+  book_->set_header(inputs_, inputs.header);
+  book_->append_rows(inputs_, inputs);
 }
 
 void XlsxExport::write_case(const CaseIdentity& id, const RunState& st) {

@@ -36,11 +36,12 @@ class XlsxExport {
   // device or a FIFO neither: the workbook is written whole and renamed).
   static void check(const OutputFiles& files, const std::string& path);
 
-  // The workbook with its Summary sheet; its file is made under its
-  // temporary name.
+  // The workbook with its Summary sheet and the place of its Inputs sheet;
+  // its file is made under its temporary name.
   XlsxExport(OutputFiles& files, const std::string& path, const MeasureSettings& measures = {});
   // The Inputs sheet: the --explain table of the deck (inputs.csv's cells).
-  // Before the first case.
+  // Once, at any time before close() (a run takes it after its cases, so
+  // that the deck's second reading cannot stop a run before its report).
   void write_inputs(const TableCells& inputs);
   // The case's Summary row and, for an economic case, its cash flow sheet.
   void write_case(const CaseIdentity& id, const RunState& st);
@@ -52,7 +53,7 @@ class XlsxExport {
  private:
   MeasureSettings measures_;
   std::unique_ptr<XlsxWorkbook> book_;
-  std::size_t summary_ = 0;
+  std::size_t summary_ = 0, inputs_ = 0;
 };
 
 // How a study's workbook gets the deck's own sheets (Summary, Inputs, cash

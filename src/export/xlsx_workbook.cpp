@@ -110,15 +110,21 @@ std::size_t XlsxWorkbook::add_sheet(std::string_view name, std::span<const std::
   s.name = std::string(name);
   s.ws = workbook_add_worksheet(impl_->wb, s.name.c_str());
   if (!s.ws) throw std::logic_error("workbook sheet refused: " + s.name);
+  worksheet_freeze_panes(s.ws, 1, 0);
+  impl_->sheets.push_back(std::move(s));
+  set_header(impl_->sheets.size() - 1, header);
+  return impl_->sheets.size() - 1;
+}
+
+void XlsxWorkbook::set_header(std::size_t sheet, std::span<const std::string_view> header) {
+  Impl::Sheet& s = impl_->sheets.at(sheet);
+  if (!s.header.empty() || s.rows > 0) throw std::logic_error("a second header for sheet " + s.name);
   for (std::size_t c = 0; c < header.size(); ++c) {
     s.header.emplace_back(header[c]);
     s.widths.push_back(header[c].size());
     impl_->note(worksheet_write_string(s.ws, 0, static_cast<lxw_col_t>(c), s.header.back().c_str(),
                                        impl_->header_format));
   }
-  worksheet_freeze_panes(s.ws, 1, 0);
-  impl_->sheets.push_back(std::move(s));
-  return impl_->sheets.size() - 1;
 }
 
 void XlsxWorkbook::append_rows(std::size_t sheet, const TableCells& t) {
@@ -229,6 +235,7 @@ XlsxWorkbook::XlsxWorkbook(const std::string&, std::string target, std::string r
 }
 XlsxWorkbook::~XlsxWorkbook() = default;
 std::size_t XlsxWorkbook::add_sheet(std::string_view, std::span<const std::string_view>) { return 0; }
+void XlsxWorkbook::set_header(std::size_t, std::span<const std::string_view>) {}
 void XlsxWorkbook::append_rows(std::size_t, const TableCells&) {}
 std::size_t XlsxWorkbook::rows(std::size_t) const { return 0; }
 long XlsxWorkbook::column(std::size_t, std::string_view) const { return -1; }

@@ -33,6 +33,9 @@ class XlsxWorkbook {
   // A new sheet after the others, its header row written and frozen; its
   // index. Names are at most 31 characters and unique (the caller's).
   std::size_t add_sheet(std::string_view name, std::span<const std::string_view> header);
+  // The header of a sheet made without one (its place kept among the
+  // sheets), before its rows.
+  void set_header(std::size_t sheet, std::span<const std::string_view> header);
   // Appends the rows of a table whose header is the sheet's.
   void append_rows(std::size_t sheet, const TableCells& t);
   // The data rows of the sheet so far (the header row not counted).
