@@ -60,7 +60,7 @@ void check_monte_carlo_directory(const OutputFiles& files, const std::string& di
 
 // The tables of a Monte Carlo run kept as cells for the workbook (--xlsx):
 // summary.csv whole, samples.csv up to kWorkbookSamples rows.
-inline constexpr std::size_t kWorkbookSamples = 200000;
+inline constexpr std::size_t kWorkbookSamples = 50000;  // some tens of MB of cells
 struct MonteCarloWorkbookTables {
   TableCells summary, samples;
   bool samples_left_out = false;  // more samples than kWorkbookSamples
