@@ -10,6 +10,7 @@ from ._study import read_manifest
 from ._tables import read_table, rows_of_case
 
 TABLES = ("pattern", "project", "cashflow", "summary")
+WORKBOOK = "results.xlsx"  # run(xlsx=True)
 
 
 class Case:
@@ -88,6 +89,12 @@ class Run:
         return out
 
     @property
+    def xlsx(self):
+        """The path of the workbook (run with xlsx=True), or None."""
+        path = self._path(WORKBOOK)
+        return path if os.path.isfile(path) else None
+
+    @property
     def manifest(self):
         """{"csv": ..., "svg": ...}: the run.json of each export directory, as
         dicts: the program, the deck and its SHA-256, the options and every
@@ -99,9 +106,10 @@ class Run:
         return f"<pyrald run in {self.directory}: status {self.status}>"
 
 
-def run(deck, out_dir=None, svg=False, force=False):
-    """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] DECK DIR/report.txt
-    DIR/plot.txt` does and returns the Run. deck: a path, or the deck's text
+def run(deck, out_dir=None, svg=False, force=False, xlsx=False):
+    """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] [--xlsx DIR/results.xlsx]
+    DECK DIR/report.txt DIR/plot.txt` does and returns the Run (its workbook's
+    path: Run.xlsx). deck: a path, or the deck's text
     (a str or bytes with line ends). out_dir: where the files go (it must not
     hold them yet, unless force: then they are replaced, as --force replaces
     them); by default a temporary directory removed with the Run, or at once
@@ -113,7 +121,7 @@ def run(deck, out_dir=None, svg=False, force=False):
             settle(_core.make_output_directory(directory))
         outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
                             os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "",
-                            bool(force))
+                            bool(force), os.path.join(directory, WORKBOOK) if xlsx else "")
         result = removed_with(Run(directory, outcome["status"], [], keep), directory, keep)
         result.warnings = settle(outcome)
     return result

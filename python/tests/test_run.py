@@ -110,3 +110,20 @@ def test_the_gil_is_free_while_the_core_runs(examples):
     inside, length = counter_ticks_during(lambda: pyrald.run(first_case * 3000))
     # With the GIL held the counter would stand still for the whole call.
     assert len(inside) > 10 and np.diff(inside).max() < 0.5 * length
+
+
+def test_run_with_xlsx_writes_the_command_lines_workbook(examples, tmp_path):
+    openpyxl = pytest.importorskip("openpyxl")
+    deck = examples / "economics_two_cases.dat"
+    cli("--xlsx", tmp_path / "cli.xlsx", deck, tmp_path / "report.txt")
+    run = pyrald.run(deck, xlsx=True)
+    assert run.xlsx is not None
+    assert pyrald.run(deck).xlsx is None
+
+    def cells(path):
+        wb = openpyxl.load_workbook(path)
+        return {ws.title: [list(r) for r in ws.iter_rows(values_only=True)] for ws in wb.worksheets}
+
+    got, want = cells(run.xlsx), cells(tmp_path / "cli.xlsx")
+    assert list(got) == ["Summary", "Inputs", "Case 1 cash flow"]
+    assert got == want

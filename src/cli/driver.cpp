@@ -16,6 +16,7 @@
 #include "deck_tools/deck_check.h"
 #include "run/deck_warnings.h"
 #include "deck_tools/explain.h"
+#include "deck_tools/workbook_sheets.h"
 #include "studies/monte_carlo_command.h"
 #include "cli/option_texts.h"
 #include "cli/options.h"
@@ -29,6 +30,7 @@
 #include "export/csv_export.h"
 #include "export/html_report.h"
 #include "export/svg_export.h"
+#include "export/xlsx_export.h"
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "io/stop_signal.h"
@@ -117,6 +119,15 @@ void end_outputs_after_failure(OutputFiles& files) {
   }
 }
 
+// --xlsx: the workbook's Inputs sheet reads the deck a second time, which a
+// FIFO or a device cannot give.
+void check_workbook(const OutputFiles& files, const std::string& path, const std::string& deck) {
+  XlsxExport::check(files, path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(deck, ec))
+    fail(deck, 0, "is not a regular file: the workbook's Inputs sheet reads the deck again", {}, "input deck");
+}
+
 // The progress line, when the error stream is a terminal and not --quiet.
 std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunState& st,
                                            const ProgressClock& clock) {
@@ -134,8 +145,9 @@ std::unique_ptr<ProgressLine> make_progress(const RunOptions& opts, const RunSta
 std::optional<int> run_other_mode(const RunOptions& opts) {
   if (opts.check) return check_deck(opts.files[0], stdout);
   if (opts.explain) return explain_deck(opts.files[0], opts.csv_dir, opts.force, stdout, opts.command_line);
-  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout);
-  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout);
+  const DeckSheets deck_sheets = [&](XlsxExport& workbook) { write_deck_sheets(workbook, opts.files[0]); };
+  if (!opts.sweep_dir.empty()) return run_sweep(opts, stdout, deck_sheets);
+  if (!opts.monte_carlo_dir.empty()) return run_monte_carlo_command(opts, stdout, deck_sheets);
   if (!opts.merge_dir.empty()) return run_merge(opts, stdout);
   if (opts.to_keywords || opts.to_cards)
     return convert_deck_command(opts.files[0], opts.files.size() > 1 ? opts.files[1] : std::string(),
@@ -155,11 +167,15 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
   };
   std::unique_ptr<CsvExport> csv;
   std::unique_ptr<HtmlReport> html;
+  std::unique_ptr<XlsxExport> xlsx;
   std::unique_ptr<ProgressLine> progress;
   auto close_all = [&](bool quietly) {
     if (progress) progress->clear();  // before any message
     if (csv) csv->close(quietly);
     if (html) html->close(quietly);
+    // After a failure the workbook is not written: its temporary file goes.
+    if (xlsx && !quietly) xlsx->close();
+    xlsx.reset();
     close_files(*st, quietly);
   };
   // Every output this run can name before it starts, before any is created;
@@ -170,6 +186,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
     if (!opts.csv_dir.empty()) CsvExport::refuse_existing(files, opts.csv_dir);
     if (!opts.svg_dir.empty()) check_svg_directory(files, opts.svg_dir);
     if (!opts.html_dir.empty()) HtmlReport::check(files, opts.html_dir);
+    if (!opts.xlsx_file.empty()) check_workbook(files, opts.xlsx_file, st->units.deck->name());
     for (const std::string* dir : {&opts.csv_dir, &opts.svg_dir, &opts.html_dir})
       if (!dir->empty()) files.add_manifest(*dir);
   };
@@ -182,6 +199,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         if (!opts.html_dir.empty())
           html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing,
                                               opts.base_case);
+        if (!opts.xlsx_file.empty()) xlsx = std::make_unique<XlsxExport>(files, opts.xlsx_file, opts.measures);
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
@@ -191,6 +209,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
           // those without plots.
           if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s, opts.measures.timing);
           if (html) html->write_case(id, s);
+          if (xlsx) xlsx->write_case(id, s);
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         };
@@ -198,11 +217,12 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         // which then computes every case itself: more threads gain only the
         // formatting, so such a run keeps one thread unless asked. Without
         // them the loop runs ahead of the computing (see run_cases_in_parallel).
-        const bool exports = csv || html || !opts.svg_dir.empty();
+        const bool exports = csv || html || xlsx || !opts.svg_dir.empty();
         const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : exports ? 1u : cores();
         if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, !exports);
         else run_cases(*st, warnings, after_case);
         st->write(st->cc.LUOUT, "(1H1)");
+        if (xlsx) xlsx->write_inputs(explained_inputs(st->units.deck->name()));
         close_all(false);
         files.finish();
         return kExitNormal;
@@ -241,6 +261,14 @@ int run_program(const std::vector<std::string>& args, const ProgressClock& clock
   platform::ignore_write_signals();
   if (opts.help) return write_info(usage_text());
   if (opts.version) return write_info("pyrald " PYRALD_VERSION "\n");
+  if (!opts.xlsx_file.empty() && opts.shard_count > 0) {
+    std::fputs("pyrald: --xlsx does not go with --shard: a part holds no whole study\ntry 'pyrald --help'\n", stderr);
+    return kExitFatal;
+  }
+  if (!opts.xlsx_file.empty() && !XlsxWorkbook::available()) {
+    std::fputs("pyrald: --xlsx: this build has no workbook writer (it was built without libxlsxwriter)\n", stderr);
+    return kExitFatal;
+  }
   install_stop_handlers();
   if (const std::optional<int> status = run_other_mode(opts)) return *status;
   return run_plain(opts, clock);

@@ -34,9 +34,17 @@ constexpr OptionEntry kOptions[] = {
              "each table's header on every page. DIR is created when missing; an index.html already there is "
              "refused (unless --force). Not with --shard.",
      .example = "pyrald --html report-html deck.dat report.txt"},
+    {.id = OptionId::Xlsx, .name = "--xlsx", .kind = ValueKind::Text, .placeholder = "FILE",
+     .modes = in(Plain) | kStudies, .adds = Adds::Files,
+     .help = "also write the results as one Excel workbook FILE: a Summary sheet (summary.csv's columns, a row per "
+             "case), an Inputs sheet (the --explain table), per economic case a sheet 'Case N cash flow' "
+             "(cashflow.csv's rows) with charts of the yearly and cumulative after-tax cash flow; with --sweep a "
+             "Sweep sheet (sweep.csv) and with --monte-carlo a Monte Carlo sheet (summary.csv of the samples), each "
+             "with charts. A FILE already there is refused (unless --force). The deck must be a regular file.",
+     .example = "pyrald --xlsx results.xlsx deck.dat report.txt"},
     {.id = OptionId::Force, .name = "--force", .kind = ValueKind::None,
      .modes = in(Plain, Explain, Sweep, MonteCarlo, Merge, ToKeywords, ToCards), .adds = Adds::Files,
-     .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, sweep and Monte Carlo "
+     .help = "replace this run's existing outputs (report, plot file, CSV, SVG, HTML, workbook, sweep and Monte Carlo "
              "files), never a directory, a block device or the deck; character devices and FIFOs are written in "
              "place without --force. Each new file gets its name when the run ends, so an old one survives a "
              "refused run.",

@@ -66,6 +66,7 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
     case OptionId::Csv: opts.csv_dir = value; break;
     case OptionId::Svg: opts.svg_dir = value; break;
     case OptionId::Html: opts.html_dir = value; break;
+    case OptionId::Xlsx: opts.xlsx_file = value; break;
     case OptionId::Force: opts.force = true; break;
     case OptionId::Quiet: opts.quiet = true; break;
     case OptionId::Check: opts.check = true; break;

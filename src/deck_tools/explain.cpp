@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "run/case_loop.h"
@@ -128,8 +129,9 @@ void put_wrapped(std::string& out, const std::string& first, const std::string& 
 
 class Explain {
  public:
+  // capture: inputs.csv's rows kept as cells there, no file written.
   Explain(const std::string& path, const std::string* text, const std::string& csv_dir, bool force, std::FILE* out,
-          const std::vector<std::string>& command_line = {})
+          const std::vector<std::string>& command_line = {}, TableCells* capture = nullptr)
       : out_(out) {
     st_ = std::make_unique<RunState>();
     Units& u = st_->units;
@@ -159,9 +161,11 @@ class Explain {
     watch_.on_read = [this](DeckRecord id, bool present) { record_read(id, present); };
     watch_.on_checked = [this](bool economic) { checked(economic); };
     st_->input_override = &watch_;
-    if (!csv_dir.empty()) {
+    const std::string_view header[] = {"case", "record", "field", "unit", "as_read", "used", "rule"};
+    if (capture) {
+      csv_ = CsvFile::capture(*capture, header);
+    } else if (!csv_dir.empty()) {
       u.files.make_directory(csv_dir, "CSV directory");
-      const std::string_view header[] = {"case", "record", "field", "unit", "as_read", "used", "rule"};
       csv_ = CsvFile::create_new(u.files, (std::filesystem::path(csv_dir) / kCsvName).string(), header);
     }
     u.files.begin_run();
@@ -470,6 +474,16 @@ int explain_deck(const std::string& deck_path, const std::string& csv_dir, bool 
       });
   if (status != kExitNormal) return status;
   return check_status(deck_path, nullptr, stderr);
+}
+
+TableCells explained_inputs(const std::string& deck_path, const std::string* text) {
+  TableCells table;
+  platform::MemoryStream listing;
+  if (!listing.file()) throw std::bad_alloc();
+  Explain explain(deck_path, text, {}, false, listing.file(), {}, &table);
+  explain.run();
+  listing.close();
+  return table;
 }
 
 ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,

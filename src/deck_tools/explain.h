@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/csv_writer.h"
 #include "io/fatal.h"
 
 namespace pyrald {
@@ -32,6 +33,12 @@ struct ExplainOutcome {
   Problem stop;         // its parts
   std::string problems;  // with a status of 2, the deck check's listing of its problems
 };
+// inputs.csv's table of the deck (or of text, named deck_path), as cells:
+// the deck read as explain_deck reads it, nothing listed or written. For
+// the workbook's Inputs sheet. Fatal as explain_deck when the deck cannot be
+// read at all.
+TableCells explained_inputs(const std::string& deck_path, const std::string* text = nullptr);
+
 ExplainOutcome explain_deck_embedded(const std::string& deck_path, const std::string* text,
                                      const std::string& csv_dir, bool force, std::FILE* out);
 

@@ -16,6 +16,7 @@
 #include "studies/worker_pool.h"
 #include "export/csv_export.h"
 #include "export/svg_export.h"
+#include "export/xlsx_export.h"
 #include "export/sweep_export.h"
 #include "io/output_files.h"
 #include "io/sha256.h"
@@ -46,9 +47,11 @@ void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles
   out.check_file(files.plot, "plot file");
   if (!files.csv_dir.empty()) CsvExport::refuse_existing(out, files.csv_dir);
   if (!files.svg_dir.empty()) check_svg_directory(out, files.svg_dir);
+  if (!files.xlsx.empty()) XlsxExport::check(out, files.xlsx);
   RunOptions asked;
   asked.csv_dir = files.csv_dir;
   asked.svg_dir = files.svg_dir;
+  asked.xlsx_file = files.xlsx;
   asked.force = files.force;
   for (const std::string* dir : {&files.csv_dir, &files.svg_dir})
     if (!dir->empty()) out.add_manifest(*dir);
@@ -85,22 +88,29 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
   OutputFiles& outputs = st->units.files;
   DeckWarnings warnings;
   std::unique_ptr<CsvExport> csv;
+  std::unique_ptr<XlsxExport> xlsx;
   embedded_call(
       out, outputs,
       [&] {
         open_run_files(*st, deck, files);
         if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
         if (!files.svg_dir.empty()) prepare_svg_directory(outputs, files.svg_dir);
+        if (!files.xlsx.empty()) xlsx = std::make_unique<XlsxExport>(outputs, files.xlsx);
         outputs.begin_run();
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
           if (!files.svg_dir.empty()) write_case_svgs(outputs, files.svg_dir, id, s);
+          if (xlsx) xlsx->write_case(id, s);
         });
         st->write(st->cc.LUOUT, "(1H1)");
+        if (xlsx && files.inputs) xlsx->write_inputs(files.inputs());
+        if (xlsx) xlsx->close();
+        xlsx.reset();
         close_run_files(*st, csv.get(), false);
         outputs.finish();
       },
       [&](bool fatal) {
+        xlsx.reset();  // not written: its temporary file goes
         close_run_files(*st, csv.get(), true);
         if (fatal && st->units.deck) out.warnings = warnings.text(st->units.deck->name());
       });

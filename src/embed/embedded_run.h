@@ -3,12 +3,14 @@
 // values instead of going to the console. The files are byte for byte those
 // of the command line: the same steps run, in the same order.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "embed/embedded_outcome.h"
+#include "export/csv_writer.h"
 #include "studies/shards.h"
 
 namespace pyrald {
@@ -23,6 +25,10 @@ struct EmbeddedRunFiles {
   std::string report, plot;  // must not exist yet; the plot file is created by the first plotted case
   std::string csv_dir, svg_dir;  // empty: no such export
   bool force = false;            // as --force: this run's outputs already there are replaced
+  std::string xlsx = {};         // as --xlsx FILE; empty: no workbook
+  // The workbook's Inputs sheet (the --explain table of the deck), given by
+  // a caller that can explain the deck; none: the workbook has no Inputs sheet.
+  std::function<TableCells()> inputs = {};
 };
 
 // A plain run: the report, the plot file and the exports asked for.

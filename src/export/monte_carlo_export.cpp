@@ -119,12 +119,25 @@ void MonteCarloTables::start(const std::vector<std::string>& input_names) {
   files_.make_directory(dir_, kDirRole);
   samples_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "samples.csv").string(), views);
   summary_csv_ = CsvFile::create_new(files_, (fs::path(dir_) / "summary.csv").string(), kSummaryHeader);
+  if (workbook_) {
+    // The captured tables' header names must outlive the capture: kept here.
+    sample_names_ = std::move(header);
+    const std::vector<std::string_view> kept(sample_names_.begin(), sample_names_.end());
+    samples_copy_ = CsvFile::capture(workbook_->samples, kept);
+    summary_copy_ = CsvFile::capture(workbook_->summary, kSummaryHeader);
+  }
   files_.begin_run();
 }
 
 void MonteCarloTables::sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs,
                               const SweepOutcome& o) {
-  CsvFile& f = *samples_csv_;
+  write_sample_row(*samples_csv_, c, sample, inputs, o);
+  if (samples_copy_ && workbook_->samples.rows < kWorkbookSamples) write_sample_row(*samples_copy_, c, sample, inputs, o);
+  else if (samples_copy_) workbook_->samples_left_out = true;
+}
+
+void MonteCarloTables::write_sample_row(CsvFile& f, const MonteCarloCase& c, long long sample,
+                                        std::span<const float> inputs, const SweepOutcome& o) {
   f.integer(c.number);
   f.text(c.title);
   f.integer(sample + 1);
@@ -201,9 +214,13 @@ void write_code_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutcome
 void MonteCarloTables::end_case(const MonteCarloCase& c, const MonteCarloCaseSummary& s) {
   std::size_t code_slot = 0;
   for (std::size_t i = 0; i < outcomes_.size(); ++i) {
-    write_summary_row(*summary_csv_, c, outcomes_[i], i, s);
-    for (std::size_t k = 0; k < outcomes_[i].code_texts.size(); ++k, ++code_slot)
-      write_code_row(*summary_csv_, c, outcomes_[i], outcomes_[i].code_texts[k], s.code_counts[code_slot], s.samples);
+    for (CsvFile* f : {summary_csv_.get(), summary_copy_.get()}) {
+      if (!f) continue;
+      write_summary_row(*f, c, outcomes_[i], i, s);
+      for (std::size_t k = 0; k < outcomes_[i].code_texts.size(); ++k)
+        write_code_row(*f, c, outcomes_[i], outcomes_[i].code_texts[k], s.code_counts[code_slot + k], s.samples);
+    }
+    code_slot += outcomes_[i].code_texts.size();
   }
   samples_csv_->flush();
   summary_csv_->flush();

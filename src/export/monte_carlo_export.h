@@ -58,11 +58,21 @@ struct MonteCarloCaseSummary {
 // Carlo file already there may not be replaced (see OutputFiles).
 void check_monte_carlo_directory(const OutputFiles& files, const std::string& dir);
 
+// The tables of a Monte Carlo run kept as cells for the workbook (--xlsx):
+// summary.csv whole, samples.csv up to kWorkbookSamples rows.
+inline constexpr std::size_t kWorkbookSamples = 50000;  // some tens of MB of cells
+struct MonteCarloWorkbookTables {
+  TableCells summary, samples;
+  bool samples_left_out = false;  // more samples than kWorkbookSamples
+};
+
 class MonteCarloTables {
  public:
   // The directory is made and the tables created at start().
   // The headline standard measures follow 'timing'.
   MonteCarloTables(OutputFiles& files, std::string dir, FlowTiming timing = FlowTiming::end);
+  // Before start(): the rows are also kept in 'into'.
+  void keep_for_workbook(MonteCarloWorkbookTables* into) { workbook_ = into; }
   void start(const std::vector<std::string>& input_names);
   // The sample's row of samples.csv.
   void sample(const MonteCarloCase& c, long long sample, std::span<const float> inputs, const SweepOutcome& o);
@@ -74,9 +84,14 @@ class MonteCarloTables {
   void close();
 
  private:
+  void write_sample_row(CsvFile& f, const MonteCarloCase& c, long long sample, std::span<const float> inputs,
+                        const SweepOutcome& o);
   OutputFiles& files_;
   std::string dir_;
   std::unique_ptr<CsvFile> samples_csv_, summary_csv_, correlations_csv_;
+  MonteCarloWorkbookTables* workbook_ = nullptr;
+  std::vector<std::string> sample_names_;
+  std::unique_ptr<CsvFile> samples_copy_, summary_copy_;
   FlowTiming timing_;
   std::vector<MonteCarloOutcome> outcomes_;
 };

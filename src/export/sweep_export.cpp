@@ -26,14 +26,18 @@ constexpr std::string_view kReportHeader[] = {
     "payout_yr",     "payout_code",     "investment_efficiency", "rate_of_return_code",
 };
 
+}  // namespace
+
 // The report's columns, then the headline standard measures and the
 // report's figures named as the report's (export/measure_columns.h).
-std::vector<std::string> sweep_header(FlowTiming t) {
+std::vector<std::string> sweep_csv_header(FlowTiming t) {
   std::vector<std::string> h(std::begin(kReportHeader), std::end(kReportHeader));
   for (std::string& n : headline_column_names(t)) h.push_back(std::move(n));
   for (std::string& n : report_column_names()) h.push_back(std::move(n));
   return h;
 }
+
+namespace {
 
 // The figures as the report prints them; an outcome code leaves its figure
 // empty and is named in its own column.
@@ -68,10 +72,10 @@ void write_outcome(CsvFile& f, const SweepOutcome& o, FlowTiming t) {
   f.end_row();
 }
 
-void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t) {
-  const std::vector<std::string> names = sweep_header(t);
-  const std::vector<std::string_view> header(names.begin(), names.end());
-  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), header);
+}  // namespace
+
+void write_sweep_rows(CsvFile& out, const SweepResults& results, FlowTiming t) {
+  CsvFile* f = &out;
   for (const SweepCase& c : results.cases) {
     f->integer(c.number);
     f->text(c.title);
@@ -100,6 +104,15 @@ void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& r
       }
     }
   }
+}
+
+namespace {
+
+void write_csv(OutputFiles& files, const std::string& dir, const SweepResults& results, FlowTiming t) {
+  const std::vector<std::string> names = sweep_csv_header(t);
+  const std::vector<std::string_view> header(names.begin(), names.end());
+  auto f = CsvFile::create_in_memory((fs::path(dir) / "sweep.csv").string(), header);
+  write_sweep_rows(*f, results, t);
   files.write_file(f->path(), f->contents(), "sweep file");
 }
 

@@ -6,10 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "export/csv_writer.h"
 #include "export/sweep_results.h"
 #include "io/output_files.h"
 
 namespace pyrald {
+
+// sweep.csv's columns and rows: per case its base run, then each varied
+// input's runs in order.
+std::vector<std::string> sweep_csv_header(FlowTiming t);
+void write_sweep_rows(CsvFile& f, const SweepResults& results, FlowTiming t);
 
 // Before anything runs: fatal when dir cannot take the sweep files or a
 // sweep file is already there and is not to be replaced. Creates nothing.

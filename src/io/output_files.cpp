@@ -388,6 +388,25 @@ void OutputFiles::write_file(const std::string& path, std::string_view bytes, st
   fail_errno(path, 0, "write failed", err, role);
 }
 
+bool OutputFiles::written_in_place(const std::string& path) const { return node_at(path) == Node::stream; }
+
+std::string OutputFiles::create_named_export(const std::string& path, std::string_view role) {
+  claim(path, role, false);
+  if (written_in_place(path))
+    fail(path, 0, "is a device or a FIFO: this output is written whole under a temporary name and renamed", {}, role);
+  if (platform::path_status(path).exists()) check_existing(path, role);
+  int fd = -1;
+  std::string temp = temporary_beside(path, fd);
+  if (fd < 0) fail_errno(path, 0, "cannot create", errno, role);
+  if (platform::close_descriptor(fd) != 0) {
+    const int err = errno;
+    platform::remove_file(temp);
+    fail_errno(path, 0, "cannot create", err, role);
+  }
+  exports_.push_back({temp, path, std::string(role)});
+  return temp;
+}
+
 // The report and the plot file of a run that began, over their old files.
 void OutputFiles::rename_watched() {
   std::vector<Staged> watched = std::move(watched_);

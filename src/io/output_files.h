@@ -89,6 +89,15 @@ class OutputFiles {
   std::FILE* create_watched_stream(const std::string& path, std::string_view role);
   // An export written whole, under its temporary name until finish().
   void write_file(const std::string& path, std::string_view bytes, std::string_view role);
+  // An export that a library writes itself, by name (the workbook): creates
+  // an empty file under the export's temporary name and returns that name,
+  // renamed to path by finish() as every export is. Fatal when path is a
+  // character device or a FIFO (such a writer cannot write in place; see
+  // written_in_place) or the file cannot be created.
+  std::string create_named_export(const std::string& path, std::string_view role);
+  // Whether path is written in place (a character device, a FIFO, a
+  // descriptor given) rather than under a temporary name.
+  bool written_in_place(const std::string& path) const;
 
   // run.json: when the run succeeds, finish() writes a manifest into each
   // directory named here, before it renames anything: the run's facts

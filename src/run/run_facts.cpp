@@ -27,6 +27,7 @@ nlohmann::ordered_json run_facts(const RunOptions& opts, const std::string& deck
   text("svg", opts.svg_dir);
   text("html", opts.html_dir);
   if (opts.base_case > 0) options["base"] = opts.base_case;
+  text("xlsx", opts.xlsx_file);
   text("sweep", opts.sweep_dir);
   if (!opts.vary.empty()) options["vary"] = opts.vary;
   text("monte_carlo", opts.monte_carlo_dir);

@@ -22,6 +22,7 @@ struct RunOptions {
   std::string svg_dir;  // --svg DIR: SVG plots of every economic case; empty: none
   std::string html_dir;  // --html DIR: one self-contained index.html of every case; empty: none
   long base_case = 0;    // --base N: the page's base case of its comparison; 0: the first economic case
+  std::string xlsx_file;  // --xlsx FILE: one workbook of the results (also of a study); empty: none
   bool check = false;   // --check: list the deck's problems, run nothing (files = DECK only)
   bool explain = false; // --explain: list every field as read and used (files = DECK only; --csv allowed)
   // --sweep DIR: rerun every case with each --vary input over its values,

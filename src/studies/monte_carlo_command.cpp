@@ -14,12 +14,14 @@
 #include "export/html_study.h"
 #include "export/html_study_page.h"
 #include "export/monte_carlo_export.h"
+#include "export/xlsx_export.h"
+#include "export/xlsx_study.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 
 namespace pyrald {
 
-int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
+int run_monte_carlo_command(const RunOptions& opts, std::FILE* out, const DeckSheets& deck_sheets) {
   MonteCarloPlan plan;
   std::string error;
   // The command line checked the numbers against their limits.
@@ -60,6 +62,7 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
         }
         check_monte_carlo_directory(outputs, opts.monte_carlo_dir);
         if (!opts.html_dir.empty()) HtmlStudyPage::check(outputs, opts.html_dir);
+        if (!opts.xlsx_file.empty()) XlsxExport::check(outputs, opts.xlsx_file);
         outputs.add_manifest(opts.monte_carlo_dir);
         if (!opts.html_dir.empty()) outputs.add_manifest(opts.html_dir);
         outputs.manifest_facts() = run_facts(opts, opts.files[0]);
@@ -69,12 +72,23 @@ int run_monte_carlo_command(const RunOptions& opts, std::FILE* out) {
                                                  monte_carlo_html_headings(opts.measures.timing));
           files->show_on(page.get());
         }
+        MonteCarloWorkbookTables kept;
+        if (!opts.xlsx_file.empty()) files->keep_for_workbook(&kept);
         const long cases = run_monte_carlo(opts.files[0], plan, *files, warnings);
         files->close();
         if (page)
           page->close("Deck " + opts.files[0] + ": " + monte_carlo_html_sub(cases, files->samples_written()),
                       "<p class=\"sub\">Each case's section has the statistics of every outcome over its samples "
                       "(summary.csv) and the charts of its mean DCF.</p>\n");
+        if (!opts.xlsx_file.empty()) {
+          XlsxExport workbook(outputs, opts.xlsx_file, opts.measures);
+          if (deck_sheets) deck_sheets(workbook);
+          add_monte_carlo_sheets(workbook.workbook(), kept.summary, kept.samples_left_out ? TableCells{} : kept.samples);
+          workbook.close();
+          if (kept.samples_left_out)
+            std::fprintf(stderr, "pyrald: note: %s: the Samples sheet is left out: more than %zu samples\n",
+                         opts.xlsx_file.c_str(), kWorkbookSamples);
+        }
         outputs.finish();
         put_study_line(out, monte_carlo_done_line(cases, plan.samples, files->samples_written(),
                                                   files->negative_dcf(), opts.monte_carlo_dir));

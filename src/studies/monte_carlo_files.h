@@ -30,6 +30,7 @@ class MonteCarloFiles : public MonteCarloSink {
   void close();
   // --html: each case's section also goes onto this page (kept by the caller).
   void show_on(HtmlStudyPage* page) { page_ = page; }
+  void keep_for_workbook(MonteCarloWorkbookTables* into) { tables_.keep_for_workbook(into); }
 
   long long samples_written() const { return samples_; }
   // Over all cases: the samples whose mean DCF was below 0.

@@ -20,6 +20,8 @@
 #include "export/html_study.h"
 #include "export/html_study_page.h"
 #include "export/sweep_export.h"
+#include "export/xlsx_export.h"
+#include "export/xlsx_study.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/reader.h"
@@ -27,7 +29,7 @@
 
 namespace pyrald {
 
-int run_sweep(const RunOptions& opts, std::FILE* out) {
+int run_sweep(const RunOptions& opts, std::FILE* out, const DeckSheets& deck_sheets) {
   std::vector<SweptInput> plan;
   std::string error;
   if (!parse_sweep_plan(opts.vary, plan, error)) {  // a usage error, as the option parser's are
@@ -47,6 +49,7 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         else
           check_sweep_directory(files, opts.sweep_dir);
         if (!opts.html_dir.empty()) HtmlStudyPage::check(files, opts.html_dir);
+        if (!opts.xlsx_file.empty()) XlsxExport::check(files, opts.xlsx_file);
         if (!sharded) {
           files.add_manifest(opts.sweep_dir);
           if (!opts.html_dir.empty()) files.add_manifest(opts.html_dir);
@@ -73,6 +76,12 @@ int run_sweep(const RunOptions& opts, std::FILE* out) {
         write_sweep_files(files, opts.sweep_dir, sweep.results, opts.measures.timing, on_threads);
         if (!opts.html_dir.empty())
           write_sweep_html(files, opts.html_dir, opts.files[0], sweep.results, opts.measures.timing);
+        if (!opts.xlsx_file.empty()) {
+          XlsxExport workbook(files, opts.xlsx_file, opts.measures);
+          if (deck_sheets) deck_sheets(workbook);
+          add_sweep_sheet(workbook.workbook(), sweep.results, opts.measures.timing);
+          workbook.close();
+        }
         files.finish();
         put_study_line(out, sweep_done_line(sweep.results.cases.size(), plan.size(), sweep.total_runs, opts.sweep_dir));
         return kExitNormal;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 
+#include "export/xlsx_export.h"
 #include "run/run_options.h"
 
 namespace pyrald {
@@ -14,6 +15,7 @@ namespace pyrald {
 // (opts.shard_count > 0) only that part of the runs is done (the runs in the
 // order sweep.csv has them: cases, then inputs, then values; every part runs
 // the base run of every case) and written as a part file for --merge.
-int run_sweep(const RunOptions& opts, std::FILE* out);
+// With --xlsx the workbook gets the deck's own sheets from deck_sheets.
+int run_sweep(const RunOptions& opts, std::FILE* out, const DeckSheets& deck_sheets = {});
 
 }  // namespace pyrald
