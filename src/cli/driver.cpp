@@ -177,7 +177,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
       [&] {
         start_of_run(*st, opts.files, check_outputs);
         files.manifest_facts() = run_facts(opts, st->units.deck->name());
-        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures, opts.units);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
           html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing);

@@ -126,6 +126,12 @@ constexpr OptionEntry kOptions[] = {
              "0,5,8,10,12,15,20,25; 10, the headline, is added when missing): each from 0 to 1000, none twice, at "
              "most 20.",
      .example = "pyrald --csv results --npv-rates 8,10,12,15,20 deck.dat report.txt"},
+    {.id = OptionId::Units, .name = "--units", .kind = ValueKind::Text, .placeholder = "oilfield|si",
+     .modes = in(Plain),
+     .help = "the units of the CSV tables, the SVG charts and the HTML page: oilfield (the default, the report's "
+             "units) or si (m, m3, m3/d, kPa, deg C, m2, kW, $/m3; mD and dollars stay), the column names and axis "
+             "titles carrying the unit (oil_rate_m3_d). The report and the plot file keep their units.",
+     .example = "pyrald --csv results --units si deck.dat report.txt"},
     {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
      .picks_mode = true,
      .help = "with DECK [OUT]: writes the keyword form (TOML) of the deck to OUT or standard output, a table per "

@@ -30,13 +30,15 @@ std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
 }
 
 // The standard measures as a plain --csv run has them by default, and the
-// headers they give summary.csv and cashflow.csv, made once: the captured
-// tables name their columns by views into these.
+// headers of the four tables, made once: the captured tables name their
+// columns by views into these.
 struct MeasureTables {
   MeasureSettings settings;
-  std::vector<std::string> summary_names = summary_csv_header(settings), cashflow_names = cashflow_csv_header(settings);
+  std::vector<std::string> summary_names = summary_csv_header(settings), cashflow_names = cashflow_csv_header(settings),
+                           pattern_names = pattern_csv_header(), project_names = project_csv_header();
   std::vector<std::string_view> summary{summary_names.begin(), summary_names.end()},
-      cashflow{cashflow_names.begin(), cashflow_names.end()};
+      cashflow{cashflow_names.begin(), cashflow_names.end()}, pattern{pattern_names.begin(), pattern_names.end()},
+      project{project_names.begin(), project_names.end()};
 };
 
 const MeasureTables& measure_tables() {
@@ -49,8 +51,8 @@ void capture_tables(ModelRun& out, const CaseIdentity& id, const RunState& st, b
   const MeasureTables& m = measure_tables();
   write_summary_row(*CsvFile::capture(out.summary, m.summary), id, st, m.settings);
   if (!yearly) return;
-  write_pattern_rows(*CsvFile::capture(out.pattern, pattern_csv_header()), id, st);
-  write_project_rows(*CsvFile::capture(out.project, project_csv_header()), id, st);
+  write_pattern_rows(*CsvFile::capture(out.pattern, m.pattern), id, st);
+  write_project_rows(*CsvFile::capture(out.project, m.project), id, st);
   write_cashflow_rows(*CsvFile::capture(out.cashflow, m.cashflow), id, st, m.settings);
 }
 
