@@ -93,6 +93,11 @@ struct Key {
   std::string name, value, unit;
 };
 
+// A figure declared in its oilfield unit, shown in the unit system's.
+Key measured(std::string name, float oilfield, int decimals, Unit unit, UnitSystem u) {
+  return {std::move(name), num(value_in(u, unit, oilfield), decimals), std::string(unit_label(u, unit))};
+}
+
 std::string key_table(std::string_view heading, const std::vector<Key>& keys) {
   std::string t = "<table class=\"keys-table\"><tr><th colspan=\"3\">" + esc(heading) + "</th></tr>\n";
   for (const Key& k : keys)
@@ -154,12 +159,13 @@ std::string standard_key_table(const RunState& st, FlowTiming timing) {
   return key_table("Decision measures (startup cost at time 0, " + when + ")", keys);
 }
 
-std::string cash_flow_table(const RunState& st) {
+std::string cash_flow_table(const RunState& st, UnitSystem u) {
   const CashFlowTable& c = st.er.c;
   const ProjectStreams& p = st.er.p;
   const int years = year_count(st.econ.s.NPRJYR), life = year_count(st.econ.s.NYRS);
   std::string t =
-      "<table class=\"cashflow\"><tr><th>year</th><th>calendar year</th><th>gross oil, MBBL</th>"
+      "<table class=\"cashflow\"><tr><th>year</th><th>calendar year</th><th>gross oil, " +
+      std::string(unit_label(u, Unit::mbbl)) + "</th>"
       "<th>net sales, MM$</th><th>operating cost, MM$</th><th>capital, MM$</th><th>net operating income, MM$</th>"
       "<th>after-tax cash flow, MM$</th><th>cum. after-tax cash flow, MM$</th><th>present-value factor</th>"
       "<th>cum. discounted after-tax cash flow, MM$</th></tr>\n";
@@ -170,7 +176,7 @@ std::string cash_flow_table(const RunState& st) {
     const bool within = k < life;
     const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];
     t += std::string(within ? "<tr>" : "<tr class=\"after\">") + "<td class=\"n\">" + std::to_string(k + 1) +
-         "</td><td class=\"n\">" + num(c.YEARS[k], 0) + "</td><td class=\"n\">" + num(c.GROMBL[k], 2) +
+         "</td><td class=\"n\">" + num(c.YEARS[k], 0) + "</td><td class=\"n\">" + num(value_in(u, Unit::mbbl, c.GROMBL[k]), 2) +
          "</td><td class=\"n\">" + num(c.NETSAL[k], 3) + "</td><td class=\"n\">" + num(c.TOTOPC[k], 3) +
          "</td><td class=\"n\">" + num(capital, 3) + "</td><td class=\"n\">" + num(c.NETOPI[k], 3) +
          "</td><td class=\"n\">" + num(c.ATCF[k], 3) + "</td><td class=\"n\">" + num(c.CUMATC[k], 3) + "</td>";
@@ -197,7 +203,7 @@ void write_all(std::FILE* page, std::string_view bytes, const std::string& name)
 
 }  // namespace
 
-std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing, UnitSystem u) {
   const bool complete = st.cc.IERR <= 0;
   const std::string n = std::to_string(id.number);
   std::string s = "<section class=\"case\" id=\"case-" + n + "\">\n<h2>Case " + n + ": " +
@@ -208,11 +214,12 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
          "report names it. No pattern performance was run.</p>\n";
   s += "<div class=\"keys\">\n";
   if (complete) {
-    s += key_table("Pattern", {{"injection pressure", num(st.pat.PINJ, 1), "psia"},
-                               {"air injection rate", num(st.pat.AIRRAT, 1), "MSCF/D"},
-                               {"compressor horsepower", num(st.pat.HPCOMP, 1), "HP"},
-                               {"oil in place, burn zone", num(st.pat.OOIPBZ, 1), "MSTB"},
-                               {"pattern area", num(st.pat.PATARE, 2), "acres"},
+    s += key_table("Pattern", {measured("injection pressure", st.pat.PINJ, 1, Unit::psia, u),
+                               measured("air injection rate", st.pat.AIRRAT, 1, Unit::mscf_d, u),
+                               measured(u == UnitSystem::si ? "compressor power" : "compressor horsepower",
+                                        st.pat.HPCOMP, 1, Unit::hp, u),
+                               measured("oil in place, burn zone", st.pat.OOIPBZ, 1, Unit::mstb, u),
+                               measured("pattern area", st.pat.PATARE, 2, Unit::acres, u),
                                {"oil recovery", num(final_recovery(st.sched, st.cc.NPTS), 4), "fraction"},
                                {"patterns in the area", num(st.pat.NPATS, 1), ""}});
   }
@@ -220,7 +227,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     s += standard_key_table(st, timing);
     const ResultScalars& r = st.er.r;
     std::vector<Key> e = {{"economic life", num(r.ECLIFE, 0), "years"},
-                          {"cumulative oil produced", num(r.TOTOIL, 1), "MBBL"},
+                          measured("cumulative oil produced", r.TOTOIL, 1, Unit::mbbl, u),
                           {"discount rate", num((long double)st.econ.s.DISCNT * 100, 2), "percent"},
                           {"mean discounted cash flow", num(r.DCFAT, 3), "MM$"},
                           {"standard deviation of DCF", num(r.DCFSD, 3), "MM$"},
@@ -236,7 +243,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
   }
   s += "</div>\n";
   if (st.cc.NPTS > 0) {
-    s += "<h3>Pattern performance</h3>\n" + figure(performance_svg(id, st), "Pattern performance of case " + n);
+    s += "<h3>Pattern performance</h3>\n" + figure(performance_svg(id, st, u), "Pattern performance of case " + n);
   }
   if (id.economics) {
     s += "<h3>After-tax cash flow</h3>\n" + figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n);
@@ -244,8 +251,8 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     s += "<h3>Production, cumulative production and injection</h3>\n";
     for (int32_t p = 0; p < kPlotPages; ++p)
-      s += figure(plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n);
-    s += "<h3>Yearly cash flows</h3>\n" + cash_flow_table(st);
+      s += figure(plot_page_svg(sel, p, id.number, u), "Plot page " + std::to_string(p + 1) + " of case " + n);
+    s += "<h3>Yearly cash flows</h3>\n" + cash_flow_table(st, u);
   }
   s += "</section>\n";
   return s;
@@ -284,8 +291,10 @@ std::string made_by_list(const nlohmann::ordered_json& facts) {
   return out + "</dl>";
 }
 
-HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing)
-    : dir_(dir), deck_(deck), made_by_(made_by_list(files.manifest_facts())), path_(path_in(dir)), timing_(timing) {
+HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing,
+                       UnitSystem units)
+    : dir_(dir), deck_(deck), made_by_(made_by_list(files.manifest_facts())), path_(path_in(dir)), timing_(timing),
+      units_(units) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
@@ -306,7 +315,7 @@ HtmlReport::~HtmlReport() {
 }
 
 void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::string section = html_case_section(id, st, timing_);
+  const std::string section = html_case_section(id, st, timing_, units_);
   if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
   const ResultScalars& r = st.er.r;

@@ -13,6 +13,7 @@
 #include "econ_analysis/standard_measures.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -25,9 +26,10 @@ class HtmlReport {
   // Creates dir when missing and the page, filled when the run ends; deck is
   // the input deck's name, its text shown when it is a regular file.
   // deck is the input deck's name, its text shown when it is a regular file;
-  // the standard decision measures follow 'timing'.
+  // the standard decision measures follow 'timing'; volumes, rates and
+  // pressures are in the unit system's units.
   HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck,
-             FlowTiming timing = FlowTiming::end);
+             FlowTiming timing = FlowTiming::end, UnitSystem units = UnitSystem::oilfield);
   ~HtmlReport();
   HtmlReport(const HtmlReport&) = delete;
   HtmlReport& operator=(const HtmlReport&) = delete;
@@ -47,6 +49,7 @@ class HtmlReport {
   std::string path_;
   bool closed_ = false;
   FlowTiming timing_;
+  UnitSystem units_;
 };
 
 // The footer's list of the facts that made the page, as the run's run.json
@@ -55,6 +58,7 @@ class HtmlReport {
 std::string made_by_list(const nlohmann::ordered_json& facts);
 
 // The page's parts, for tests: the section of one case.
-std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end,
+                              UnitSystem units = UnitSystem::oilfield);
 
 }  // namespace pyrald

@@ -52,7 +52,7 @@ constexpr UnitEntry kUnits[] = {
     {Unit::stb_mscf, liquid_gas_ratio, "stb_mscf", "STB/MSCF", "m3_m3", "m³/m³", kBarrelM3, kThousand * kCubicFootM3},
     {Unit::mscf_ft3, gas_per_rock_volume, "mscf_ft3", "MSCF/ft³", "m3_m3", "m³/m³", kThousand * kCubicFootM3,
      kCubicFootM3},
-    {Unit::hp, power, "hp", "hp", "kw", "kW", kHorsepowerKw},
+    {Unit::hp, power, "hp", "HP", "kw", "kW", kHorsepowerKw},
     {Unit::usd_bbl, price_per_liquid_volume, "usd_bbl", "$/bbl", "usd_m3", "$/m³", 1, kBarrelM3},
     {Unit::mbbl_yr, liquid_volume, "mbbl_yr", "MBBL/yr", "m3_yr", "m³/yr", kThousand * kBarrelM3},
     {Unit::mmscf_yr, gas_volume, "mmscf_yr", "MMSCF/yr", "m3_yr", "m³/yr", kMillion * kCubicFootM3},
