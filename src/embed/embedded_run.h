@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "embed/embedded_outcome.h"
+#include "records/unit_system.h"
 #include "studies/shards.h"
 
 namespace pyrald {
@@ -23,6 +24,7 @@ struct EmbeddedRunFiles {
   std::string report, plot;  // must not exist yet; the plot file is created by the first plotted case
   std::string csv_dir, svg_dir;  // empty: no such export
   bool force = false;            // as --force: this run's outputs already there are replaced
+  UnitSystem units = UnitSystem::oilfield;  // as --units: of the CSV tables and the SVG charts
 };
 
 // A plain run: the report, the plot file and the exports asked for.
