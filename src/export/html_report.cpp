@@ -176,7 +176,8 @@ std::string cash_flow_table(const RunState& st, UnitSystem u) {
     const bool within = k < life;
     const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];
     t += std::string(within ? "<tr>" : "<tr class=\"after\">") + "<td class=\"n\">" + std::to_string(k + 1) +
-         "</td><td class=\"n\">" + num(c.YEARS[k], 0) + "</td><td class=\"n\">" + num(value_in(u, Unit::mbbl, c.GROMBL[k]), 2) +
+         "</td><td class=\"n\">" + num(c.YEARS[k], 0) + "</td><td class=\"n\">" +
+         num(value_in(u, Unit::mbbl, c.GROMBL[k]), 2) +
          "</td><td class=\"n\">" + num(c.NETSAL[k], 3) + "</td><td class=\"n\">" + num(c.TOTOPC[k], 3) +
          "</td><td class=\"n\">" + num(capital, 3) + "</td><td class=\"n\">" + num(c.NETOPI[k], 3) +
          "</td><td class=\"n\">" + num(c.ATCF[k], 3) + "</td><td class=\"n\">" + num(c.CUMATC[k], 3) + "</td>";
