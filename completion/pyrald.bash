@@ -11,7 +11,7 @@ _pyrald() {
   # The sweepable inputs; an array entry is completed up to its "(".
   local names="DEPTH PINIT TINIT HNET HBURN PERM PORO SOI SGI SWI APIGRV VISDO BOI BWI DEVARE WELLS QAIRIN WAR EVMAX HBZMAX PCTBOR RATDBT CAPCMP CAPWGT CAPWTR CAPSUR CAPWEL CAPPLT WKOPAT CWTRT CWDSP CCMPML CTECH WCAPMO STRTUP OILUNC WPP1 WPP2 WPP3 WPP4 DISCNT FINFL ROYRAT SEVRAT FITRAT ITCRAT DEPYRS SITRAT WPTRAT WPTPHO WPTEND STRTDT WPTBAS SECBAS SECRT0 SECDCL SECOIL( ESCOIL ESCOPC ESCDRV ESCTAN ESCINT ESCWKO PATNEW( OILPL( OILPM( OILPH( FOPCL( FOPCM( FOPCH( VOPCL( VOPCM( VOPCH( ELECL( ELECM( ELECH( TANPL( TANPM( TANPH( ITNPL( ITNPM( ITNPH("
   # BEGIN options, made from src/cli/option_table.cpp
-  local options="--csv --svg --html --xlsx --force --quiet -q --check --explain --sweep --vary --monte-carlo --samples --seed --dist --correlate --jobs --shard --merge --timing --npv-rates --base --to-keywords --to-cards --help -h --version --"
+  local options="--csv --svg --html --xlsx --force --quiet -q --check --explain --sweep --vary --monte-carlo --samples --seed --dist --correlate --jobs --shard --merge --timing --npv-rates --base --units --to-keywords --to-cards --help -h --version --"
   case $prev in
     --csv|--svg|--html|--sweep|--monte-carlo|--merge)
       COMPREPLY=($(compgen -d -- "$cur"))

@@ -276,13 +276,15 @@ void def_model_functions(py::module_& m) {
 
   m.def(
       "load_model",
-      [](const std::string& name, const std::optional<py::bytes>& text, long number) {
+      [](const std::string& name, const std::optional<py::bytes>& text, long number, const std::string& units) {
         const DeckSource deck = deck_source(name, text);
+        UnitSystem u = UnitSystem::oilfield;
+        if (!parse_unit_system(units, u)) throw py::value_error("units must be 'oilfield' or 'si'");
         auto model = std::make_shared<CaseModel>();
-        const EmbeddedOutcome o = call_interruptibly([&] { return model->load(deck, number); });
+        const EmbeddedOutcome o = call_interruptibly([&] { return model->load(deck, number, u); });
         return py::make_tuple(o.status < 2 ? py::cast(model) : py::none(), outcome_dict(o));
       },
-      py::arg("name"), py::arg("text"), py::arg("case"));
+      py::arg("name"), py::arg("text"), py::arg("case"), py::arg("units") = "oilfield");
 
   // The summary rows of many runs as columns (names, arrays), a run without
   // one (an error) a row of NaN and empty texts.

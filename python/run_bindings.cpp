@@ -37,14 +37,16 @@ void def_run(py::module_& m) {
       "run",
       [](const std::string& name, const std::optional<py::bytes>& text, const std::string& report,
          const std::string& plot, const std::string& csv_dir, const std::string& svg_dir, bool force,
-         const std::string& xlsx) {
+         const std::string& xlsx, const std::string& units) {
         const DeckSource deck = deck_source(name, text);
         EmbeddedRunFiles files{report, plot, csv_dir, svg_dir, force, xlsx};
+        // Checked by the module before the call: a bad name never gets here.
+        if (!parse_unit_system(units, files.units)) throw py::value_error("units must be 'oilfield' or 'si'");
         files.inputs = [&deck] { return explained_inputs(deck.name, deck.text ? &*deck.text : nullptr); };
         return outcome_dict(call_interruptibly([&] { return run_embedded(deck, files); }));
       },
       py::arg("name"), py::arg("text"), py::arg("report"), py::arg("plot"), py::arg("csv_dir"),
-      py::arg("svg_dir"), py::arg("force") = false, py::arg("xlsx") = "");
+      py::arg("svg_dir"), py::arg("force") = false, py::arg("xlsx") = "", py::arg("units") = "oilfield");
   m.def("make_output_directory", &make_output_directory, py::arg("dir"));
 }
 

@@ -156,7 +156,10 @@ class CsvTables : public ::testing::Test {
     return table([this] { return cashflow_csv_header(measures); },
                  [this](CsvFile& f, const CaseIdentity& i, const RunState& s) { write_cashflow_rows(f, i, s, measures); });
   }
-  CsvTable project() { return table(project_csv_header, write_project_rows); }
+  CsvTable project() {
+    return table([] { return project_csv_header(); },
+                 [](CsvFile& f, const CaseIdentity& i, const RunState& s) { write_project_rows(f, i, s); });
+  }
   CsvTable summary() {
     return table([this] { return summary_csv_header(measures); },
                  [this](CsvFile& f, const CaseIdentity& i, const RunState& s) { write_summary_row(f, i, s, measures); });

@@ -98,16 +98,21 @@ class Model:
     them, and returns an Evaluation. A deck's warnings come as DeckWarning
     when the model is made; an error of the deck (or of an evaluation, as a
     plain run would stop) raises PyraldError. Safe to use from several
-    threads at once; the interpreter lock is released while a case runs."""
+    threads at once; the interpreter lock is released while a case runs.
+    units: "oilfield" (the default) or "si", the units of the figures and
+    tables, as --units gives the CSV tables (the figures then carry their SI
+    names: cum_oil_prod_m3); any other value raises ValueError."""
 
-    def __init__(self, deck, case=1):
+    def __init__(self, deck, case=1, units="oilfield"):
         if isinstance(case, bool) or not isinstance(case, (int, np.integer)) or case < 1:
             raise PyraldError(refusal(f"case must be a whole number from 1, not {case!r}"))
-        self._load(*deck_source(deck), int(case))
+        if units not in ("oilfield", "si"):
+            raise ValueError(f"units: 'oilfield' or 'si', not {units!r}")
+        self._load(*deck_source(deck), int(case), units)
 
-    def _load(self, name, text, case):
-        self._name, self._text, self.case = name, text, case
-        core, outcome = _core.load_model(name, text, case)
+    def _load(self, name, text, case, units="oilfield"):
+        self._name, self._text, self.case, self.units = name, text, case, units
+        core, outcome = _core.load_model(name, text, case, units)
         self.warnings = settle(outcome, stacklevel=4)
         self._core = core
         self._input_sets = {}
@@ -120,7 +125,7 @@ class Model:
         if text is None:
             with open(self._name, "rb") as f:
                 text = f.read()
-        return (_model_from_source, (self._name, text, self.case))
+        return (_model_from_source, (self._name, text, self.case, self.units))
 
     def _inputs(self, names):
         names = tuple(names)
@@ -189,9 +194,9 @@ class Model:
         return f"<pyrald model of case {self.case} of {self._name}>"
 
 
-def _model_from_source(name, text, case):
+def _model_from_source(name, text, case, units="oilfield"):
     m = Model.__new__(Model)
-    m._load(name, text, case)
+    m._load(name, text, case, units)
     return m
 
 

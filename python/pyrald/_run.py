@@ -106,22 +106,30 @@ class Run:
         return f"<pyrald run in {self.directory}: status {self.status}>"
 
 
-def run(deck, out_dir=None, svg=False, force=False, xlsx=False):
-    """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] [--xlsx DIR/results.xlsx]
+UNITS = ("oilfield", "si")
+
+
+def run(deck, out_dir=None, svg=False, force=False, xlsx=False, units="oilfield"):
+    """Runs a deck as `pyrald --csv DIR/csv [--svg DIR/svg] [--xlsx DIR/results.xlsx] [--units UNITS]
     DECK DIR/report.txt DIR/plot.txt` does and returns the Run (its workbook's
-    path: Run.xlsx). deck: a path, or the deck's text
+    path: Run.xlsx). units: "oilfield" (the report's units) or "si", the units
+    of the tables, the charts and the workbook, their column names carrying the
+    unit (oil_rate_m3_d); the report and the plot file keep theirs. Any other
+    value raises ValueError. deck: a path, or the deck's text
     (a str or bytes with line ends). out_dir: where the files go (it must not
     hold them yet, unless force: then they are replaced, as --force replaces
     them); by default a temporary directory removed with the Run, or at once
     when the run fails or is stopped (Ctrl-C raises KeyboardInterrupt).
     Warnings are issued as DeckWarning; an error raises PyraldError after them."""
+    if units not in UNITS:
+        raise ValueError(f"units: 'oilfield' or 'si', not {units!r}")
     name, text = deck_source(deck)
     with output_directory(out_dir, "pyrald-run-") as (directory, keep):
         if keep:
             settle(_core.make_output_directory(directory))
         outcome = _core.run(name, text, os.path.join(directory, "report.txt"), os.path.join(directory, "plot.txt"),
                             os.path.join(directory, "csv"), os.path.join(directory, "svg") if svg else "",
-                            bool(force), os.path.join(directory, WORKBOOK) if xlsx else "")
+                            bool(force), os.path.join(directory, WORKBOOK) if xlsx else "", units)
         result = removed_with(Run(directory, outcome["status"], [], keep), directory, keep)
         result.warnings = settle(outcome)
     return result

@@ -80,6 +80,18 @@ def test_every_case_of_every_example_deck_is_the_runs(deck):
         assert_same_case(quietly(model.evaluate), case)
 
 
+def test_a_model_in_si_units_is_the_si_runs_case_and_travels_with_its_units():
+    import pickle
+    run = quietly(pyrald.run, EXAMPLES / "plots.dat", units="si")
+    for case in run.cases:
+        model = quietly(pyrald.Model, EXAMPLES / "plots.dat", case=case.number, units="si")
+        assert_same_case(quietly(model.evaluate), case)
+        again = quietly(pickle.loads, pickle.dumps(model))
+        assert again.units == "si" and "cum_oil_prod_m3" in again.base.figures
+    with pytest.raises(ValueError, match="units"):
+        pyrald.Model(EXAMPLES / "plots.dat", units="SI")
+
+
 def test_the_cases_of_a_long_deck_start_from_what_the_cases_before_left(long_deck):
     run = quietly(pyrald.run, long_deck)
     assert len(run.cases) > 10

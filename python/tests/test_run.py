@@ -127,3 +127,15 @@ def test_run_with_xlsx_writes_the_command_lines_workbook(examples, tmp_path):
     got, want = cells(run.xlsx), cells(tmp_path / "cli.xlsx")
     assert list(got) == ["Summary", "Inputs", "Case 1 cash flow"]
     assert got == want
+def test_units_si_gives_the_command_lines_si_files_and_keeps_the_report(examples, tmp_path):
+    cli("--units", "si", "--csv", tmp_path / "csv", "--svg", tmp_path / "svg", examples / "plots.dat",
+        tmp_path / "report.txt", tmp_path / "plot.txt")
+    si = pyrald.run(examples / "plots.dat", svg=True, units="si")
+    oilfield = pyrald.run(examples / "plots.dat", svg=True)
+    assert files_of(f"{si.directory}/csv") == files_of(tmp_path / "csv")
+    assert si.svg == {k: v.decode() for k, v in files_of(tmp_path / "svg").items() if k != "run.json"}
+    assert si.report_bytes == oilfield.report_bytes and si.plot_bytes == oilfield.plot_bytes
+    assert "oil_rate_m3_d" in si.table("pattern").columns
+    assert "oil_rate_stb_d" in oilfield.table("pattern").columns
+    with pytest.raises(ValueError, match="units"):
+        pyrald.run(examples / "plots.dat", units="metric")

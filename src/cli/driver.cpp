@@ -194,12 +194,12 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
       [&] {
         start_of_run(*st, opts.files, check_outputs);
         files.manifest_facts() = run_facts(opts, st->units.deck->name());
-        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures);
+        if (!opts.csv_dir.empty()) csv = std::make_unique<CsvExport>(files, opts.csv_dir, opts.measures, opts.units);
         if (!opts.svg_dir.empty()) prepare_svg_directory(files, opts.svg_dir);
         if (!opts.html_dir.empty())
           html = std::make_unique<HtmlReport>(files, opts.html_dir, st->units.deck->name(), opts.measures.timing,
-                                              opts.base_case);
-        if (!opts.xlsx_file.empty()) xlsx = std::make_unique<XlsxExport>(files, opts.xlsx_file, opts.measures);
+                                              opts.base_case, opts.units);
+        if (!opts.xlsx_file.empty()) xlsx = std::make_unique<XlsxExport>(files, opts.xlsx_file, opts.measures, opts.units);
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
@@ -207,7 +207,7 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
           if (csv) csv->write_case(id, s);
           // Every case's charts; the plot pages of every economic case, also
           // those without plots.
-          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s, opts.measures.timing);
+          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s, opts.measures.timing, opts.units);
           if (html) html->write_case(id, s);
           if (xlsx) xlsx->write_case(id, s);
           ++done;

@@ -145,6 +145,12 @@ constexpr OptionEntry kOptions[] = {
              "(default: the first economic case). When case N is no economic case of the deck the run goes on, "
              "the page has no comparison and a warning makes the status 1.",
      .example = "pyrald --html page --base 2 deck.dat report.txt"},
+    {.id = OptionId::Units, .name = "--units", .kind = ValueKind::Text, .placeholder = "oilfield|si",
+     .modes = in(Plain),
+     .help = "the units of the CSV tables, the SVG charts and the HTML page: oilfield (the default, the report's "
+             "units) or si (m, m3, m3/d, kPa, deg C, m2, kW, $/m3; mD and dollars stay), the column names and axis "
+             "titles carrying the unit (oil_rate_m3_d). The report and the plot file keep their units.",
+     .example = "pyrald --csv results --units si deck.dat report.txt"},
     {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
      .picks_mode = true,
      .help = "with DECK [OUT]: writes the keyword form (TOML) of the deck to OUT or standard output, a table per "

@@ -28,7 +28,7 @@ inline constexpr ModeSet kEveryMode = (1u << kModeCount) - 1;
 // What an option's parser stores; one entry per field of RunOptions.
 enum class OptionId {
   Csv, Svg, Html, Xlsx, Force, Quiet, Check, Explain, Sweep, Vary, MonteCarlo, Samples, Seed, Dist, Correlate, Jobs, Shard,
-  Merge, Timing, NpvRates, Base, ToKeywords, ToCards, Help, Version,
+  Merge, Timing, NpvRates, Base, Units, ToKeywords, ToCards, Help, Version,
 };
 
 enum class ValueKind {

@@ -87,6 +87,10 @@ std::string store(const OptionEntry& o, const std::string& value, RunOptions& op
       break;
     case OptionId::NpvRates: return read_npv_rates(o, value, opts);
     case OptionId::Base: opts.base_case = static_cast<long>(n); break;
+    case OptionId::Units:
+      if (!parse_unit_system(value, opts.units))
+        return "--units takes oilfield or si, not '" + printable(value) + "'";
+      break;
     case OptionId::ToKeywords: opts.to_keywords = true; break;
     case OptionId::ToCards: opts.to_cards = true; break;
     case OptionId::Help: opts.help = true; break;

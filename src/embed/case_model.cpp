@@ -30,28 +30,33 @@ std::unique_ptr<InputUnit> open_deck(const DeckSource& deck) {
 }
 
 // The standard measures as a plain --csv run has them by default, and the
-// headers they give summary.csv and cashflow.csv, made once: the captured
-// tables name their columns by views into these.
+// headers of the four tables, made once: the captured tables name their
+// columns by views into these.
 struct MeasureTables {
+  explicit MeasureTables(UnitSystem u) : units(u) {}
   MeasureSettings settings;
-  std::vector<std::string> summary_names = summary_csv_header(settings), cashflow_names = cashflow_csv_header(settings);
+  UnitSystem units;
+  std::vector<std::string> summary_names = summary_csv_header(settings, units),
+                           cashflow_names = cashflow_csv_header(settings, units),
+                           pattern_names = pattern_csv_header(units), project_names = project_csv_header(units);
   std::vector<std::string_view> summary{summary_names.begin(), summary_names.end()},
-      cashflow{cashflow_names.begin(), cashflow_names.end()};
+      cashflow{cashflow_names.begin(), cashflow_names.end()}, pattern{pattern_names.begin(), pattern_names.end()},
+      project{project_names.begin(), project_names.end()};
 };
 
-const MeasureTables& measure_tables() {
-  static const MeasureTables tables;
-  return tables;
+const MeasureTables& measure_tables(UnitSystem u) {
+  static const MeasureTables oilfield(UnitSystem::oilfield), si(UnitSystem::si);
+  return u == UnitSystem::si ? si : oilfield;
 }
 
 // The tables' rows of the case just run, made by the exports' own writers.
-void capture_tables(ModelRun& out, const CaseIdentity& id, const RunState& st, bool yearly) {
-  const MeasureTables& m = measure_tables();
-  write_summary_row(*CsvFile::capture(out.summary, m.summary), id, st, m.settings);
+void capture_tables(ModelRun& out, const CaseIdentity& id, const RunState& st, bool yearly, UnitSystem u) {
+  const MeasureTables& m = measure_tables(u);
+  write_summary_row(*CsvFile::capture(out.summary, m.summary), id, st, m.settings, u);
   if (!yearly) return;
-  write_pattern_rows(*CsvFile::capture(out.pattern, pattern_csv_header()), id, st);
-  write_project_rows(*CsvFile::capture(out.project, project_csv_header()), id, st);
-  write_cashflow_rows(*CsvFile::capture(out.cashflow, m.cashflow), id, st, m.settings);
+  write_pattern_rows(*CsvFile::capture(out.pattern, m.pattern), id, st, u);
+  write_project_rows(*CsvFile::capture(out.project, m.project), id, st, u);
+  write_cashflow_rows(*CsvFile::capture(out.cashflow, m.cashflow), id, st, m.settings, u);
 }
 
 // A run whose results hold NaN or Infinity ends with the plain run's warning
@@ -79,9 +84,10 @@ std::optional<RunEnd> run_case_unplotted(RunState& st, CaseIdentity& id) {
 
 }  // namespace
 
-EmbeddedOutcome CaseModel::load(const DeckSource& deck, long number) {
+EmbeddedOutcome CaseModel::load(const DeckSource& deck, long number, UnitSystem units) {
   EmbeddedOutcome out;
   number_ = number;
+  units_ = units;
   auto st = std::make_unique<RunState>();
   give_silent_units(*st);
   DeckWarnings warnings;
@@ -102,7 +108,7 @@ EmbeddedOutcome CaseModel::load(const DeckSource& deck, long number) {
             }
             keep_case_start(start_, st->units.scratch, before);
             base_ = {};
-            capture_tables(base_, id, s, true);
+            capture_tables(base_, id, s, true, units_);
             throw CaseReached{};
           });
         } catch (const CaseReached&) {
@@ -183,7 +189,7 @@ ModelRun CaseModel::evaluate(const std::vector<SweptInput>& inputs, std::span<co
         s.input_override = nullptr;
         // The base run reached the case's end, so its copy holds its records.
         if (end) throw std::logic_error("a case that ran to its end in the deck ended early");
-        capture_tables(out, id, s, yearly);
+        capture_tables(out, id, s, yearly, units_);
         if (report.non_finite() != non_finite_before) warn_of_non_finite(out, start_, number_);
       },
       // A state an exception left halfway is not run again.

@@ -14,6 +14,7 @@
 
 #include "embed/embedded_outcome.h"
 #include "embed/embedded_run.h"
+#include "records/unit_system.h"
 #include "export/csv_writer.h"
 #include "studies/case_replay.h"
 #include "studies/sweep_plan.h"
@@ -37,8 +38,8 @@ class CaseModel {
   // 1), and keeps the case's start. The outcome holds the warnings of the
   // records read so far, or the error that stopped the deck before the case
   // ended (a deck with fewer cases is refused). The case's own run, as the
-  // deck gives it, is base().
-  EmbeddedOutcome load(const DeckSource& deck, long number);
+  // deck gives it, is base(). The tables of every run are in 'units'.
+  EmbeddedOutcome load(const DeckSource& deck, long number, UnitSystem units = UnitSystem::oilfield);
 
   // The inputs named NAME or NAME(k), as --vary names them; false with a
   // message for the user otherwise.
@@ -64,6 +65,7 @@ class CaseModel {
 
   CaseStart start_;
   long number_ = 0;
+  UnitSystem units_ = UnitSystem::oilfield;
   ModelRun base_;
   // Run states not in use, for the next run: one is big to clear and build.
   mutable std::mutex mutex_;

@@ -53,6 +53,7 @@ void open_run_files(RunState& st, const DeckSource& deck, const EmbeddedRunFiles
   asked.svg_dir = files.svg_dir;
   asked.xlsx_file = files.xlsx;
   asked.force = files.force;
+  asked.units = files.units;
   for (const std::string* dir : {&files.csv_dir, &files.svg_dir})
     if (!dir->empty()) out.add_manifest(*dir);
   out.manifest_facts() = run_facts(asked, deck.name, deck.text);
@@ -93,13 +94,13 @@ EmbeddedOutcome run_embedded(const DeckSource& deck, const EmbeddedRunFiles& fil
       out, outputs,
       [&] {
         open_run_files(*st, deck, files);
-        if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir);
+        if (!files.csv_dir.empty()) csv = std::make_unique<CsvExport>(outputs, files.csv_dir, MeasureSettings{}, files.units);
         if (!files.svg_dir.empty()) prepare_svg_directory(outputs, files.svg_dir);
-        if (!files.xlsx.empty()) xlsx = std::make_unique<XlsxExport>(outputs, files.xlsx);
+        if (!files.xlsx.empty()) xlsx = std::make_unique<XlsxExport>(outputs, files.xlsx, MeasureSettings{}, files.units);
         outputs.begin_run();
         run_cases(*st, warnings, [&](const CaseIdentity& id, const RunState& s) {
           if (csv) csv->write_case(id, s);
-          if (!files.svg_dir.empty()) write_case_svgs(outputs, files.svg_dir, id, s);
+          if (!files.svg_dir.empty()) write_case_svgs(outputs, files.svg_dir, id, s, FlowTiming::end, files.units);
           if (xlsx) xlsx->write_case(id, s);
         });
         st->write(st->cc.LUOUT, "(1H1)");

@@ -11,6 +11,7 @@
 
 #include "embed/embedded_outcome.h"
 #include "export/csv_writer.h"
+#include "records/unit_system.h"
 #include "studies/shards.h"
 
 namespace pyrald {
@@ -29,6 +30,7 @@ struct EmbeddedRunFiles {
   // The workbook's Inputs sheet (the --explain table of the deck), given by
   // a caller that can explain the deck; none: the workbook has no Inputs sheet.
   std::function<TableCells()> inputs = {};
+  UnitSystem units = UnitSystem::oilfield;  // as --units: of the CSV tables and the SVG charts
 };
 
 // A plain run: the report, the plot file and the exports asked for.

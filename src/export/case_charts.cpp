@@ -282,36 +282,39 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   return c;
 }
 
-std::vector<Chart> performance_charts(const RunState& st) {
+std::vector<Chart> performance_charts(const RunState& st, UnitSystem u) {
   const int n = std::clamp(st.cc.NPTS, 0, kScheduleSize);
   if (n == 0) return {};
   const Schedule& sc = st.sched;
   struct View {
     const char* title;
-    const char* unit;
+    Unit unit;
+    const char* label;  // in place of the unit's label
     const float (Schedule::*series)[kScheduleSize];
     double scale;
     std::string_view colour;
     char marker;
   };
   const View views[] = {
-      {"Oil rate", "STB/D", &Schedule::QOIL, 1, "#1b7837", 'o'},
-      {"Cumulative oil", "MSTB", &Schedule::CUMOIL, 1, "#1b7837", 's'},
-      {"Cumulative air injected", "MMSCF", &Schedule::CUMAIR, 1, "#b2182b", 't'},
+      {"Oil rate", Unit::stb_d, nullptr, &Schedule::QOIL, 1, "#1b7837", 'o'},
+      {"Cumulative oil", Unit::mstb, nullptr, &Schedule::CUMOIL, 1, "#1b7837", 's'},
+      {"Cumulative air injected", Unit::mmscf, nullptr, &Schedule::CUMAIR, 1, "#b2182b", 't'},
       // A fraction, as the tables and the CSV files give it.
-      {"Oil recovery", "fraction of burn-zone OOIP", &Schedule::RECFRC, 1, "#762a83", 'd'},
+      {"Oil recovery", Unit::none, "fraction of burn-zone OOIP", &Schedule::RECFRC, 1, "#762a83", 'd'},
   };
   std::vector<Chart> charts;
   for (const View& v : views) {
     Chart c;
     c.title = std::string(v.title) + " of one pattern";
     c.x_title = "time since injection began, years";
-    c.y_title = std::string(v.title) + ", " + v.unit;
+    const std::string unit = v.label ? v.label : std::string(unit_label(u, v.unit));
+    c.y_title = std::string(v.title) + ", " + unit;
     c.x_unit_word = "t =";
     c.x_decimals = 2;
-    ChartSeries s{std::string(v.title), v.unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title};
+    ChartSeries s{std::string(v.title), unit, solid(v.colour, n > 60 ? 0 : v.marker), {}, false, v.title};
     for (int i = 0; i < n; ++i)
-      s.points.push_back(chart_point(sc.TIMYRS[i], static_cast<double>((sc.*v.series)[i]) * v.scale));
+      s.points.push_back(
+          chart_point(sc.TIMYRS[i], static_cast<double>(value_in(u, v.unit, (sc.*v.series)[i])) * v.scale));
     c.series = {s};
     charts.push_back(std::move(c));
   }
@@ -327,8 +330,8 @@ std::string npv_profile_svg(const CaseIdentity& id, const RunState& st, FlowTimi
                         320);
 }
 
-std::string performance_svg(const CaseIdentity& id, const RunState& st) {
-  return chart_page_svg(chart_title(id, st), case_subject(id, "pattern performance"), performance_charts(st), 2);
+std::string performance_svg(const CaseIdentity& id, const RunState& st, UnitSystem u) {
+  return chart_page_svg(chart_title(id, st), case_subject(id, "pattern performance"), performance_charts(st, u), 2);
 }
 
 }  // namespace pyrald

@@ -9,6 +9,7 @@
 #include "export/chart.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -34,11 +35,12 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing = FlowTiming::end)
 std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing = FlowTiming::end);
 
 // Every case with a performance schedule: oil rate, cumulative oil, air
-// injected and recovery against time of one pattern. Empty without entries.
-std::vector<Chart> performance_charts(const RunState& st);
+// injected and recovery against time of one pattern, in the unit system's
+// units. Empty without entries.
+std::vector<Chart> performance_charts(const RunState& st, UnitSystem u = UnitSystem::oilfield);
 
 std::string cash_flow_svg(const CaseIdentity& id, const RunState& st);
 std::string npv_profile_svg(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);
-std::string performance_svg(const CaseIdentity& id, const RunState& st);
+std::string performance_svg(const CaseIdentity& id, const RunState& st, UnitSystem u = UnitSystem::oilfield);
 
 }  // namespace pyrald

@@ -3,12 +3,14 @@
 #pragma once
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/csv_writer.h"
 #include "io/blanks.h"
 #include "records/case_identity.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -20,12 +22,14 @@ inline std::string_view case_title(const CaseIdentity& id) {
 }
 
 // A table's header: the case columns, then the columns named in 'then', then
-// the name of each column in 'columns'.
+// the name of each column in 'columns' (its ColumnDecl 'column') in the
+// unit system.
 template <typename Columns>
-std::vector<std::string_view> csv_header(std::initializer_list<std::string_view> then, const Columns& columns) {
-  std::vector<std::string_view> h(std::begin(kCaseColumns), std::end(kCaseColumns));
-  h.insert(h.end(), then);
-  for (const auto& c : columns) h.push_back(c.name);
+std::vector<std::string> csv_header(std::initializer_list<std::string_view> then, const Columns& columns,
+                                    UnitSystem u) {
+  std::vector<std::string> h(std::begin(kCaseColumns), std::end(kCaseColumns));
+  h.insert(h.end(), then.begin(), then.end());
+  for (const auto& c : columns) h.push_back(column_name(u, c.column));
   return h;
 }
 

@@ -10,7 +10,7 @@ namespace pyrald {
 namespace {
 
 struct YearColumn {
-  std::string_view name;
+  ColumnDecl column;
   YearValue value;
   bool within_life_only = false;  // carried by the discounting pass only
 };
@@ -26,56 +26,56 @@ float in_dollars(float v) { return static_cast<float>((long double)v * 1000000.0
 // The rows of the report's yearly tables, in their order, then its table of
 // cumulative cash flows.
 const YearColumn kColumns[] = {
-    {"gross_oil_prod_mbbl", [](const RunState& st, int k) { return thousandth(st.er.p.OILPRD[k]); }},
-    {"waste_gas_prod_mmscf", [](const RunState& st, int k) { return thousandth(st.econ.y.PGAS[k]); }},
-    {"water_prod_mbbl", [](const RunState& st, int k) { return thousandth(st.er.p.WATPRD[k]); }},
-    {"air_inj_mmscf", [](const RunState& st, int k) { return thousandth(st.er.p.AIRINJ[k]); }},
-    {"oil_rate_bbl_d", CF(OILDAY)},
-    {"waste_gas_rate_mscf_d", CF(GASDAY)},
-    {"water_rate_bbl_d", CF(WTRDAY)},
-    {"air_inj_rate_mscf_d", CF(AIRDAY)},
-    {"net_oil_sold_mbbl", CF(NETOIL)},
-    {"oil_price_usd_bbl", [](const RunState& st, int k) { return in_dollars(st.er.p.OILPRC[k]); }},
-    {"gross_oil_sales_mmusd", CF(OILSAL)},
-    {"royalty_mmusd", CF(ROYLTY)},
-    {"net_sales_mmusd", CF(NETSAL)},
-    {"severance_tax_mmusd", CF(SEVTAX)},
-    {"fixed_operating_cost_mmusd", CF(FIXCST)},
-    {"variable_operating_cost_mmusd", CF(VARCST)},
-    {"electric_driver_cost_mmusd", CF(DRVCST)},
-    {"compr_maint_labor_cost_mmusd", CF(CMPCST)},
-    {"technician_instr_cost_mmusd", CF(TECCST)},
-    {"well_workover_cost_mmusd", PS(WOVCST)},
-    {"water_treating_cost_mmusd", CF(WTRCST)},
-    {"water_disposal_cost_mmusd", CF(DSPCST)},
-    {"overhead_mmusd", CF(OVHCST)},
-    {"total_operating_cost_mmusd", CF(TOTOPC)},
-    {"net_operating_income_mmusd", CF(NETOPI)},
-    {"cum_net_operating_income_mmusd", CF(CUMNOI)},
-    {"working_capital_mmusd", CF(WRKCAP)},
-    {"tangible_capital_mmusd", PS(TANCAP)},
-    {"intangible_capital_mmusd", PS(INTCAP)},
-    {"debt_interest_mmusd", PS(DBTINT)},
-    {"net_borrowing_mmusd", PS(BORROW)},
-    {"principal_repayment_mmusd", PS(PRNPAY)},
-    {"unamortized_loan_mmusd", PS(UNAMRT)},
-    {"cum_cash_flow_before_tax_mmusd", CF(CUMBTC)},
-    {"windfall_base_price_usd_bbl", [](const RunState& st, int k) { return st.econ.y.WPTBY[k]; }},
-    {"windfall_price_diff_usd_bbl", CF(WPTDIF)},
-    {"net_income_limit_price_usd_bbl", CF(NILPRC)},
-    {"windfall_excise_tax_mmusd", CF(WPTAX)},
-    {"state_income_tax_mmusd", CF(STATAX)},
-    {"intangibles_and_depreciation_mmusd", CF(INTDEP)},
-    {"investment_tax_credit_mmusd", CF(TAXCRD)},
-    {"net_taxable_income_mmusd", CF(TAXINC)},
-    {"federal_income_tax_mmusd", CF(FEDTAX)},
-    {"after_tax_cash_flow_mmusd", CF(ATCF)},
-    {"cum_cash_flow_after_tax_mmusd", CF(CUMATC)},
-    {"present_value_factor", CF(PVFACT), true},
-    {"cum_cash_flow_before_tax_constant_mmusd", CF(CUMBTK), true},
-    {"cum_cash_flow_before_tax_discounted_mmusd", CF(CUMBTD), true},
-    {"cum_cash_flow_after_tax_constant_mmusd", CF(CUMATK), true},
-    {"cum_cash_flow_after_tax_discounted_mmusd", CF(CUMATD), true},
+    {{"gross_oil_prod", Unit::mbbl}, [](const RunState& st, int k) { return thousandth(st.er.p.OILPRD[k]); }},
+    {{"waste_gas_prod", Unit::mmscf}, [](const RunState& st, int k) { return thousandth(st.econ.y.PGAS[k]); }},
+    {{"water_prod", Unit::mbbl}, [](const RunState& st, int k) { return thousandth(st.er.p.WATPRD[k]); }},
+    {{"air_inj", Unit::mmscf}, [](const RunState& st, int k) { return thousandth(st.er.p.AIRINJ[k]); }},
+    {{"oil_rate", Unit::bbl_d}, CF(OILDAY)},
+    {{"waste_gas_rate", Unit::mscf_d}, CF(GASDAY)},
+    {{"water_rate", Unit::bbl_d}, CF(WTRDAY)},
+    {{"air_inj_rate", Unit::mscf_d}, CF(AIRDAY)},
+    {{"net_oil_sold", Unit::mbbl}, CF(NETOIL)},
+    {{"oil_price", Unit::usd_bbl}, [](const RunState& st, int k) { return in_dollars(st.er.p.OILPRC[k]); }},
+    {{"gross_oil_sales_mmusd"}, CF(OILSAL)},
+    {{"royalty_mmusd"}, CF(ROYLTY)},
+    {{"net_sales_mmusd"}, CF(NETSAL)},
+    {{"severance_tax_mmusd"}, CF(SEVTAX)},
+    {{"fixed_operating_cost_mmusd"}, CF(FIXCST)},
+    {{"variable_operating_cost_mmusd"}, CF(VARCST)},
+    {{"electric_driver_cost_mmusd"}, CF(DRVCST)},
+    {{"compr_maint_labor_cost_mmusd"}, CF(CMPCST)},
+    {{"technician_instr_cost_mmusd"}, CF(TECCST)},
+    {{"well_workover_cost_mmusd"}, PS(WOVCST)},
+    {{"water_treating_cost_mmusd"}, CF(WTRCST)},
+    {{"water_disposal_cost_mmusd"}, CF(DSPCST)},
+    {{"overhead_mmusd"}, CF(OVHCST)},
+    {{"total_operating_cost_mmusd"}, CF(TOTOPC)},
+    {{"net_operating_income_mmusd"}, CF(NETOPI)},
+    {{"cum_net_operating_income_mmusd"}, CF(CUMNOI)},
+    {{"working_capital_mmusd"}, CF(WRKCAP)},
+    {{"tangible_capital_mmusd"}, PS(TANCAP)},
+    {{"intangible_capital_mmusd"}, PS(INTCAP)},
+    {{"debt_interest_mmusd"}, PS(DBTINT)},
+    {{"net_borrowing_mmusd"}, PS(BORROW)},
+    {{"principal_repayment_mmusd"}, PS(PRNPAY)},
+    {{"unamortized_loan_mmusd"}, PS(UNAMRT)},
+    {{"cum_cash_flow_before_tax_mmusd"}, CF(CUMBTC)},
+    {{"windfall_base_price", Unit::usd_bbl}, [](const RunState& st, int k) { return st.econ.y.WPTBY[k]; }},
+    {{"windfall_price_diff", Unit::usd_bbl}, CF(WPTDIF)},
+    {{"net_income_limit_price", Unit::usd_bbl}, CF(NILPRC)},
+    {{"windfall_excise_tax_mmusd"}, CF(WPTAX)},
+    {{"state_income_tax_mmusd"}, CF(STATAX)},
+    {{"intangibles_and_depreciation_mmusd"}, CF(INTDEP)},
+    {{"investment_tax_credit_mmusd"}, CF(TAXCRD)},
+    {{"net_taxable_income_mmusd"}, CF(TAXINC)},
+    {{"federal_income_tax_mmusd"}, CF(FEDTAX)},
+    {{"after_tax_cash_flow_mmusd"}, CF(ATCF)},
+    {{"cum_cash_flow_after_tax_mmusd"}, CF(CUMATC)},
+    {{"present_value_factor"}, CF(PVFACT), true},
+    {{"cum_cash_flow_before_tax_constant_mmusd"}, CF(CUMBTK), true},
+    {{"cum_cash_flow_before_tax_discounted_mmusd"}, CF(CUMBTD), true},
+    {{"cum_cash_flow_after_tax_constant_mmusd"}, CF(CUMATK), true},
+    {{"cum_cash_flow_after_tax_discounted_mmusd"}, CF(CUMATD), true},
 };
 
 #undef CF
@@ -87,9 +87,8 @@ const YearColumn kColumns[] = {
 // factor nine).
 constexpr int kFactorDecimals = 9;
 
-std::vector<std::string> cashflow_csv_header(const MeasureSettings& s) {
-  const std::vector<std::string_view> report = csv_header({"year", "calendar_year", "within_economic_life"}, kColumns);
-  std::vector<std::string> h(report.begin(), report.end());
+std::vector<std::string> cashflow_csv_header(const MeasureSettings& s, UnitSystem u) {
+  std::vector<std::string> h = csv_header({"year", "calendar_year", "within_economic_life"}, kColumns, u);
   const std::string t(timing_name(s.timing));
   h.push_back("discount_factor_10_nominal_" + t);
   h.push_back("after_tax_cash_flow_real_" + t + "_mmusd");
@@ -97,7 +96,8 @@ std::vector<std::string> cashflow_csv_header(const MeasureSettings& s) {
   return h;
 }
 
-void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st, const MeasureSettings& s) {
+void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st, const MeasureSettings& s,
+                         UnitSystem u) {
   if (!id.economics) return;
   const int years = clamp_years(st.econ.s.NPRJYR);
   const int life = clamp_years(st.econ.s.NYRS);  // the economic life after the analysis
@@ -113,7 +113,7 @@ void write_cashflow_rows(CsvFile& f, const CaseIdentity& id, const RunState& st,
       if (c.within_life_only && !within_life)
         f.empty();
       else
-        f.real(c.value(st, k));
+        f.real(value_in(u, c.column.unit, c.value(st, k)));
     }
     if (within_life) {
       const double atcf = st.er.c.ATCF[k];

@@ -30,20 +30,20 @@ void CsvExport::refuse_existing(const OutputFiles& files, const std::string& dir
   files.check_directory(dir, kRole, "CSV file", is_csv_file);
 }
 
-CsvExport::CsvExport(OutputFiles& files, const std::string& dir, const MeasureSettings& measures)
-    : measures_(measures) {
+CsvExport::CsvExport(OutputFiles& files, const std::string& dir, const MeasureSettings& measures, UnitSystem units)
+    : measures_(measures), units_(units) {
   files.make_directory(dir, kRole);
-  pattern_ = CsvFile::create_new(files, in_dir(dir, kFileNames[0]), pattern_csv_header());
-  project_ = CsvFile::create_new(files, in_dir(dir, kFileNames[1]), project_csv_header());
-  cashflow_ = CsvFile::create_new(files, in_dir(dir, kFileNames[2]), cashflow_csv_header(measures_));
-  summary_ = CsvFile::create_new(files, in_dir(dir, kFileNames[3]), summary_csv_header(measures_));
+  pattern_ = CsvFile::create_new(files, in_dir(dir, kFileNames[0]), pattern_csv_header(units_));
+  project_ = CsvFile::create_new(files, in_dir(dir, kFileNames[1]), project_csv_header(units_));
+  cashflow_ = CsvFile::create_new(files, in_dir(dir, kFileNames[2]), cashflow_csv_header(measures_, units_));
+  summary_ = CsvFile::create_new(files, in_dir(dir, kFileNames[3]), summary_csv_header(measures_, units_));
 }
 
 void CsvExport::write_case(const CaseIdentity& id, const RunState& st) {
-  write_pattern_rows(*pattern_, id, st);
-  write_project_rows(*project_, id, st);
-  write_cashflow_rows(*cashflow_, id, st, measures_);
-  write_summary_row(*summary_, id, st, measures_);
+  write_pattern_rows(*pattern_, id, st, units_);
+  write_project_rows(*project_, id, st, units_);
+  write_cashflow_rows(*cashflow_, id, st, measures_, units_);
+  write_summary_row(*summary_, id, st, measures_, units_);
   for (CsvFile* f : {pattern_.get(), project_.get(), cashflow_.get(), summary_.get()}) f->flush();
 }
 

@@ -9,6 +9,7 @@
 #include "export/csv_writer.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -20,8 +21,10 @@ class CsvExport {
   static void refuse_existing(const OutputFiles& files, const std::string& dir);
 
   // Creates dir when missing and the four files with their header rows.
-  // The standard measures follow the settings.
-  CsvExport(OutputFiles& files, const std::string& dir, const MeasureSettings& measures = {});
+  // The standard measures follow the settings; the figures, and the names of
+  // the columns that carry a unit, the unit system.
+  CsvExport(OutputFiles& files, const std::string& dir, const MeasureSettings& measures = {},
+            UnitSystem units = UnitSystem::oilfield);
 
   // The rows of one finished case, handed to the system before returning.
   void write_case(const CaseIdentity& id, const RunState& st);
@@ -30,6 +33,7 @@ class CsvExport {
 
  private:
   MeasureSettings measures_;
+  UnitSystem units_;
   std::unique_ptr<CsvFile> pattern_, project_, cashflow_, summary_;
 };
 

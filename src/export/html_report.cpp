@@ -29,6 +29,11 @@ struct Key {
   std::string name, value, unit;
 };
 
+// A figure declared in its oilfield unit, shown in the unit system's.
+Key measured(std::string name, float oilfield, int decimals, Unit unit, UnitSystem u) {
+  return {std::move(name), num(value_in(u, unit, oilfield), decimals), std::string(unit_label(u, unit))};
+}
+
 std::string key_table(std::string_view heading, const std::vector<Key>& keys) {
   std::string t = "<table class=\"keys-table\"><tr><th colspan=\"3\">" + esc(heading) + "</th></tr>\n";
   for (const Key& k : keys)
@@ -67,12 +72,12 @@ std::string standard_key_table(const RunState& st, FlowTiming timing) {
   return key_table("Decision measures (startup cost at time 0, " + when + ")", keys);
 }
 
-std::string cash_flow_table(const RunState& st) {
+std::string cash_flow_table(const RunState& st, UnitSystem u) {
   const CashFlowTable& c = st.er.c;
   const ProjectStreams& p = st.er.p;
   const int years = year_count(st.econ.s.NPRJYR), life = year_count(st.econ.s.NYRS);
   std::string t = html_table_start(
-      "cashflow", {"year", "calendar year", "gross oil, MBBL", "net sales, MM$", "operating cost, MM$", "capital, MM$",
+      "cashflow", {"year", "calendar year", "gross oil, " + std::string(unit_label(u, Unit::mbbl)), "net sales, MM$", "operating cost, MM$", "capital, MM$",
                    "net operating income, MM$", "after-tax cash flow, MM$", "cum. after-tax cash flow, MM$",
                    "present-value factor", "cum. discounted after-tax cash flow, MM$"});
   t += "<tr><td class=\"n\">0</td><td></td><td></td><td></td><td></td><td></td><td></td><td class=\"n\">" +
@@ -82,7 +87,7 @@ std::string cash_flow_table(const RunState& st) {
     const bool within = k < life;
     const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];
     t += std::string(within ? "<tr>" : "<tr class=\"after\">") + "<td class=\"n\">" + std::to_string(k + 1) +
-         "</td><td class=\"n\">" + html_year(c.YEARS[k]) + "</td><td class=\"n\">" + num(c.GROMBL[k], 2) +
+         "</td><td class=\"n\">" + html_year(c.YEARS[k]) + "</td><td class=\"n\">" + num(value_in(u, Unit::mbbl, c.GROMBL[k]), 2) +
          "</td><td class=\"n\">" + num(c.NETSAL[k], 3) + "</td><td class=\"n\">" + num(c.TOTOPC[k], 3) +
          "</td><td class=\"n\">" + num(capital, 3) + "</td><td class=\"n\">" + num(c.NETOPI[k], 3) +
          "</td><td class=\"n\">" + num(c.ATCF[k], 3) + "</td><td class=\"n\">" + num(c.CUMATC[k], 3) + "</td>";
@@ -109,7 +114,7 @@ void write_all(std::FILE* page, std::string_view bytes, const std::string& name)
 
 }  // namespace
 
-std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing, UnitSystem u) {
   const bool complete = st.cc.IERR <= 0;
   const std::string n = std::to_string(id.number);
   std::string s = "<section class=\"case\" id=\"case-" + n + "\">\n<h2>Case " + n + ": " +
@@ -120,11 +125,12 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
          "report names it. No pattern performance was run.</p>\n";
   s += "<div class=\"keys\">\n";
   if (complete) {
-    s += key_table("Pattern", {{"injection pressure", num(st.pat.PINJ, 1), "psia"},
-                               {"air injection rate", num(st.pat.AIRRAT, 1), "MSCF/D"},
-                               {"compressor horsepower", num(st.pat.HPCOMP, 1), "HP"},
-                               {"oil in place, burn zone", num(st.pat.OOIPBZ, 1), "MSTB"},
-                               {"pattern area", num(st.pat.PATARE, 2), "acres"},
+    s += key_table("Pattern", {measured("injection pressure", st.pat.PINJ, 1, Unit::psia, u),
+                               measured("air injection rate", st.pat.AIRRAT, 1, Unit::mscf_d, u),
+                               measured(u == UnitSystem::si ? "compressor power" : "compressor horsepower",
+                                        st.pat.HPCOMP, 1, Unit::hp, u),
+                               measured("oil in place, burn zone", st.pat.OOIPBZ, 1, Unit::mstb, u),
+                               measured("pattern area", st.pat.PATARE, 2, Unit::acres, u),
                                {"oil recovery", num(final_recovery(st.sched, st.cc.NPTS), 4), "fraction"},
                                {"patterns in the area", num(st.pat.NPATS, 1), ""}});
   }
@@ -132,7 +138,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     s += standard_key_table(st, timing);
     const ResultScalars& r = st.er.r;
     std::vector<Key> e = {{"economic life", num(r.ECLIFE, 0), "years"},
-                          {"cumulative oil produced", num(r.TOTOIL, 1), "MBBL"},
+                          measured("cumulative oil produced", r.TOTOIL, 1, Unit::mbbl, u),
                           {"discount rate", num((long double)st.econ.s.DISCNT * 100, 2), "percent"},
                           {"mean discounted cash flow", num(r.DCFAT, 3), "MM$"},
                           {"standard deviation of DCF", num(r.DCFSD, 3), "MM$"},
@@ -150,7 +156,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
   // Two charts a row where the page is wide enough, each under its heading.
   std::string charts;
   if (st.cc.NPTS > 0)
-    charts += html_kept("h3", "Pattern performance", figure(performance_svg(id, st), "Pattern performance of case " + n));
+    charts += html_kept("h3", "Pattern performance", figure(performance_svg(id, st, u), "Pattern performance of case " + n));
   if (id.economics) {
     charts += html_kept("h3", "After-tax cash flow", figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n));
     charts += html_kept("h3", "NPV profile", figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n));
@@ -158,10 +164,10 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     constexpr const char* kPlotHeadings[kPlotPages] = {"Production", "Cumulative production", "Injection"};
     for (int32_t p = 0; p < kPlotPages; ++p)
       charts += html_kept("h3", kPlotHeadings[p],
-                          figure(plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n));
+                          figure(plot_page_svg(sel, p, id.number, u), "Plot page " + std::to_string(p + 1) + " of case " + n));
   }
   if (!charts.empty()) s += "<div class=\"figures\">\n" + charts + "</div>\n";
-  if (id.economics) s += html_kept("h3", "Yearly cash flows", cash_flow_table(st));
+  if (id.economics) s += html_kept("h3", "Yearly cash flows", cash_flow_table(st, u));
   s += "</section>\n";
   return s;
 }
@@ -171,13 +177,14 @@ void HtmlReport::check(const OutputFiles& files, const std::string& dir) {
 }
 
 HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck, FlowTiming timing,
-                       long base_case)
+                       long base_case, UnitSystem units)
     : dir_(dir),
       deck_(deck),
       made_by_(made_by_list(files.manifest_facts())),
       path_(html_page_path(dir)),
       timing_(timing),
-      base_asked_(base_case) {
+      base_asked_(base_case),
+      units_(units) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
@@ -190,10 +197,10 @@ HtmlReport::~HtmlReport() {
 }
 
 void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::string section = html_case_section(id, st, timing_);
+  const std::string section = html_case_section(id, st, timing_, units_);
   if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
-  cases_.push_back(html_case_figures(id, st, timing_));
+  cases_.push_back(html_case_figures(id, st, timing_, units_));
 }
 
 void HtmlReport::close(bool quietly) {
@@ -221,8 +228,8 @@ void HtmlReport::close(bool quietly) {
                                      "Deck " + deck_ + ", " + std::to_string(cases_.size()) + " case" +
                                          (cases_.size() == 1 ? "" : "s") + " run.");
   head += "<section class=\"results\" id=\"results\">\n" +
-          html_kept("h2", "Results", html_summary_table(cases_, timing_, base)) + "</section>\n";
-  head += html_comparison(cases_, timing_, base, missing);
+          html_kept("h2", "Results", html_summary_table(cases_, timing_, base, units_)) + "</section>\n";
+  head += html_comparison(cases_, timing_, base, missing, units_);
   std::FILE* page = std::exchange(page_, nullptr);
   write_all(page, head, name);
   std::rewind(sections_);

@@ -16,6 +16,7 @@
 #include "econ_analysis/standard_measures.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -28,9 +29,11 @@ class HtmlReport {
   // Creates dir when missing and the page, filled when the run ends; deck is
   // the input deck's name, its text shown when it is a regular file; the
   // standard decision measures follow 'timing'. The comparison's base is
-  // case base_case (--base N), 0 the first economic case.
+  // case base_case (--base N), 0 the first economic case; volumes, rates and
+  // pressures are in the unit system's units.
   HtmlReport(OutputFiles& files, const std::string& dir, const std::string& deck,
-             FlowTiming timing = FlowTiming::end, long base_case = 0);
+             FlowTiming timing = FlowTiming::end, long base_case = 0,
+             UnitSystem units = UnitSystem::oilfield);
   ~HtmlReport();
   HtmlReport(const HtmlReport&) = delete;
   HtmlReport& operator=(const HtmlReport&) = delete;
@@ -55,9 +58,11 @@ class HtmlReport {
   FlowTiming timing_;
   long base_asked_ = 0;
   std::string base_warning_;
+  UnitSystem units_;
 };
 
 // The page's parts, for tests: the section of one case.
-std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end);
+std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing = FlowTiming::end,
+                              UnitSystem units = UnitSystem::oilfield);
 
 }  // namespace pyrald

@@ -127,7 +127,7 @@ std::string html_report_ror_text(float r) {
   return html_number(r, 2);
 }
 
-std::vector<HtmlColumn> html_summary_columns(FlowTiming t) {
+std::vector<HtmlColumn> html_summary_columns(FlowTiming t, UnitSystem u) {
   MeasureSettings s;
   s.timing = t;
   const std::vector<std::string> headline = headline_column_names(t);
@@ -146,7 +146,7 @@ std::vector<HtmlColumn> html_summary_columns(FlowTiming t) {
           {"payout discounted at 10 %, years", headline[3]},
           {"profitability index (NPV10 / PV10 of capital)", measure("profitability_index_10_")},
           {"economic life, years", "economic_life_yr"},
-          {"cumulative oil produced, MBBL", "cum_oil_prod_mbbl"},
+          {"cumulative oil produced, " + std::string(unit_label(u, Unit::mbbl)), column_name(u, {"cum_oil_prod", Unit::mbbl})},
           {"report: mean DCF, MM$", report[0]},
           {"report: rate of return, percent", report[1]},
           {"report: payout, years", report[3]},
@@ -154,7 +154,7 @@ std::vector<HtmlColumn> html_summary_columns(FlowTiming t) {
           {"report: investment efficiency", "investment_efficiency"}};
 }
 
-HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
+HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, FlowTiming timing, UnitSystem u) {
   HtmlCaseFigures f;
   f.number = id.number;
   f.title = std::string(case_title(id));
@@ -175,7 +175,7 @@ HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, Fl
   f.cells[kPayoutDiscounted] = payout(m.payout_discounted, kPayoutDiscounted);
   f.cells[kIndex] = m.has_profitability_index ? number(m.profitability_index, kIndex) : words("none (no capital)");
   f.cells[kLife] = number(r.ECLIFE, kLife);
-  f.cells[kOil] = number(r.TOTOIL, kOil);
+  f.cells[kOil] = number(value_in(u, Unit::mbbl, r.TOTOIL), kOil);
   f.cells[kMeanDcf] = number(r.DCFAT, kMeanDcf);
   f.cells[kRor] = report_rate_of_return_code(r.RORPCT).empty() ? number(r.RORPCT, kRor) : words(short_ror(r.RORPCT));
   f.cells[kReportPayout] = report_payout_code(r.PAYOUT, r.DCFAT, r.ECLIFE).empty()
@@ -204,8 +204,8 @@ long html_base_case(const std::vector<HtmlCaseFigures>& cases, long asked) {
   return 0;
 }
 
-std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base) {
-  const std::vector<HtmlColumn> cols = html_summary_columns(timing);
+std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base, UnitSystem u) {
+  const std::vector<HtmlColumn> cols = html_summary_columns(timing, u);
   std::string t = "<table class=\"summary\"><thead><tr><th data-column=\"case\">case</th>"
                   "<th data-column=\"title\">title</th><th data-column=\"input_complete\">input complete</th>";
   for (const HtmlColumn& c : cols)
@@ -232,7 +232,7 @@ std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTi
 }
 
 std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
-                            const std::string& missing) {
+                            const std::string& missing, UnitSystem u) {
   std::string s = "<section class=\"comparison\" id=\"comparison\">\n";
   const HtmlCaseFigures* b = find_case(cases, base);
   if (!b) {
@@ -246,7 +246,7 @@ std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTimin
   if (others.empty())
     return s + "<p class=\"sub\">No other case of the deck has economics: there is nothing to compare.</p>\n"
                "</section>\n";
-  const std::vector<HtmlColumn> cols = html_summary_columns(timing);
+  const std::vector<HtmlColumn> cols = html_summary_columns(timing, u);
   std::string t = "<table class=\"differences\"><thead><tr><th data-column=\"case\">case</th>"
                   "<th data-column=\"title\">title</th>";
   for (std::size_t k = 0; k < cols.size(); ++k)

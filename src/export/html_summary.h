@@ -10,6 +10,7 @@
 #include "econ_analysis/standard_measures.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -39,18 +40,21 @@ struct HtmlCaseFigures {
   std::vector<float> calendar_year, atcf, cum_atcf;
 };
 
-std::vector<HtmlColumn> html_summary_columns(FlowTiming timing);
-HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, FlowTiming timing);
+// Volumes in the unit system's units, the column named as summary.csv names it there.
+std::vector<HtmlColumn> html_summary_columns(FlowTiming timing, UnitSystem u = UnitSystem::oilfield);
+HtmlCaseFigures html_case_figures(const CaseIdentity& id, const RunState& st, FlowTiming timing,
+                                  UnitSystem u = UnitSystem::oilfield);
 
 // The case a comparison takes as its base: 'asked' when it is an economic
 // case of those given, else (asked 0) the first economic case; 0 when none.
 long html_base_case(const std::vector<HtmlCaseFigures>& cases, long asked);
 
 // The summary table (the base case's row marked when base > 0).
-std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base);
+std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
+                               UnitSystem u = UnitSystem::oilfield);
 // The comparison section; 'missing' (not empty) says why there is no base.
 std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
-                            const std::string& missing);
+                            const std::string& missing, UnitSystem u = UnitSystem::oilfield);
 
 // The words for the measures' outcomes, as the page shows them.
 std::string html_irr_text(const Irr& irr);

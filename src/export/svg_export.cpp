@@ -28,18 +28,18 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir) {
 }
 
 void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
-                     FlowTiming timing) {
+                     FlowTiming timing, UnitSystem units) {
   const bool economics = id.economics && (st.cc.IECON == 1 || st.cc.IECON == 2);
   if (economics) {
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     for (int32_t p = 0; p < kPlotPages; ++p)
       files.write_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
-                       plot_page_svg(sel, p, id.number), kRole);
+                       plot_page_svg(sel, p, id.number, units), kRole);
     files.write_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
     files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st, timing), kRole);
   }
   if (st.cc.NPTS > 0)
-    files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st), kRole);
+    files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st, units), kRole);
 }
 
 }  // namespace pyrald

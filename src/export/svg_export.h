@@ -11,6 +11,7 @@
 #include "io/output_files.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -23,8 +24,9 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 
 // Writes the case's files, each complete before it gets its name. Fatal when
 // a file exists or cannot be written.
-// The NPV profile draws its standard curve with the given timing.
+// The NPV profile draws its standard curve with the given timing; volumes
+// and rates are in the unit system's units.
 void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
-                     FlowTiming timing = FlowTiming::end);
+                     FlowTiming timing = FlowTiming::end, UnitSystem units = UnitSystem::oilfield);
 
 }  // namespace pyrald

@@ -21,23 +21,23 @@ constexpr std::array<std::string_view, kPlotPages> kPageSubjects = {
 // What each curve of the three pages is, in the page's curve order.
 struct CurveMeaning {
   std::string_view name;
-  std::string_view unit;
+  Unit unit;
   bool pattern;  // one pattern's volumes; otherwise the project's
 };
 
 constexpr CurveMeaning kCurves[kPlotPages][kPlotFrames] = {
-    {{"Pattern oil production", "MBBL/yr", true},
-     {"Pattern water production", "MBBL/yr", true},
-     {"Project oil production", "MBBL/yr", false},
-     {"Project water production", "MBBL/yr", false}},
-    {{"Cumulative project oil", "MBBL", false},
-     {"Cumulative project water", "MBBL", false},
-     {"Pattern water/oil ratio", "bbl/bbl", true},
-     {"Project water/oil ratio", "bbl/bbl", false}},
-    {{"Pattern air injected", "MMSCF/yr", true},
-     {"Pattern water injected", "MBBL/yr", true},
-     {"Project air injected", "MMSCF/yr", false},
-     {"Project water injected", "MBBL/yr", false}},
+    {{"Pattern oil production", Unit::mbbl_yr, true},
+     {"Pattern water production", Unit::mbbl_yr, true},
+     {"Project oil production", Unit::mbbl_yr, false},
+     {"Project water production", Unit::mbbl_yr, false}},
+    {{"Cumulative project oil", Unit::mbbl, false},
+     {"Cumulative project water", Unit::mbbl, false},
+     {"Pattern water/oil ratio", Unit::bbl_bbl, true},
+     {"Project water/oil ratio", Unit::bbl_bbl, false}},
+    {{"Pattern air injected", Unit::mmscf_yr, true},
+     {"Pattern water injected", Unit::mbbl_yr, true},
+     {"Project air injected", Unit::mmscf_yr, false},
+     {"Project water injected", Unit::mbbl_yr, false}},
 };
 
 // Oil green circles, water blue squares, air red triangles, ratios purple
@@ -65,16 +65,16 @@ std::string trimmed(const char* text, std::size_t width) {
 
 // The curve's plotted points; a year without a point (a negative value)
 // breaks the line.
-ChartSeries curve(const PlotPageSeries& p, int32_t page, int32_t k, int32_t npoint) {
+ChartSeries curve(const PlotPageSeries& p, int32_t page, int32_t k, int32_t npoint, UnitSystem u) {
   const CurveMeaning& m = kCurves[page][k - 1];
   ChartSeries s;
   s.name = std::string(m.name);
-  s.unit = std::string(m.unit);
+  s.unit = std::string(unit_label(u, m.unit));
   s.style = style_of(p.SYMBOL[k - 1], m.pattern);
   s.data_name = trimmed(p.YTITLE[k - 1], kTitleWidth);
   bool gap = false;
   for (int32_t i = 1; i <= npoint; ++i) {
-    const float x = p.x(i), y = p.y(k, i);
+    const float x = p.x(i), y = value_in(u, m.unit, p.y(k, i));
     if (!(y >= 0.0f) || !std::isfinite(y) || !std::isfinite(x)) {
       gap = true;
       continue;
@@ -93,7 +93,7 @@ ChartSeries curve(const PlotPageSeries& p, int32_t page, int32_t k, int32_t npoi
 
 }  // namespace
 
-std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page) {
+std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page, UnitSystem u) {
   if (page < 0 || page >= kPlotPages) throw std::logic_error("no such plot page");
   const PlotPageSeries& p = sel.pages[static_cast<std::size_t>(page)];
   const int32_t npoint = std::clamp(sel.NPOINT, 0, kYears);
@@ -111,10 +111,10 @@ std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page) {
     c.x_hi = std::max(npoint, 1);
     c.attributes = {{"data-frame", std::to_string(J)}};
     for (int32_t k = 1; k <= kPlotFrames; ++k)
-      if (VALVAR(mask, k)) c.series.push_back(curve(p, page, k, npoint));
+      if (VALVAR(mask, k)) c.series.push_back(curve(p, page, k, npoint, u));
     const CurveMeaning& m = kCurves[page][J - 1];
     c.title = std::string(m.name);
-    c.y_title = std::string(m.name) + ", " + std::string(m.unit);
+    c.y_title = std::string(m.name) + ", " + std::string(unit_label(u, m.unit));
     charts.push_back(std::move(c));
   }
   // Round ends for the years: widened to a whole step.
@@ -125,12 +125,12 @@ std::vector<Chart> plot_page_charts(const PlotSelection& sel, int32_t page) {
   return charts;
 }
 
-std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number) {
+std::string plot_page_svg(const PlotSelection& sel, int32_t page, long case_number, UnitSystem u) {
   if (page < 0 || page >= kPlotPages) throw std::logic_error("no such plot page");
   const std::string title = trimmed(sel.PTITLE, kPlotTitleWidth);
   const std::string subject =
       "Case " + std::to_string(case_number) + ": " + std::string(kPageSubjects[static_cast<std::size_t>(page)]);
-  return chart_page_svg(title.empty() ? subject : title, title.empty() ? "" : subject, plot_page_charts(sel, page), 2);
+  return chart_page_svg(title.empty() ? subject : title, title.empty() ? "" : subject, plot_page_charts(sel, page, u), 2);
 }
 
 }  // namespace pyrald

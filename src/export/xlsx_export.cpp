@@ -55,11 +55,12 @@ void XlsxExport::check(const OutputFiles& files, const std::string& path) {
          kWorkbookRole);
 }
 
-XlsxExport::XlsxExport(OutputFiles& files, const std::string& path, const MeasureSettings& measures)
-    : measures_(measures) {
+XlsxExport::XlsxExport(OutputFiles& files, const std::string& path, const MeasureSettings& measures,
+                       UnitSystem units)
+    : measures_(measures), units_(units) {
   const std::string temp = files.create_named_export(path, kWorkbookRole);
   book_ = std::make_unique<XlsxWorkbook>(temp, path, std::string(kWorkbookRole));
-  const std::vector<std::string> header = summary_csv_header(measures_);
+  const std::vector<std::string> header = summary_csv_header(measures_, units_);
   summary_ = book_->add_sheet("Summary", views(header));
   inputs_ = book_->add_sheet("Inputs", {});
 }
@@ -70,13 +71,13 @@ void XlsxExport::write_inputs(const TableCells& inputs) {
 }
 
 void XlsxExport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::vector<std::string> summary = summary_csv_header(measures_);
-  book_->append_rows(summary_, captured(views(summary), [&](CsvFile& f) { write_summary_row(f, id, st, measures_); }));
+  const std::vector<std::string> summary = summary_csv_header(measures_, units_);
+  book_->append_rows(summary_, captured(views(summary), [&](CsvFile& f) { write_summary_row(f, id, st, measures_, units_); }));
   if (!id.economics) return;
-  const std::vector<std::string> names = cashflow_csv_header(measures_);
+  const std::vector<std::string> names = cashflow_csv_header(measures_, units_);
   const std::vector<std::string_view> header = views(names);
   const std::size_t sheet = book_->add_sheet(cash_flow_sheet_name(id.number), header);
-  book_->append_rows(sheet, captured(header, [&](CsvFile& f) { write_cashflow_rows(f, id, st, measures_); }));
+  book_->append_rows(sheet, captured(header, [&](CsvFile& f) { write_cashflow_rows(f, id, st, measures_, units_); }));
   add_cash_flow_charts(*book_, sheet, id.number);
 }
 

@@ -17,6 +17,7 @@
 #include "export/csv_writer.h"
 #include "export/xlsx_workbook.h"
 #include "io/output_files.h"
+#include "records/unit_system.h"
 #include "records/case_identity.h"
 #include "records/run_state.h"
 
@@ -37,8 +38,10 @@ class XlsxExport {
   static void check(const OutputFiles& files, const std::string& path);
 
   // The workbook with its Summary sheet and the place of its Inputs sheet;
-  // its file is made under its temporary name.
-  XlsxExport(OutputFiles& files, const std::string& path, const MeasureSettings& measures = {});
+  // its file is made under its temporary name. Its columns are those of the
+  // CSV tables in the unit system's units.
+  XlsxExport(OutputFiles& files, const std::string& path, const MeasureSettings& measures = {},
+             UnitSystem units = UnitSystem::oilfield);
   // The Inputs sheet: the --explain table of the deck (inputs.csv's cells).
   // Once, at any time before close() (a run takes it after its cases, so
   // that the deck's second reading cannot stop a run before its report).
@@ -52,6 +55,7 @@ class XlsxExport {
 
  private:
   MeasureSettings measures_;
+  UnitSystem units_;
   std::unique_ptr<XlsxWorkbook> book_;
   std::size_t summary_ = 0, inputs_ = 0;
 };

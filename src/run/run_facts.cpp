@@ -41,6 +41,8 @@ nlohmann::ordered_json run_facts(const RunOptions& opts, const std::string& deck
   if (opts.shard_count > 0) options["shard"] = std::to_string(opts.shard_index) + "/" + std::to_string(opts.shard_count);
   text("merge", opts.merge_dir);
   if (opts.jobs > 0) options["jobs"] = opts.jobs;
+  // Only when asked: the manifests of a run in oilfield units stay as they were.
+  if (opts.units != UnitSystem::oilfield) options["units"] = std::string(unit_system_name(opts.units));
   if (opts.force) options["force"] = true;
   if (opts.quiet) options["quiet"] = true;
   facts["options"] = std::move(options);

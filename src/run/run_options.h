@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "econ_analysis/standard_measures.h"
+#include "records/unit_system.h"
 
 namespace pyrald {
 
@@ -44,6 +45,9 @@ struct RunOptions {
   int shard_index = 0, shard_count = 0;
   // --timing, --npv-rates: the conventions of the standard measures of the tables.
   MeasureSettings measures;
+  // --units: the units of the CSV tables, the SVG charts and the HTML page
+  // (never of the report or the plot file).
+  UnitSystem units = UnitSystem::oilfield;
   std::string merge_dir;  // --merge DIR PART_DIR...: join part files (files = PART_DIRs) into DIR
   // The command line as given ("pyrald" and the arguments), for the run's
   // manifests (run.json); empty when the run was not started from one.
