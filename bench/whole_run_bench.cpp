@@ -217,7 +217,7 @@ void print_writer_figure() {
   double best_ns = 1e30;
   for (int pass = 0; pass < passes; ++pass) {
     pyrald::Units units;
-    units.report = pyrald::OutputUnit::recording("report");
+    units.report = pyrald::OutputUnit::recording("report", true);
     pyrald::Writer w(units);
     float v[per_record];
     for (int k = 0; k < per_record; ++k) v[k] = 1234.5678f / (k + 1);
@@ -226,7 +226,7 @@ void print_writer_figure() {
       v[r % per_record] += 0.25f;
       w.write(pyrald::kReportUnit, "(1X,F8.2,F10.4,F10.1,F9.3,F10.2,F10.1,F8.4,F10.2,F9.1,F10.3)", v[0], v[1],
               v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-      if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report");  // bounded memory
+      if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report", true);  // bounded memory
     }
     best_ns = std::min(best_ns, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,10 +25,16 @@ namespace pyrald {
 // One case on its way to the files.
 struct CaseJob {
   long number = 0;
-  std::unique_ptr<OutputUnit> echo;  // the deck echo as the case loop wrote it
-  bool runs = false;                 // false: the echo is all there is
+  bool runs = false;  // false: the echo is all there is
   ParallelCaseStart start;
-  std::string records;  // the case's scratch copy, one record a line
+  // The case's deck records as read, 80 columns and a line end each: its
+  // echo, and but for the END record (last, when it was read) its scratch copy.
+  std::string records;
+  std::string_view scratch_copy() const {
+    const bool ended = records.size() >= kRecordBytes && records.compare(records.size() - kRecordBytes, 4, "END ") == 0;
+    return std::string_view(records).substr(0, records.size() - (ended ? kRecordBytes : 0));
+  }
+  static constexpr std::size_t kRecordBytes = 81;
   std::string deck_name;
   long first_record = 0;
   bool plot_pages = false;  // its plot pages go to the plot file through the job
@@ -40,7 +47,7 @@ struct CaseJob {
   bool non_finite_seen = false;
   DeckWarnings::CasePlace place;
 
-  std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
+  std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote, its echo first
   ParallelCaseStart end;                             // the records the case left
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
@@ -78,6 +85,10 @@ class CaseWriter {
   static std::size_t in_flight_bound(unsigned jobs) { return 4 * static_cast<std::size_t>(jobs); }
 
   void join_workers();
+
+  // A job for the next case, as new, but for the room its records took
+  // (one used again, once a case written gave it back).
+  std::unique_ptr<CaseJob> new_job();
 
   void submit(std::unique_ptr<CaseJob> job);
 
@@ -162,6 +173,7 @@ class CaseWriter {
   bool no_new_workers_ = false;   // a thread ran out of memory
   unsigned live_workers_ = 0;
   std::vector<CaseJob*> for_caller_;  // handed back by workers that ran out of memory
+  std::vector<std::unique_ptr<CaseJob>> spare_jobs_;  // written, to be used again
   unsigned max_workers_ = 1;
   unsigned idle_workers_ = 0;     // waiting for a case
   std::vector<std::thread> threads_;  // started and joined by the calling thread only
