@@ -79,16 +79,34 @@ void CaseWriter::join_workers() {
 }
 
 void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
-  CaseJob* j = job.get();
-  bool more_workers = false, wake = false;
+  batch_.push_back(std::move(job));
+  if (batch_.size() >= kCasesPerBatch) hand_over_batch();
+}
+
+void CaseWriter::hand_over_batch() {
+  if (batch_.empty()) return;
+  unsigned more_workers = 0;
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    in_order_.push_back(std::move(job));
-    if (j->runs) to_run_.push_back(j);
-    else j->done = true;
-    // Workers start as the cases come, so that a short deck starts no more than it uses.
-    more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_ && !no_new_workers_;
-    if (more_workers) ++live_workers_;  // counted from here, so that stop_workers waits for it too
+    std::size_t running = 0;
+    for (std::unique_ptr<CaseJob>& job : batch_) {
+      CaseJob* j = job.get();
+      in_order_.push_back(std::move(job));
+      if (j->runs) {
+        to_run_.push_back(j);
+        ++running;
+      } else {
+        j->done = true;
+      }
+    }
+    batch_.clear();
+    // Workers start as the cases come, so that a short deck starts no more
+    // than it uses: one for each case while none is idle.
+    if (idle_workers_ == 0 && !no_new_workers_)
+      more_workers = static_cast<unsigned>(
+          std::min<std::size_t>(running, max_workers_ - std::min<std::size_t>(max_workers_, threads_.size())));
+    live_workers_ += more_workers;  // counted from here, so that stop_workers waits for them too
     // A sleeping worker is woken for a few cases at a time, not for each
     // (waking a thread costs more than formatting a case), and only when
     // those awake fall behind; or when the cases in flight near their bound.
@@ -96,16 +114,16 @@ void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
     wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
                                  in_order_.size() > in_flight_bound() / 2);
   }
-  if (more_workers) {
+  for (unsigned k = 0; k < more_workers; ++k) {
     try {
       const StopSignalsHeldOff held_off;  // the calling thread takes them
       threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       // No more threads to be had (a process limit): the calling thread
       // formats the cases the workers there are do not take.
-      not_started();
+      for (; k < more_workers; ++k) not_started();
     } catch (const std::bad_alloc&) {
-      not_started();  // no memory for its stack
+      for (; k < more_workers; ++k) not_started();  // no memory for its stack
     }
   }
   if (wake) work_ready_.notify_one();
@@ -117,6 +135,7 @@ void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
 }
 
 void CaseWriter::write_all() {
+  hand_over_batch();
   std::unique_lock lock(mutex_);
   write_done(lock, own_state(), false);
   while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
@@ -246,7 +265,7 @@ bool CaseWriter::write_done(std::unique_lock<std::mutex>& lock, RunState& own, b
     done->records = std::move(records);
     done->records.clear();
     lock.lock();
-    if (spare_jobs_.size() < in_flight_bound() + jobs_) spare_jobs_.push_back(std::move(done));
+    if (spare_jobs_.size() < in_flight_bound() + jobs_ + kCasesPerBatch) spare_jobs_.push_back(std::move(done));
     write_error_ = failure;
     progress_.notify_all();
   }

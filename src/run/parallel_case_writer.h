@@ -90,6 +90,7 @@ class CaseWriter {
   // (one used again, once a case written gave it back).
   std::unique_ptr<CaseJob> new_job();
 
+  // The case is handed over with the next few (write_all hands over the rest).
   void submit(std::unique_ptr<CaseJob> job);
 
   // Every case, written in deck order (the failure of a write, when one
@@ -104,6 +105,10 @@ class CaseWriter {
 
  private:
   static constexpr std::size_t kCasesPerWakeUp = 16;
+  // Cases are handed to the workers a few at a time: one lock, one look at
+  // the workers and the files for several cases.
+  static constexpr std::size_t kCasesPerBatch = 8;
+  void hand_over_batch();
   std::size_t in_flight_bound() const { return in_flight_bound(jobs_); }
 
   // A worker's thread that could not be started.
@@ -174,6 +179,7 @@ class CaseWriter {
   unsigned live_workers_ = 0;
   std::vector<CaseJob*> for_caller_;  // handed back by workers that ran out of memory
   std::vector<std::unique_ptr<CaseJob>> spare_jobs_;  // written, to be used again
+  std::vector<std::unique_ptr<CaseJob>> batch_;       // submitted, not yet handed over (calling thread only)
   unsigned max_workers_ = 1;
   unsigned idle_workers_ = 0;     // waiting for a case
   std::vector<std::thread> threads_;  // started and joined by the calling thread only
