@@ -48,7 +48,9 @@ const fs::path kExamples = fs::path(PYRALD_SOURCE_DIR) / "examples";
 
 // A plain run of deck in this process, its report as it would be written;
 // jobs 1 is the case loop on one thread.
-std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr) {
+// scratch_bytes, when given, learns the bytes written to the scratch file.
+std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr,
+                      unsigned long long* scratch_bytes = nullptr) {
   auto st = std::make_unique<RunState>();
   st->units.console_out = OutputUnit::discarding("console output");
   st->units.console_in = InputUnit::from_string("console input", "");
@@ -62,6 +64,7 @@ std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs
   else run_cases(*st, warnings);
   st->write(st->cc.LUOUT, "(1H1)");
   const std::string report = st->units.report->contents();
+  if (scratch_bytes) *scratch_bytes = st->units.scratch.out->bytes();
   st->units.scratch.close();
   return report;
 }
@@ -101,6 +104,23 @@ TEST(ParallelSeams, ACaseLearnedFromAWrongStartIsRunAgainFromTheTrueOne) {
     if (number > 1) start.res.PINIT = 900.0f;
   };
   EXPECT_EQ(report_of(dir, deck, 4, &wrong_everywhere), one);
+}
+
+// A parallel run reads its cases from memory: it writes the scratch copy
+// only of a case longer than every one before it (so that a disk too full
+// for it stops the run as one thread is stopped), and its report is still
+// that of one thread, which writes every case's copy.
+TEST(ParallelSeams, TheScratchCopyIsWrittenOnlyForACaseLongerThanAnyBefore) {
+  TempDir dir;
+  const std::string longer = testing::reservoir_case("LONGER") + "A RECORD NOT READ\nANOTHER\nAND A THIRD\n";
+  const std::string deck = testing::reservoir_case("FIRST") + "END\n" + testing::reservoir_case("SAME") + "END\n" +
+                           longer + "END\n" + testing::reservoir_case("SHORTER") + "END\n";
+  constexpr unsigned long long kRecord = 82;  // 80 columns and CR LF
+  unsigned long long one_thread = 0, parallel = 0;
+  const std::string one = report_of(dir, deck, 1, nullptr, &one_thread);
+  EXPECT_EQ(report_of(dir, deck, 3, nullptr, &parallel), one);
+  EXPECT_EQ(one_thread, kRecord * (7 + 7 + 10 + 7));
+  EXPECT_EQ(parallel, kRecord * (7 + 10));
 }
 
 TEST(ParallelSeams, AThreadOutOfMemoryLeavesItsCaseToTheOthersAndTheFilesAreThoseOfOneThread) {
