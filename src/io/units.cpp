@@ -255,9 +255,18 @@ std::unique_ptr<InputUnit> InputUnit::from_string(std::string name, std::string_
 
 std::unique_ptr<InputUnit> InputUnit::over(std::string name, std::string_view text) {
   auto u = std::make_unique<InputUnit>(nullptr, std::move(name), false);
-  u->text_ = text;
-  u->from_memory_ = true;
+  u->read_over(text);
   return u;
+}
+
+void InputUnit::read_over(std::string_view text) {
+  if (file_ || !mem_.empty()) throw std::logic_error("read_over on a unit that does not read in place: " + name_);
+  text_ = text;
+  from_memory_ = true;
+  mem_pos_ = 0;
+  record_ = 0;
+  at_eof_ = at_mark_ = dropped_text_ = false;
+  dropped_.clear();
 }
 
 int InputUnit::get_after_eof() {

@@ -125,6 +125,8 @@ class InputUnit {
   // Reads text where it is, without a copy: the caller keeps it alive and
   // unchanged while the unit reads it.
   static std::unique_ptr<InputUnit> over(std::string name, std::string_view text);
+  // A unit made by over() reads other text from its start, as new.
+  void read_over(std::string_view text);
 
   // Next record into rec (terminator removed); false at end of file. Only the
   // first 'keep' characters are stored, so that a deck of one endless line

@@ -46,7 +46,8 @@ void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const Paralle
     // Never null, so that a plotting case asks for no plot file.
     w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
     w.units.plot->limit_statements(job.plot_statements);
-    w.units.scratch.in = InputUnit::over(job.deck_name, job.scratch_copy());
+    if (w.units.scratch.in) w.units.scratch.in->read_over(job.scratch_copy());  // a unit of its own, kept
+    else w.units.scratch.in = InputUnit::over(job.deck_name, job.scratch_copy());
     w.units.scratch.in->set_origin(job.deck_name, job.first_record);
     CaseIdentity id;
     id.number = job.number;

@@ -100,10 +100,11 @@ class ParallelRun final : public CaseCopyHook {
       job.first_record = scratch.in->reported_record();
       // The case loop reads the case from its records in memory, as the
       // worker does (what a read of the scratch copy gives back).
-      auto from_memory = InputUnit::over(job.deck_name, job.scratch_copy());
-      from_memory->set_origin(job.deck_name, job.first_record);
-      from_memory->set_check_log(scratch.in->check_log());
-      scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
+      if (memory_reader_) memory_reader_->read_over(job.scratch_copy());
+      else memory_reader_ = InputUnit::over(job.deck_name, job.scratch_copy());
+      memory_reader_->set_origin(job.deck_name, job.first_record);
+      memory_reader_->set_check_log(scratch.in->check_log());
+      scratch_file_reader_ = std::exchange(scratch.in, std::move(memory_reader_));
     }
     keep(st, job.start);
     if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
@@ -136,7 +137,7 @@ class ParallelRun final : public CaseCopyHook {
   }
 
   void give_back_scratch_file_reader() {
-    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
+    if (scratch_file_reader_) memory_reader_ = std::exchange(st_.units.scratch.in, std::move(scratch_file_reader_));
   }
 
   // The case the loop is in, handed to the workers (or written as its echo
@@ -185,6 +186,7 @@ class ParallelRun final : public CaseCopyHook {
   std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
   std::unique_ptr<CaseJob> current_;
   std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
+  std::unique_ptr<InputUnit> memory_reader_;        // reads each case in turn, when the file reader is in place
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;
