@@ -108,19 +108,43 @@ TEST(ParallelSeams, ACaseLearnedFromAWrongStartIsRunAgainFromTheTrueOne) {
 
 // A parallel run reads its cases from memory: it writes the scratch copy
 // only of a case longer than every one before it (so that a disk too full
-// for it stops the run as one thread is stopped), and its report is still
-// that of one thread, which writes every case's copy.
+// for it stops the run as one thread is stopped), also one longer than the
+// copy's block, which is written as it is read; its report is still that of
+// one thread, which writes every case's copy.
 TEST(ParallelSeams, TheScratchCopyIsWrittenOnlyForACaseLongerThanAnyBefore) {
-  TempDir dir;
-  const std::string longer = testing::reservoir_case("LONGER") + "A RECORD NOT READ\nANOTHER\nAND A THIRD\n";
-  const std::string deck = testing::reservoir_case("FIRST") + "END\n" + testing::reservoir_case("SAME") + "END\n" +
-                           longer + "END\n" + testing::reservoir_case("SHORTER") + "END\n";
+  auto with_records_not_read = [](const std::string& title, int extra) {
+    std::string c = testing::reservoir_case(title);
+    for (int k = 0; k < extra; ++k) c += "A RECORD NOT READ " + std::to_string(k) + "\n";
+    return c + "END\n";
+  };
+  struct Row {
+    const char* name;
+    std::vector<int> extra;  // records beyond the reservoir records' 7, case by case
+    std::vector<int> written;  // the cases (from 0) whose copy a parallel run writes
+  };
+  // 3,500 records of 82 bytes fill more than the copy's 256 KiB block.
+  const Row rows[] = {
+      {"short cases", {0, 0, 3, 0}, {0, 2}},
+      {"cases longer than the copy's block", {0, 3500, 3500, 4000, 10}, {0, 1, 3}},
+  };
   constexpr unsigned long long kRecord = 82;  // 80 columns and CR LF
-  unsigned long long one_thread = 0, parallel = 0;
-  const std::string one = report_of(dir, deck, 1, nullptr, &one_thread);
-  EXPECT_EQ(report_of(dir, deck, 3, nullptr, &parallel), one);
-  EXPECT_EQ(one_thread, kRecord * (7 + 7 + 10 + 7));
-  EXPECT_EQ(parallel, kRecord * (7 + 10));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    std::string deck;
+    unsigned long long every_copy = 0, longer_copies = 0;
+    for (std::size_t k = 0; k < row.extra.size(); ++k) {
+      deck += with_records_not_read("CASE " + std::to_string(k), row.extra[k]);
+      every_copy += kRecord * (7 + row.extra[k]);
+      if (std::find(row.written.begin(), row.written.end(), static_cast<int>(k)) != row.written.end())
+        longer_copies += kRecord * (7 + row.extra[k]);
+    }
+    unsigned long long one_thread = 0, parallel = 0;
+    const std::string one = report_of(dir, deck, 1, nullptr, &one_thread);
+    EXPECT_EQ(report_of(dir, deck, 3, nullptr, &parallel), one);
+    EXPECT_EQ(one_thread, every_copy);
+    EXPECT_EQ(parallel, longer_copies);
+  }
 }
 
 TEST(ParallelSeams, AThreadOutOfMemoryLeavesItsCaseToTheOthersAndTheFilesAreThoseOfOneThread) {
