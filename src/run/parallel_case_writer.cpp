@@ -129,7 +129,8 @@ void CaseWriter::hand_over_batch() {
   }
   if (wake) work_ready_.notify_one();
   std::unique_lock lock(mutex_);
-  write_done(lock, own_state(), false);
+  // The cases done are written by the thread that finished them: the calling
+  // thread goes on reading the deck, and writes only as it waits.
   // Bounded memory: at most a few cases per thread between the loop and the files.
   while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
   if (write_error_) std::rethrow_exception(write_error_);
