@@ -7,7 +7,10 @@
 //
 // --writer-only prints the writer's own figure and nothing else (a quick look
 // while the writer is worked on, and a short run to profile).
-// Each deck runs with --jobs 1 and with one job per core.
+// Each deck runs with --jobs 1 and with one job per core. "read %" is the
+// share of the run's wall time the calling thread was busy (on the CPU): it
+// reads the deck and runs ahead of the workers (and helps them when they
+// fall behind); near 100 % it is what holds the run back.
 //
 // Every run is a whole program run (the same entry as the command line) in a
 // child process of its own, so that its time and peak memory are its alone.
@@ -15,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,11 +122,23 @@ struct RunFigures {
   double seconds = 0;
   long peak_kb = 0;
   long report_bytes = 0;
+  double calling_thread_seconds = 0;  // CPU time of the thread that ran the program
 };
+
+double thread_cpu_seconds() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // One whole run in a child process, console output discarded.
 RunFigures run_whole(const std::string& deck, const std::string& report, unsigned jobs) {
   fs::remove(report);
+  int busy[2];
+  if (::pipe(busy) != 0) {
+    std::perror("pipe");
+    std::exit(2);
+  }
   const auto start = Clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -130,15 +146,24 @@ RunFigures run_whole(const std::string& deck, const std::string& report, unsigne
     std::exit(2);
   }
   if (pid == 0) {
+    ::close(busy[0]);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::_exit(pyrald::run_program({"--jobs", std::to_string(jobs), deck, report}));
+    const int status = pyrald::run_program({"--jobs", std::to_string(jobs), deck, report});
+    const double cpu = thread_cpu_seconds();
+    if (::write(busy[1], &cpu, sizeof cpu) != static_cast<ssize_t>(sizeof cpu)) ::_exit(2);
+    ::_exit(status);
   }
+  ::close(busy[1]);
+  RunFigures r;
+  if (::read(busy[0], &r.calling_thread_seconds, sizeof r.calling_thread_seconds) !=
+      static_cast<ssize_t>(sizeof r.calling_thread_seconds))
+    r.calling_thread_seconds = 0;
+  ::close(busy[0]);
   int status = 0;
   struct rusage ru {};
   ::wait4(pid, &status, 0, &ru);
-  RunFigures r;
   r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   r.peak_kb = ru.ru_maxrss;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -184,10 +209,11 @@ void time_deck(const Deck& deck, int cases, int repeat, unsigned jobs) {
   const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt"),
                     copy = temp_path("copy.txt");
   write_deck(deck, deck_path, cases);
-  double run = 1e30, cp = 1e30;
+  double run = 1e30, cp = 1e30, busy = 0;
   long bytes = 0;
   for (int k = 0; k < repeat; ++k) {  // best of each, taken turn about
     const RunFigures r = run_whole(deck_path, report, jobs);
+    if (r.seconds < run) busy = r.calling_thread_seconds / r.seconds;  // of the best run
     run = std::min(run, r.seconds);
     bytes = r.report_bytes;
     cp = std::min(cp, copy_file(report, copy));
@@ -195,8 +221,8 @@ void time_deck(const Deck& deck, int cases, int repeat, unsigned jobs) {
   fs::remove(report);
   fs::remove(deck_path);
   const double mb = bytes / 1e6;
-  std::printf("%-22s %4u %8d %9.1f %10.0f %10.1f %10.4f %10.4f %8.1f\n", deck.name, jobs, cases, mb, cases / run,
-              mb / run, run, cp, run / cp);
+  std::printf("%-22s %4u %8d %9.1f %10.0f %10.1f %10.4f %10.4f %8.1f %7.0f\n", deck.name, jobs, cases, mb,
+              cases / run, mb / run, run, cp, run / cp, 100 * busy);
   std::fflush(stdout);
 }
 
@@ -217,7 +243,7 @@ void print_writer_figure() {
   double best_ns = 1e30;
   for (int pass = 0; pass < passes; ++pass) {
     pyrald::Units units;
-    units.report = pyrald::OutputUnit::recording("report");
+    units.report = pyrald::OutputUnit::recording("report", true);
     pyrald::Writer w(units);
     float v[per_record];
     for (int k = 0; k < per_record; ++k) v[k] = 1234.5678f / (k + 1);
@@ -226,7 +252,7 @@ void print_writer_figure() {
       v[r % per_record] += 0.25f;
       w.write(pyrald::kReportUnit, "(1X,F8.2,F10.4,F10.1,F9.3,F10.2,F10.1,F8.4,F10.2,F9.1,F10.3)", v[0], v[1],
               v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
-      if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report");  // bounded memory
+      if (r % 1000 == 999) units.report = pyrald::OutputUnit::recording("report", true);  // bounded memory
     }
     best_ns = std::min(best_ns, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
   }
@@ -263,8 +289,8 @@ int main(int argc, char** argv) {
               repeat);
   print_writer_figure();
   const unsigned all_cores = std::max(1u, std::thread::hardware_concurrency());
-  std::printf("%-22s %4s %8s %9s %10s %10s %10s %10s %8s\n", "deck", "jobs", "cases", "report MB", "cases/s",
-              "MB/s", "run s", "copy s", "x copy");
+  std::printf("%-22s %4s %8s %9s %10s %10s %10s %10s %8s %7s\n", "deck", "jobs", "cases", "report MB", "cases/s",
+              "MB/s", "run s", "copy s", "x copy", "read %");
   for (const Deck& d : decks()) {
     if (!d.runs) {
       std::printf("%-22s (not run yet: its steps are not part of the program)\n", d.name);

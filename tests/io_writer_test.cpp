@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 
 #include "io/writer.h"
 #include "support/reference_editing.h"
@@ -382,34 +383,44 @@ TEST(WriterUnits, WordsPutInOneCallWriteWhatTheirWordsWrite) {
   EXPECT_NE(in_one_call.find("   7  ABC EFGHIJ L"), std::string::npos);
 }
 
-// A recording unit keeps its records in blocks: records filling several,
-// one longer than a block and empty ones come back in order; used again, it
-// gives back the new records only.
-TEST(WriterUnits, ARecordingUnitGivesBackItsRecordsInOrderAndIsUsedAgain) {
-  auto replayed = [](OutputUnit& recorded) {
-    auto to = OutputUnit::in_memory("report", false);
-    to->replay_records_of(recorded);
-    return to->contents();
-  };
-  auto recording = OutputUnit::recording("report file");
-  std::string expected;
-  for (int k = 0; k < 3000; ++k) {
-    const std::string rec(static_cast<std::size_t>(k % 131), static_cast<char>('a' + k % 26));
-    recording->put_record(rec);
-    expected += rec + "\r\n";
-    if (k == 1500) {
-      const std::string huge(200000, 'h');
-      recording->put_record(huge);
-      expected += huge + "\r\n";
+// A recording unit keeps its records as the bytes of their file: put to a
+// file, with or without carriage control, they give the bytes and the record
+// count that putting them one by one gives, also across the file's blocks
+// (records filling several, one longer than a block, empty ones, cases of
+// every size); used again, it gives back the new records only.
+TEST(WriterUnits, ARecordingUnitGivesBackItsRecordsAsPutOneByOne) {
+  for (const bool carriage_control : {false, true}) {
+    SCOPED_TRACE(carriage_control ? "report" : "plot file");
+    auto direct = OutputUnit::in_memory("direct", carriage_control);
+    auto replayed = OutputUnit::in_memory("replayed", carriage_control);
+    auto recording = OutputUnit::recording("case", carriage_control);
+    const char controls[] = {' ', '1', '0', '+', 'x'};
+    for (int k = 0; k < 6000; ++k) {
+      std::string rec(static_cast<std::size_t>(k % 131), static_cast<char>('a' + k % 26));
+      if (!rec.empty()) rec[0] = controls[k % 5];
+      if (k == 1500) rec.assign(300000, 'h');
+      direct->put_record(rec);
+      recording->put_record(rec);
+      if (k % (1 + k % 97) == 0) replayed->replay_records_of(*recording);  // cases of every size
     }
+    replayed->replay_records_of(*recording);
+    EXPECT_EQ(replayed->records(), direct->records());
+    EXPECT_EQ(replayed->contents(), direct->contents());
+    replayed->replay_records_of(*recording);  // replayed records are forgotten
+    EXPECT_EQ(replayed->records(), direct->records());
+
+    auto again = OutputUnit::in_memory("again", carriage_control);
+    recording->put_record(" AGAIN");
+    recording->record_again();
+    recording->put_record(" ONE");
+    recording->put_record("");
+    again->replay_records_of(*recording);
+    EXPECT_EQ(again->contents(), carriage_control ? "\r\nONE\r\n" : " ONE\r\n\r\n");
   }
-  EXPECT_EQ(replayed(*recording), expected);
-  EXPECT_EQ(replayed(*recording), "");  // replayed records are forgotten
-  recording->put_record("AGAIN");
-  recording->record_again();
-  recording->put_record("ONE");
-  recording->put_record("");
-  EXPECT_EQ(replayed(*recording), "ONE\r\n\r\n");
+  // Records kept for a report never go to a unit without carriage control.
+  auto plot = OutputUnit::in_memory("plot file", false);
+  auto report_records = OutputUnit::recording("report file", true);
+  EXPECT_THROW(plot->replay_records_of(*report_records), std::logic_error);
 }
 
 TEST(WriterUnits, RecordsCrossingBlockBoundariesComeOutWholeAndInOrder) {

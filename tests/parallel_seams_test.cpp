@@ -48,7 +48,9 @@ const fs::path kExamples = fs::path(PYRALD_SOURCE_DIR) / "examples";
 
 // A plain run of deck in this process, its report as it would be written;
 // jobs 1 is the case loop on one thread.
-std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr) {
+// scratch_bytes, when given, learns the bytes written to the scratch file.
+std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr,
+                      unsigned long long* scratch_bytes = nullptr) {
   auto st = std::make_unique<RunState>();
   st->units.console_out = OutputUnit::discarding("console output");
   st->units.console_in = InputUnit::from_string("console input", "");
@@ -62,6 +64,7 @@ std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs
   else run_cases(*st, warnings);
   st->write(st->cc.LUOUT, "(1H1)");
   const std::string report = st->units.report->contents();
+  if (scratch_bytes) *scratch_bytes = st->units.scratch.out->bytes();
   st->units.scratch.close();
   return report;
 }
@@ -101,6 +104,47 @@ TEST(ParallelSeams, ACaseLearnedFromAWrongStartIsRunAgainFromTheTrueOne) {
     if (number > 1) start.res.PINIT = 900.0f;
   };
   EXPECT_EQ(report_of(dir, deck, 4, &wrong_everywhere), one);
+}
+
+// A parallel run reads its cases from memory: it writes the scratch copy
+// only of a case longer than every one before it (so that a disk too full
+// for it stops the run as one thread is stopped), also one longer than the
+// copy's block, which is written as it is read; its report is still that of
+// one thread, which writes every case's copy.
+TEST(ParallelSeams, TheScratchCopyIsWrittenOnlyForACaseLongerThanAnyBefore) {
+  auto with_records_not_read = [](const std::string& title, int extra) {
+    std::string c = testing::reservoir_case(title);
+    for (int k = 0; k < extra; ++k) c += "A RECORD NOT READ " + std::to_string(k) + "\n";
+    return c + "END\n";
+  };
+  struct Row {
+    const char* name;
+    std::vector<int> extra;  // records beyond the reservoir records' 7, case by case
+    std::vector<int> written;  // the cases (from 0) whose copy a parallel run writes
+  };
+  // 3,500 records of 82 bytes fill more than the copy's 256 KiB block.
+  const Row rows[] = {
+      {"short cases", {0, 0, 3, 0}, {0, 2}},
+      {"cases longer than the copy's block", {0, 3500, 3500, 4000, 10}, {0, 1, 3}},
+  };
+  constexpr unsigned long long kRecord = 82;  // 80 columns and CR LF
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    std::string deck;
+    unsigned long long every_copy = 0, longer_copies = 0;
+    for (std::size_t k = 0; k < row.extra.size(); ++k) {
+      deck += with_records_not_read("CASE " + std::to_string(k), row.extra[k]);
+      every_copy += kRecord * (7 + row.extra[k]);
+      if (std::find(row.written.begin(), row.written.end(), static_cast<int>(k)) != row.written.end())
+        longer_copies += kRecord * (7 + row.extra[k]);
+    }
+    unsigned long long one_thread = 0, parallel = 0;
+    const std::string one = report_of(dir, deck, 1, nullptr, &one_thread);
+    EXPECT_EQ(report_of(dir, deck, 3, nullptr, &parallel), one);
+    EXPECT_EQ(one_thread, every_copy);
+    EXPECT_EQ(parallel, longer_copies);
+  }
 }
 
 TEST(ParallelSeams, AThreadOutOfMemoryLeavesItsCaseToTheOthersAndTheFilesAreThoseOfOneThread) {

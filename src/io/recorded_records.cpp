@@ -4,18 +4,14 @@
 
 namespace pyrald {
 
-void RecordedRecords::next_block(std::size_t at_least) {
-  if (at_ != nullptr) {  // the block being filled is full
-    blocks_[last_].used = static_cast<std::size_t>(at_ - blocks_[last_].bytes.get());
-    ++last_;
-  }
-  if (last_ == blocks_.size()) blocks_.emplace_back();
-  Block& b = blocks_[last_];
-  if (b.size < at_least || !b.bytes) {  // a new block, or a spare one too small for the record
-    b.size = std::max(kBlockBytes, at_least);
-    b.bytes = std::make_unique_for_overwrite<char[]>(b.size);
-  }
-  start_block();
+void RecordedRecords::grow(std::size_t at_least) {
+  // Doubled, so that a unit used again from case to case soon holds its
+  // largest case without growing again.
+  const std::size_t capacity = std::max({capacity_ * 2, used_ + at_least, std::size_t{1} << 14});
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
 }
 
 }  // namespace pyrald

@@ -1,9 +1,8 @@
-// The records a recording unit keeps, in the order they were put: in blocks
-// of a fixed size that are never moved or copied as more records come, and
-// that are kept for the records put after the unit has forgotten these.
+// The records a recording unit keeps, in the order they were put, already
+// as the bytes they become in their file: a case formatted on one thread is
+// put to the file by another with one copy, not record by record.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -13,57 +12,42 @@ namespace pyrald {
 
 class RecordedRecords {
  public:
-  // Each record as its length (4 bytes) and its characters; a record never
-  // spans two blocks.
-  void add(std::string_view record) {
-    const auto n = static_cast<uint32_t>(record.size());
-    if (static_cast<std::size_t>(end_ - at_) < sizeof n + n) next_block(sizeof n + n);
-    std::memcpy(at_, &n, sizeof n);
-    if (n > 0) std::memcpy(at_ + sizeof n, record.data(), n);
-    at_ += sizeof n + n;
+  // A record as the two parts its file gets, one after the other (the
+  // carriage control and the line, or the line and its CR LF): where a
+  // record meets the end of the file's block, the file takes them one by one.
+  void add(std::string_view first, std::string_view second) {
+    const std::size_t n = first.size() + second.size();
+    if (capacity_ - used_ < n) grow(n);
+    char* at = bytes_.get() + used_;
+    if (!first.empty()) std::memcpy(at, first.data(), first.size());
+    if (!second.empty()) std::memcpy(at + first.size(), second.data(), second.size());
+    used_ += n;
+    ends_.push_back(Ends{used_ - second.size(), used_});
   }
 
-  // Calls put(record) for each record in order.
-  template <typename Put>
-  void for_each(Put&& put) const {
-    for (std::size_t b = 0; b < blocks_.size() && b <= last_; ++b) {
-      const char* p = blocks_[b].bytes.get();
-      const char* const end = b == last_ ? at_ : p + blocks_[b].used;
-      while (p < end) {
-        uint32_t n;
-        std::memcpy(&n, p, sizeof n);
-        put(std::string_view(p + sizeof n, n));
-        p += sizeof n + n;
-      }
-    }
-  }
+  // Every byte of every record, in order.
+  std::string_view bytes() const { return {bytes_.get(), used_}; }
+  std::size_t count() const { return ends_.size(); }
+  // Where record k ends in bytes(), and where its first part does.
+  std::size_t end_of(std::size_t k) const { return ends_[k].end; }
+  std::size_t first_end_of(std::size_t k) const { return ends_[k].first_end; }
+  std::size_t start_of(std::size_t k) const { return k == 0 ? 0 : ends_[k - 1].end; }
 
-  // Forgets the records; their blocks take the next ones.
+  // Forgets the records; their room takes the next ones.
   void clear() {
-    last_ = 0;
-    at_ = end_ = nullptr;
-    if (!blocks_.empty()) start_block();
+    used_ = 0;
+    ends_.clear();
   }
 
  private:
-  // Well below the size from which an allocation is mapped afresh from the
-  // system, page faults and all; a longer record has a block of its own.
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-    std::size_t used = 0;  // of a block before the last one filled
+  struct Ends {
+    std::size_t first_end, end;
   };
-  void next_block(std::size_t at_least);
-  void start_block() {
-    at_ = blocks_[last_].bytes.get();
-    end_ = at_ + blocks_[last_].size;
-  }
+  void grow(std::size_t at_least);
 
-  std::vector<Block> blocks_;
-  std::size_t last_ = 0;  // the block being filled; those after it are spare
-  char* at_ = nullptr;    // where the next record goes in it
-  char* end_ = nullptr;   // its end
+  std::unique_ptr<char[]> bytes_;
+  std::size_t used_ = 0, capacity_ = 0;
+  std::vector<Ends> ends_;
 };
 
 }  // namespace pyrald

@@ -59,8 +59,8 @@ std::unique_ptr<OutputUnit> OutputUnit::discarding(std::string name) {
   return u;
 }
 
-std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name) {
-  auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), false, false);
+std::unique_ptr<OutputUnit> OutputUnit::recording(std::string name, bool carriage_control) {
+  auto u = std::make_unique<OutputUnit>(nullptr, std::move(name), carriage_control, false);
   u->recording_ = true;
   return u;
 }
@@ -75,7 +75,37 @@ void OutputUnit::record_again() {
 }
 
 void OutputUnit::replay_records_of(OutputUnit& recorded) {
-  recorded.recorded_.for_each([this](std::string_view record) { put_record(record); });
+  if (recorded.carriage_control_ != carriage_control_)
+    throw std::logic_error("records kept for " + recorded.name_ + " replayed to " + name_);
+  const RecordedRecords& kept = recorded.recorded_;
+  const std::string_view bytes = kept.bytes();
+  const bool into_block = file_ && !discards_ && !recording_ && !write_through_;
+  for (std::size_t k = 0; k < kept.count();) {
+    // The records from k on that fit in the block as it is go in with one
+    // copy: one by one, each would have gone in whole.
+    std::size_t j = k;
+    if (into_block && block_) {
+      const std::size_t from = kept.start_of(k), room = kBlockBytes - block_used_;
+      while (j < kept.count() && kept.end_of(j) - from <= room) ++j;
+      if (j > k) {
+        const std::size_t n = kept.end_of(j - 1) - from;
+        std::memcpy(block_.get() + block_used_, bytes.data() + from, n);
+        block_used_ += n;
+        bytes_ += n;
+        records_ += static_cast<long>(j - k);
+        k = j;
+        continue;
+      }
+    }
+    // A record that meets the end of the block, or a unit without one.
+    ++records_;
+    if (!discards_) {
+      const std::size_t start = kept.start_of(k), mid = kept.first_end_of(k), end = kept.end_of(k);
+      put_parts(bytes.substr(start, mid - start), bytes.substr(mid, end - mid));
+      if (write_through_ && !carriage_control_) flush();
+    }
+    ++k;
+  }
   recorded.recorded_.clear();
 }
 
@@ -117,13 +147,30 @@ void OutputUnit::put_bytes(std::string_view bytes) {
   block_used_ += bytes.size();
 }
 
+void OutputUnit::put_parts(std::string_view first, std::string_view second) {
+  if (recording_) {
+    bytes_ += first.size() + second.size();
+    return recorded_.add(first, second);
+  }
+  // The usual case (the record and its CR LF go in one by one otherwise,
+  // which also refuses them once the unit is closed).
+  if (carriage_control_ && block_ && block_used_ + first.size() + second.size() <= kBlockBytes) {
+    char* at = block_.get() + block_used_;
+    std::memcpy(at, first.data(), first.size());
+    std::memcpy(at + first.size(), second.data(), second.size());
+    block_used_ += first.size() + second.size();
+    bytes_ += first.size() + second.size();
+    return;
+  }
+  put_bytes(first);
+  put_bytes(second);
+}
+
 void OutputUnit::put_record(std::string_view record) {
   ++records_;
   if (discards_) return;
-  if (recording_) return recorded_.add(record);
   if (!carriage_control_) {
-    put_bytes(record);
-    put_bytes("\r\n");
+    put_parts(record, "\r\n");
     if (write_through_) flush();
     return;
   }
@@ -138,16 +185,7 @@ void OutputUnit::put_record(std::string_view record) {
     }
     record.remove_prefix(1);
   }
-  if (block_ && block_used_ + control.size() + record.size() <= kBlockBytes) {  // the usual case
-    char* at = block_.get() + block_used_;
-    std::memcpy(at, control.data(), control.size());
-    std::memcpy(at + control.size(), record.data(), record.size());
-    block_used_ += control.size() + record.size();
-    bytes_ += control.size() + record.size();
-    return;
-  }
-  put_bytes(control);
-  put_bytes(record);
+  put_parts(control, record);
 }
 
 void OutputUnit::close() {
@@ -210,8 +248,25 @@ std::unique_ptr<InputUnit> InputUnit::open_old(const std::string& path, std::str
 std::unique_ptr<InputUnit> InputUnit::from_string(std::string name, std::string_view text) {
   auto u = std::make_unique<InputUnit>(nullptr, std::move(name), false);
   u->mem_.assign(text);
+  u->text_ = u->mem_;
   u->from_memory_ = true;
   return u;
+}
+
+std::unique_ptr<InputUnit> InputUnit::over(std::string name, std::string_view text) {
+  auto u = std::make_unique<InputUnit>(nullptr, std::move(name), false);
+  u->read_over(text);
+  return u;
+}
+
+void InputUnit::read_over(std::string_view text) {
+  if (file_ || !mem_.empty()) throw std::logic_error("read_over on a unit that does not read in place: " + name_);
+  text_ = text;
+  from_memory_ = true;
+  mem_pos_ = 0;
+  record_ = 0;
+  at_eof_ = at_mark_ = dropped_text_ = false;
+  dropped_.clear();
 }
 
 int InputUnit::get_after_eof() {
@@ -270,8 +325,8 @@ bool InputUnit::next_record(std::string& rec, std::size_t keep) {
 
 // The same for a unit read from memory: the line found at once.
 bool InputUnit::next_record_in_memory(std::string& rec, std::size_t keep) {
-  const char* text = mem_.data();
-  const std::size_t size = mem_.size();
+  const char* text = text_.data();
+  const std::size_t size = text_.size();
   std::size_t at = mem_pos_;
   if (at >= size || text[at] == 26) {
     at_eof_ = true;

@@ -32,6 +32,9 @@ class OutputUnit {
  public:
   OutputUnit(std::FILE* f, std::string name, bool carriage_control, bool owns_file);
   ~OutputUnit();
+  // The records collected before they are written: nothing reaches the file
+  // before this many bytes wait (or the unit is flushed).
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   OutputUnit(const OutputUnit&) = delete;
   OutputUnit& operator=(const OutputUnit&) = delete;
 
@@ -53,9 +56,11 @@ class OutputUnit {
 
   // A unit that keeps its records as they come, to be put to another unit
   // later (a case formatted on a thread of its own, written in deck order).
-  static std::unique_ptr<OutputUnit> recording(std::string name);
-  // Puts the records kept by a recording unit to this unit, one by one as
-  // they were put, and forgets them.
+  // They are kept as the bytes a unit with the same carriage control writes.
+  static std::unique_ptr<OutputUnit> recording(std::string name, bool carriage_control);
+  // Puts the records kept by a recording unit to this unit, as if put one by
+  // one as they were put (the file's blocks fall where they would), and
+  // forgets them. The two units have the same carriage control.
   void replay_records_of(OutputUnit& recorded);
   bool records_for_later() const { return recording_; }
   // A recording unit as new, but for the buffer its records took, which it
@@ -82,10 +87,11 @@ class OutputUnit {
 
  private:
   void put_bytes(std::string_view bytes);
+  // A record's bytes as its two parts (see RecordedRecords::add).
+  void put_parts(std::string_view first, std::string_view second);
   void write_block(const char* bytes, std::size_t n);
   void write_pending();  // the records collected so far, to the file
   [[noreturn]] void write_failed(int err);
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   std::FILE* file_;
   std::string name_;
   bool carriage_control_;
@@ -116,6 +122,11 @@ class InputUnit {
 
   static std::unique_ptr<InputUnit> open_old(const std::string& path, std::string_view role);
   static std::unique_ptr<InputUnit> from_string(std::string name, std::string_view text);
+  // Reads text where it is, without a copy: the caller keeps it alive and
+  // unchanged while the unit reads it.
+  static std::unique_ptr<InputUnit> over(std::string name, std::string_view text);
+  // A unit made by over() reads other text from its start, as new.
+  void read_over(std::string_view text);
 
   // Next record into rec (terminator removed); false at end of file. Only the
   // first 'keep' characters are stored, so that a deck of one endless line
@@ -160,7 +171,7 @@ class InputUnit {
   std::string dropped_;
   // The next character, or EOF; inline, as it is read once for every character of a deck.
   int get() {
-    if (from_memory_) return mem_pos_ < mem_.size() ? static_cast<unsigned char>(mem_[mem_pos_++]) : EOF;
+    if (from_memory_) return mem_pos_ < text_.size() ? static_cast<unsigned char>(text_[mem_pos_++]) : EOF;
     const int c = platform::read_byte_unlocked(file_);
     return c != EOF ? c : get_after_eof();
   }
@@ -169,7 +180,8 @@ class InputUnit {
   bool next_record_in_memory(std::string& rec, std::size_t keep);
   void note_dropped(char c);  // a character beyond the ones kept
   bool from_memory_ = false;
-  std::string mem_;  // backing store of from_string units
+  std::string mem_;        // backing store of from_string units
+  std::string_view text_;  // what a unit in memory reads
   std::size_t mem_pos_ = 0;
 };
 

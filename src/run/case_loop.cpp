@@ -1,7 +1,9 @@
 #include "run/case_loop.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "combustion/pattern_report.h"
 #include "combustion/pattern_sizing.h"
@@ -17,6 +19,48 @@
 
 namespace pyrald {
 namespace {
+
+// The scratch copy of a case whose records are kept in memory (by the
+// hook): the file is not read, so it is written only for a case longer than
+// every one before it, whose copy might not fit, and then as one thread
+// writes it, so that a write that fails fails at the same record.
+class KeptScratchCopy {
+ public:
+  KeptScratchCopy(ScratchFile& scratch, const CaseCopyHook& hook) : scratch_(scratch), hook_(hook) {}
+  // Whether the record just kept, the next of the copy, is to be written:
+  // from the first record whose write could reach the file, while the case
+  // is longer than any before (those before it are written first).
+  bool from_here(RunState& st) {
+    if (!written_ && scratch_.file && case_bytes_ + kRecordBytes > scratch_.size &&
+        case_bytes_ + kRecordBytes > OutputUnit::kBlockBytes)
+      write_before_last(st);
+    case_bytes_ += kRecordBytes;
+    return written_;
+  }
+  // At the END record (kept last): whether the copy was written, and so is
+  // to be read back as one thread does; a case longer than any before is
+  // written now.
+  bool at_end(RunState& st) {
+    if (!written_ && scratch_.file && case_bytes_ > scratch_.size) write_before_last(st);
+    return written_;
+  }
+
+ private:
+  static constexpr unsigned long long kRecordBytes = 82;  // 80 columns and CR LF
+  static constexpr std::size_t kKeptBytes = 81;          // 80 columns and a line end
+  // Every record kept but the last one.
+  void write_before_last(RunState& st) {
+    scratch_.rewind_for_writing();
+    const std::string_view kept = hook_.kept_records();
+    for (std::size_t at = 0; at + kKeptBytes < kept.size(); at += kKeptBytes)
+      st.write(st.cc.LUSCR, "(20A4)", Words{kept.substr(at, 80)});
+    written_ = true;
+  }
+  ScratchFile& scratch_;
+  const CaseCopyHook& hook_;
+  unsigned long long case_bytes_ = 0;
+  bool written_ = false;
+};
 
 // A stop signal ends the run between deck records, naming the last record
 // read and the case it belongs to.
@@ -34,7 +78,11 @@ void stop_at_record(const InputUnit& deck, long case_number, bool in_case) {
 // echoes them, numbered, to the report. False at the end of the deck.
 bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number, CaseCopyHook* copy_hook) {
   InputUnit& deck = *st.units.deck;
-  st.units.scratch.rewind_for_writing();
+  ScratchFile& scratch = st.units.scratch;
+  const bool kept = copy_hook && copy_hook->keeps_records();
+  std::optional<KeptScratchCopy> kept_copy;
+  if (kept) kept_copy.emplace(scratch, *copy_hook);
+  else scratch.rewind_for_writing();
   warnings.case_started();
   const long first_record = deck.record_number() + 1;
   int32_t NREC = 0;
@@ -43,16 +91,16 @@ bool copy_case_records(RunState& st, DeckWarnings& warnings, long case_number, C
     stop_at_record(deck, case_number, NREC > 0);
     if (!read_words(deck, INREC)) return false;
     warnings.deck_record(deck, std::string_view(INREC, 80));
-    if (NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
-    ++NREC;
-    st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
-    if (std::memcmp(INREC, "END ", 4) == 0) break;
-    st.write(st.cc.LUSCR, "(20A4)", words(INREC));
     if (copy_hook) copy_hook->copied_record(INREC);
+    if (!kept && NREC == 0) st.write(st.cc.LUOUT, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
+    ++NREC;
+    if (!kept) st.write(st.cc.LUOUT, "(1X,I4,2X,20A4)", NREC, words(INREC));
+    if (std::memcmp(INREC, "END ", 4) == 0) break;
+    if (!kept || kept_copy->from_here(st)) st.write(st.cc.LUSCR, "(20A4)", words(INREC));
   }
-  st.units.scratch.rewind_for_reading();
+  if (!kept || kept_copy->at_end(st)) scratch.rewind_for_reading();
   // A read error in the copy names the deck record it came from.
-  st.units.scratch.in->set_origin(deck.name(), first_record - 1);
+  scratch.in->set_origin(deck.name(), first_record - 1);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "run/deck_warnings.h"
 #include "records/case_identity.h"
@@ -41,8 +42,16 @@ class CaseCopyHook {
  public:
   virtual ~CaseCopyHook() = default;
   virtual void copying(RunState& st) = 0;
-  // Each record as it was written to the scratch copy (all but the END record).
+  // Each record of the case as it is read from the deck, the END record too.
   virtual void copied_record(const char (&INREC)[80]) { (void)INREC; }
+  // True: the hook keeps the records itself (copied_record), echoes them to
+  // the report and has the case read from them, so that the loop writes
+  // neither the echo nor the scratch copy; but a case longer than any
+  // before it still goes to the scratch file, as one thread writes it, so
+  // that a disk too full for it stops the run where one thread stops.
+  virtual bool keeps_records() const { return false; }
+  // The records kept so far, each its 80 columns and a line end.
+  virtual std::string_view kept_records() const { return {}; }
   // whole_case: false when the deck ended before the case's END record.
   virtual void copied(RunState& st, bool whole_case) = 0;
   virtual std::optional<RunEnd> run_case(RunState& st, CaseIdentity& id) { return pyrald::run_case(st, id); }

@@ -11,6 +11,19 @@
 namespace pyrald {
 namespace {
 
+// The deck echo of the job's records, numbered, to the report unit of w, as
+// the case loop of one thread writes it while it copies them (the report is
+// unit 6 in every case).
+void write_echo(const CaseJob& job, RunState& w) {
+  const std::string_view records = job.records;
+  int32_t NREC = 0;
+  for (std::size_t at = 0; at + CaseJob::kRecordBytes <= records.size(); at += CaseJob::kRecordBytes) {
+    if (NREC == 0) w.write(kReportUnit, "(1H1/10X,15HINPUT DECK ECHO/10X,15(1H-))");
+    ++NREC;
+    w.write(kReportUnit, "(1X,I4,2X,20A4)", NREC, Words{records.substr(at, 80)});
+  }
+}
+
 
 // A worker's run state, reused from case to case: nothing of it is asked
 // for or kept but the report and plot records.
@@ -25,11 +38,16 @@ void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const Paralle
     w.units.console_out = OutputUnit::discarding("console output");
     w.units.console_in = InputUnit::from_string("console input", "");
     w.units.report = units.take(RecordingUnits::kReportName);
-    w.units.report->limit_statements(job.report_statements);
+    write_echo(job, w);
+    // Where the case stopped is counted from the end of its echo.
+    const long long echoed = w.units.report->statements();
+    w.units.report->limit_statements(job.report_statements > INT64_MAX - echoed ? INT64_MAX
+                                                                                : job.report_statements + echoed);
     // Never null, so that a plotting case asks for no plot file.
     w.units.plot = job.plot_pages ? units.take(RecordingUnits::kPlotName) : OutputUnit::discarding("plot file");
     w.units.plot->limit_statements(job.plot_statements);
-    w.units.scratch.in = InputUnit::from_string(job.deck_name, job.records);
+    if (w.units.scratch.in) w.units.scratch.in->read_over(job.scratch_copy());  // a unit of its own, kept
+    else w.units.scratch.in = InputUnit::over(job.deck_name, job.scratch_copy());
     w.units.scratch.in->set_origin(job.deck_name, job.first_record);
     CaseIdentity id;
     id.number = job.number;
@@ -62,16 +80,34 @@ void CaseWriter::join_workers() {
 }
 
 void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
-  CaseJob* j = job.get();
-  bool more_workers = false, wake = false;
+  batch_.push_back(std::move(job));
+  if (batch_.size() >= kCasesPerBatch) hand_over_batch();
+}
+
+void CaseWriter::hand_over_batch() {
+  if (batch_.empty()) return;
+  unsigned more_workers = 0;
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    in_order_.push_back(std::move(job));
-    if (j->runs) to_run_.push_back(j);
-    else j->done = true;
-    // Workers start as the cases come, so that a short deck starts no more than it uses.
-    more_workers = j->runs && idle_workers_ == 0 && threads_.size() < max_workers_ && !no_new_workers_;
-    if (more_workers) ++live_workers_;  // counted from here, so that stop_workers waits for it too
+    std::size_t running = 0;
+    for (std::unique_ptr<CaseJob>& job : batch_) {
+      CaseJob* j = job.get();
+      in_order_.push_back(std::move(job));
+      if (j->runs) {
+        to_run_.push_back(j);
+        ++running;
+      } else {
+        j->done = true;
+      }
+    }
+    batch_.clear();
+    // Workers start as the cases come, so that a short deck starts no more
+    // than it uses: one for each case while none is idle.
+    if (idle_workers_ == 0 && !no_new_workers_)
+      more_workers = static_cast<unsigned>(
+          std::min<std::size_t>(running, max_workers_ - std::min<std::size_t>(max_workers_, threads_.size())));
+    live_workers_ += more_workers;  // counted from here, so that stop_workers waits for them too
     // A sleeping worker is woken for a few cases at a time, not for each
     // (waking a thread costs more than formatting a case), and only when
     // those awake fall behind; or when the cases in flight near their bound.
@@ -79,27 +115,29 @@ void CaseWriter::submit(std::unique_ptr<CaseJob> job) {
     wake = idle_workers_ > 0 && (to_run_.size() >= kCasesPerWakeUp * (awake + 1) ||
                                  in_order_.size() > in_flight_bound() / 2);
   }
-  if (more_workers) {
+  for (unsigned k = 0; k < more_workers; ++k) {
     try {
       const StopSignalsHeldOff held_off;  // the calling thread takes them
       threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       // No more threads to be had (a process limit): the calling thread
       // formats the cases the workers there are do not take.
-      not_started();
+      for (; k < more_workers; ++k) not_started();
     } catch (const std::bad_alloc&) {
-      not_started();  // no memory for its stack
+      for (; k < more_workers; ++k) not_started();  // no memory for its stack
     }
   }
   if (wake) work_ready_.notify_one();
   std::unique_lock lock(mutex_);
-  write_done(lock, own_state(), false);
+  // The cases done are written by the thread that finished them: the calling
+  // thread goes on reading the deck, and writes only as it waits.
   // Bounded memory: at most a few cases per thread between the loop and the files.
   while (!write_error_ && in_order_.size() > in_flight_bound()) help_or_wait(lock);
   if (write_error_) std::rethrow_exception(write_error_);
 }
 
 void CaseWriter::write_all() {
+  hand_over_batch();
   std::unique_lock lock(mutex_);
   write_done(lock, own_state(), false);
   while (!write_error_ && (writing_ || !in_order_.empty())) help_or_wait(lock);
@@ -221,23 +259,44 @@ bool CaseWriter::write_done(std::unique_lock<std::mutex>& lock, RunState& own, b
     std::unique_ptr<CaseJob> done = std::move(in_order_.front());
     in_order_.pop_front();
     lock.unlock();
-    // Its units kept for later cases, the rest freed, outside the lock.
-    units_.give_back(std::move(done->echo));
+    // Its units and the job kept for later cases, outside the lock.
     units_.give_back(std::move(done->report));
     units_.give_back(std::move(done->plot));
-    done.reset();
+    std::string records = std::move(done->records);
+    *done = CaseJob{};
+    done->records = std::move(records);
+    done->records.clear();
     lock.lock();
+    if (spare_jobs_.size() < in_flight_bound() + jobs_ + kCasesPerBatch) spare_jobs_.push_back(std::move(done));
     write_error_ = failure;
     progress_.notify_all();
   }
   return true;
 }
 
+std::unique_ptr<CaseJob> CaseWriter::new_job() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!spare_jobs_.empty()) {
+      std::unique_ptr<CaseJob> job = std::move(spare_jobs_.back());
+      spare_jobs_.pop_back();
+      return job;
+    }
+  }
+  return std::make_unique<CaseJob>();
+}
+
 bool CaseWriter::write_case(CaseJob& job, RunState& own, bool on_worker) {
   if (carry_ahead_ && job.runs && !settle(job, own, on_worker)) return false;
   if (job.failure) std::rethrow_exception(job.failure);
-  real_report_->replay_records_of(*job.echo);
-  if (job.report) real_report_->replay_records_of(*job.report);
+  if (!job.report) {
+    // A case that never ran (the deck ended or the run stopped in its
+    // records), or stopped before its report was begun: its echo alone.
+    own.units.report = units_.take(RecordingUnits::kReportName);
+    write_echo(job, own);
+    job.report = std::move(own.units.report);
+  }
+  real_report_->replay_records_of(*job.report);
   if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
   return true;
 }

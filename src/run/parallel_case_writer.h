@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,10 +25,16 @@ namespace pyrald {
 // One case on its way to the files.
 struct CaseJob {
   long number = 0;
-  std::unique_ptr<OutputUnit> echo;  // the deck echo as the case loop wrote it
-  bool runs = false;                 // false: the echo is all there is
+  bool runs = false;  // false: the echo is all there is
   ParallelCaseStart start;
-  std::string records;  // the case's scratch copy, one record a line
+  // The case's deck records as read, 80 columns and a line end each: its
+  // echo, and but for the END record (last, when it was read) its scratch copy.
+  std::string records;
+  std::string_view scratch_copy() const {
+    const bool ended = records.size() >= kRecordBytes && records.compare(records.size() - kRecordBytes, 4, "END ") == 0;
+    return std::string_view(records).substr(0, records.size() - (ended ? kRecordBytes : 0));
+  }
+  static constexpr std::size_t kRecordBytes = 81;
   std::string deck_name;
   long first_record = 0;
   bool plot_pages = false;  // its plot pages go to the plot file through the job
@@ -40,7 +47,7 @@ struct CaseJob {
   bool non_finite_seen = false;
   DeckWarnings::CasePlace place;
 
-  std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote
+  std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote, its echo first
   ParallelCaseStart end;                             // the records the case left
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
@@ -79,6 +86,11 @@ class CaseWriter {
 
   void join_workers();
 
+  // A job for the next case, as new, but for the room its records took
+  // (one used again, once a case written gave it back).
+  std::unique_ptr<CaseJob> new_job();
+
+  // The case is handed over with the next few (write_all hands over the rest).
   void submit(std::unique_ptr<CaseJob> job);
 
   // Every case, written in deck order (the failure of a write, when one
@@ -93,6 +105,10 @@ class CaseWriter {
 
  private:
   static constexpr std::size_t kCasesPerWakeUp = 16;
+  // Cases are handed to the workers a few at a time: one lock, one look at
+  // the workers and the files for several cases.
+  static constexpr std::size_t kCasesPerBatch = 8;
+  void hand_over_batch();
   std::size_t in_flight_bound() const { return in_flight_bound(jobs_); }
 
   // A worker's thread that could not be started.
@@ -162,6 +178,8 @@ class CaseWriter {
   bool no_new_workers_ = false;   // a thread ran out of memory
   unsigned live_workers_ = 0;
   std::vector<CaseJob*> for_caller_;  // handed back by workers that ran out of memory
+  std::vector<std::unique_ptr<CaseJob>> spare_jobs_;  // written, to be used again
+  std::vector<std::unique_ptr<CaseJob>> batch_;       // submitted, not yet handed over (calling thread only)
   unsigned max_workers_ = 1;
   unsigned idle_workers_ = 0;     // waiting for a case
   std::vector<std::thread> threads_;  // started and joined by the calling thread only

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "run/parallel_case_start.h"
@@ -63,12 +64,10 @@ class ParallelRun final : public CaseCopyHook {
     writer_.put_late_warnings();
   }
 
-  void copying(RunState& st) override {
+  void copying(RunState&) override {
     hand_over_current();
-    current_ = std::make_unique<CaseJob>();
+    current_ = writer_.new_job();
     current_->number = ++cases_;
-    copied_records_.clear();
-    spare_report_ = std::exchange(st.units.report, units_.take(RecordingUnits::kReportName));
     phase_ = Phase::Copying;
   }
 
@@ -79,31 +78,33 @@ class ParallelRun final : public CaseCopyHook {
     return end;
   }
 
+  // The case's records, the END record too, are kept in the job: its echo
+  // is formatted with the rest of its report, and both the case loop and
+  // the worker read the case from them.
+  bool keeps_records() const override { return true; }
+  std::string_view kept_records() const override {
+    return current_ ? std::string_view(current_->records) : std::string_view();
+  }
   void copied_record(const char (&INREC)[80]) override {
-    copied_records_.append(INREC, sizeof INREC);
-    copied_records_ += '\n';
+    current_->records.append(INREC, sizeof INREC);
+    current_->records += '\n';
   }
 
   void copied(RunState& st, bool whole_case) override {
     CaseJob& job = *current_;
-    job.echo = std::exchange(st.units.report, std::move(spare_report_));
     phase_ = whole_case ? Phase::Running : Phase::EchoOnly;
     if (!whole_case) return;
-    // Every record of the scratch copy, as written to it (the 80 columns of
-    // each record, which is what a read of the copy gives back).
     ScratchFile& scratch = st.units.scratch;
     if (scratch.in) {
       job.deck_name = scratch.in->name();
       job.first_record = scratch.in->reported_record();
-      job.records = std::move(copied_records_);
-      if (carry_ahead_) {
-        // The carried part reads the case from the same records in memory
-        // (read once from the file, not twice).
-        auto from_memory = InputUnit::from_string(job.deck_name, job.records);
-        from_memory->set_origin(job.deck_name, job.first_record);
-        from_memory->set_check_log(scratch.in->check_log());
-        scratch_file_reader_ = std::exchange(scratch.in, std::move(from_memory));
-      }
+      // The case loop reads the case from its records in memory, as the
+      // worker does (what a read of the scratch copy gives back).
+      if (memory_reader_) memory_reader_->read_over(job.scratch_copy());
+      else memory_reader_ = InputUnit::over(job.deck_name, job.scratch_copy());
+      memory_reader_->set_origin(job.deck_name, job.first_record);
+      memory_reader_->set_check_log(scratch.in->check_log());
+      scratch_file_reader_ = std::exchange(scratch.in, std::move(memory_reader_));
     }
     keep(st, job.start);
     if (seams_.learned_start) seams_.learned_start(job.number, job.start.records);
@@ -130,14 +131,13 @@ class ParallelRun final : public CaseCopyHook {
   void restore_units() {
     give_back_scratch_file_reader();
     st_.units.report = std::move(real_report_);
-    spare_report_.reset();
     report_stand_in_ = nullptr;
     st_.units.plot = std::move(real_plot_);  // none when no case opened it
     plot_stand_in_ = nullptr;
   }
 
   void give_back_scratch_file_reader() {
-    if (scratch_file_reader_) st_.units.scratch.in = std::move(scratch_file_reader_);
+    if (scratch_file_reader_) memory_reader_ = std::exchange(st_.units.scratch.in, std::move(scratch_file_reader_));
   }
 
   // The case the loop is in, handed to the workers (or written as its echo
@@ -146,9 +146,7 @@ class ParallelRun final : public CaseCopyHook {
     give_back_scratch_file_reader();
     if (!current_) return;
     std::unique_ptr<CaseJob> job = std::move(current_);
-    if (phase_ == Phase::Copying) {
-      job->echo = std::exchange(st_.units.report, std::move(spare_report_));
-    } else if (phase_ == Phase::Running) {
+    if (phase_ == Phase::Running) {
       job->runs = true;
       take_plot_file_opened_by_case();
       // Run whole, the case that opens the plot file wrote its own pages to it.
@@ -183,13 +181,12 @@ class ParallelRun final : public CaseCopyHook {
   ParallelRunSeams seams_;
   RecordingUnits units_;
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
-  OutputUnit* report_stand_in_ = nullptr;      // owned by st_.units.report or spare_report_
-  std::unique_ptr<OutputUnit> spare_report_;  // the stand-in while the echo is recorded
+  OutputUnit* report_stand_in_ = nullptr;  // owned by st_.units.report
   OutputUnit* plot_stand_in_ = nullptr;
   std::unique_ptr<OutputUnit> plot_stand_in_owner_;  // until the plot file is open
   std::unique_ptr<CaseJob> current_;
   std::unique_ptr<InputUnit> scratch_file_reader_;  // while the case is read from memory
-  std::string copied_records_;                      // of the case being copied
+  std::unique_ptr<InputUnit> memory_reader_;        // reads each case in turn, when the file reader is in place
   Phase phase_ = Phase::None;
   long cases_ = 0;
   long long report_statements_at_start_ = 0, plot_statements_at_start_ = 0;

@@ -8,13 +8,15 @@
 // but with its report and plot pages discarded, which costs the computing
 // alone (every case whole: its results are checked for NaN and Infinity in
 // deck order, as one thread checks them); it keeps the state each case
-// starts from and the case's records.
-// Worker threads run each case again from that state into memory, report and
-// plot pages, and the calling thread puts their records to the files in deck
-// order. The console, the deck, the exports and every error stay with the
-// calling thread, in the order one thread meets them; a case that stops the
-// run is run again up to the write statement where it stopped, so the files
-// hold what one thread leaves.
+// starts from and the case's records, which it reads in memory (the scratch
+// file only gets the copy of a case longer than any before: see
+// CaseCopyHook::keeps_records).
+// Worker threads run each case again from that state into memory, its deck
+// echo, report and plot pages, and the thread that holds the writing puts
+// their bytes to the files in deck order. The console, the deck, the
+// exports and every error stay with the calling thread, in the order one
+// thread meets them; a case that stops the run is run again up to the write
+// statement where it stopped, so the files hold what one thread leaves.
 #pragma once
 
 #include "run/case_loop.h"

@@ -29,7 +29,8 @@ class RecordingUnits {
         return u;
       }
     }
-    return OutputUnit::recording(name);
+    // Kept as the bytes of their file: the report's carriage control, plain lines for the plot file.
+    return OutputUnit::recording(name, std::string_view(name) == kReportName);
   }
   void give_back(std::unique_ptr<OutputUnit> u) {
     if (!u || !u->records_for_later()) return;
