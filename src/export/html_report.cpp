@@ -195,6 +195,14 @@ void write_all(std::FILE* page, std::string_view bytes, const std::string& name)
   fail_errno(name, 0, "write failed", err, kRole);
 }
 
+// What a scratch file holds, to the page.
+void copy_scratch(std::FILE* scratch, std::FILE* page, const std::string& name) {
+  std::rewind(scratch);
+  char buf[1 << 16];
+  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
+    write_all(page, std::string_view(buf, got), name);
+}
+
 }  // namespace
 
 std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing) {
@@ -288,6 +296,7 @@ HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::st
     : dir_(dir), deck_(deck), made_by_(made_by_list(files.manifest_facts())), path_(path_in(dir)), timing_(timing) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
+  rows_ = create_temporary_file("scratch file of the HTML page").file;
   page_ = files.create_stream(path_, kRole);
   // A deck read from a pipe cannot be read twice: it is named only.
   std::error_code ec;
@@ -302,19 +311,22 @@ HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::st
 
 HtmlReport::~HtmlReport() {
   if (sections_) std::fclose(sections_);
+  if (rows_) std::fclose(rows_);
   if (page_) std::fclose(page_);
 }
 
-void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::string section = html_case_section(id, st, timing_);
-  if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
-    fail_errno("scratch file", 0, "write failed", errno, kRole);
+void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) { write_piece(make_piece(id, st)); }
+
+HtmlCasePiece HtmlReport::make_piece(const CaseIdentity& id, const RunState& st) const {
+  HtmlCasePiece piece;
+  piece.section = html_case_section(id, st, timing_);
   const ResultScalars& r = st.er.r;
   const bool complete = st.cc.IERR <= 0;
   const std::string n = std::to_string(id.number);
-  std::string row = "<tr><td class=\"n\"><a href=\"#case-" + n + "\">" + n + "</a></td><td>" + esc(case_title(id)) +
-                    "</td><td>" + (complete ? "yes" : "no") + "</td><td class=\"n\">" +
-                    (complete ? num(final_recovery(st.sched, st.cc.NPTS), 4) : "") + "</td>";
+  std::string& row = piece.row;
+  row = "<tr><td class=\"n\"><a href=\"#case-" + n + "\">" + n + "</a></td><td>" + esc(case_title(id)) +
+        "</td><td>" + (complete ? "yes" : "no") + "</td><td class=\"n\">" +
+        (complete ? num(final_recovery(st.sched, st.cc.NPTS), 4) : "") + "</td>";
   if (id.economics) {
     MeasureSettings ms;
     ms.timing = timing_;
@@ -326,7 +338,15 @@ void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
   } else {
     row += "<td colspan=\"6\">no economics</td>";
   }
-  summary_rows_.push_back(row + "</tr>\n");
+  row += "</tr>\n";
+  return piece;
+}
+
+void HtmlReport::write_piece(const HtmlCasePiece& piece) {
+  for (auto [text, file] : {std::pair{&piece.section, sections_}, std::pair{&piece.row, rows_}})
+    if (std::fwrite(text->data(), 1, text->size(), file) != text->size())
+      fail_errno("scratch file", 0, "write failed", errno, kRole);
+  ++cases_;
 }
 
 void HtmlReport::close(bool quietly) {
@@ -341,7 +361,7 @@ void HtmlReport::close(bool quietly) {
                      esc("PYRALD results: " + fs::path(deck_).filename().string()) + "</title>\n<style>" +
                      std::string(kStyle) + "</style>\n</head>\n<body>\n";
   head += "<header><h1>In-situ combustion results</h1><p class=\"sub\">Deck " + esc(deck_) + ", " +
-          std::to_string(summary_rows_.size()) + " case" + (summary_rows_.size() == 1 ? "" : "s") +
+          std::to_string(cases_) + " case" + (cases_ == 1 ? "" : "s") +
           " run.</p></header>\n";
   head += "<h3>Cases</h3>\n<table class=\"summary\"><tr><th>case</th><th>title</th><th>input complete</th>"
           "<th>oil recovery, fraction</th><th>";
@@ -349,16 +369,14 @@ void HtmlReport::close(bool quietly) {
   head += ", MM$</th><th>IRR nominal, whole cash flow, percent</th><th>economic life, years</th>"
           "<th>mean DCF (the report's rules), MM$</th><th>payout (the report's), years</th>"
           "<th>rate of return (the report's, startup cost left out), percent</th></tr>\n";
-  for (const std::string& r : summary_rows_) head += r;
-  head += "</table>\n<h3>Deck</h3>\n";
-  head += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
-                      : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
   std::FILE* page = std::exchange(page_, nullptr);
   write_all(page, head, name);
-  std::rewind(sections_);
-  char buf[1 << 16];
-  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
-    write_all(page, std::string_view(buf, got), name);
+  copy_scratch(rows_, page, name);
+  std::string deck = "</table>\n<h3>Deck</h3>\n";
+  deck += deck_shown_ ? "<pre class=\"deck\">" + escaped_lines(deck_text_) + "</pre>\n"
+                      : "<p class=\"sub\">The deck was not a regular file (or too large) and is not shown.</p>\n";
+  write_all(page, deck, name);
+  copy_scratch(sections_, page, name);
   write_all(page, "<footer id=\"end\"><p class=\"sub\">End of the results.</p>" + made_by_ +
                       "</footer>\n</body>\n</html>\n", name);
   const bool flushed = std::fflush(page) == 0;

@@ -1,9 +1,10 @@
 // The --html export: one self-contained index.html in a directory, the deck,
 // a table of every case, and per case its key figures, its charts as inline
 // SVG and its yearly cash flows. No script, no network, one page break per
-// case when printed. Case sections are kept in a scratch file as the run
-// goes, so memory stays flat, and the page is written when the run ends; it
-// gets its name only when the whole run succeeded (see OutputFiles).
+// case when printed. Case sections and the cases' rows of the table are kept
+// in scratch files as the run goes, so memory stays flat however long the
+// deck, and the page is written when the run ends; it gets its name only
+// when the whole run succeeded (see OutputFiles).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -15,6 +16,12 @@
 #include "records/run_state.h"
 
 namespace pyrald {
+
+// What one case adds to the page: its section and its row of the table of
+// cases, made ahead of their writing.
+struct HtmlCasePiece {
+  std::string section, row;
+};
 
 class HtmlReport {
  public:
@@ -33,6 +40,10 @@ class HtmlReport {
   HtmlReport& operator=(const HtmlReport&) = delete;
 
   void write_case(const CaseIdentity& id, const RunState& st);
+  // The same in two steps: the piece made (on any thread, several at once)
+  // and then written, in deck order.
+  HtmlCasePiece make_piece(const CaseIdentity& id, const RunState& st) const;
+  void write_piece(const HtmlCasePiece& piece);
   // Writes index.html; fatal on a write error. Quietly, after a failure of
   // the run, which removes the page: only closes it.
   void close(bool quietly = false);
@@ -41,8 +52,9 @@ class HtmlReport {
   std::string dir_, deck_, deck_text_;
   std::string made_by_;  // the footer's account of the run (see made_by_list)
   bool deck_shown_ = false;
-  std::vector<std::string> summary_rows_;  // one <tr> per case
-  std::FILE* sections_ = nullptr;          // the case sections so far
+  long cases_ = 0;
+  std::FILE* rows_ = nullptr;      // the rows of the table of cases so far, one <tr> per case
+  std::FILE* sections_ = nullptr;  // the case sections so far
   std::FILE* page_ = nullptr;              // the page, under its temporary name
   std::string path_;
   bool closed_ = false;
