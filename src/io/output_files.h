@@ -27,9 +27,12 @@
 //   file"). Should a creation fail all the same before the run has begun,
 //   abandon() removes every file and directory this run created.
 //
-// One OutputFiles serves one run and is used from one thread. It takes the
-// faults planted for tests (io/output_faults.h) from the environment when it
-// is made.
+// One OutputFiles serves one run. While its cases run, the files may be made
+// from two threads (the thread that writes the cases' exports in deck order,
+// and the case loop opening the plot file): their making (make_directory,
+// create_stream, create_watched_stream, write_file) takes a lock; the rest
+// is used from one thread. It takes the faults planted for tests
+// (io/output_faults.h) from the environment when it is made.
 //
 // An export adds itself by checking its targets in the driver's pre-check
 // step (check_file / check_directory), creating its directory with
@@ -37,6 +40,7 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +147,7 @@ class OutputFiles {
   void remove_exports();
   void rename_watched();
   void write_manifests();
+  std::mutex making_;  // see above
   FaultPlan faults_;
   bool replace_ = false;
   bool run_begun_ = false;
