@@ -71,22 +71,27 @@ section.case { break-before: page; page-break-before: always; padding-top: 6px; 
 @media print { body { margin: 0; max-width: none; } pre.deck { white-space: pre-wrap; } }
 )css";
 
-// An SVG document as an element of the page: without its XML declaration.
-std::string inline_svg(const std::string& doc) {
-  const std::size_t start = doc.find("<svg");
-  return start == std::string::npos ? doc : doc.substr(start);
-}
-
-// A chart at most as wide as it is drawn, so that all keep one type size.
-std::string figure(const std::string& svg_doc, std::string_view caption) {
-  std::string style;
-  const std::size_t box = svg_doc.find("viewBox=\"0 0 ");
+// A chart at most as wide as it is drawn, so that all keep one type size;
+// the SVG document without its XML declaration, appended to the page's text
+// as it is (no copy of its own on the way).
+void append_figure(std::string& out, const std::string& svg_doc, std::string_view caption) {
+  out += "<figure role=\"img\" aria-label=\"";
+  append_xml_escaped(out, caption);
+  out += '"';
+  constexpr std::string_view kBox = "viewBox=\"0 0 ";
+  const std::size_t box = svg_doc.find(kBox);
   if (box != std::string::npos) {
-    const std::size_t from = box + std::string_view("viewBox=\"0 0 ").size(), to = svg_doc.find(' ', from);
-    if (to != std::string::npos) style = " style=\"max-width: " + svg_doc.substr(from, to - from) + "px\"";
+    const std::size_t from = box + kBox.size(), to = svg_doc.find(' ', from);
+    if (to != std::string::npos) {
+      out += " style=\"max-width: ";
+      out.append(svg_doc, from, to - from);
+      out += "px\"";
+    }
   }
-  return "<figure role=\"img\" aria-label=\"" + esc(caption) + "\"" + style + ">\n" + inline_svg(svg_doc) +
-         "</figure>\n";
+  out += ">\n";
+  const std::size_t start = svg_doc.find("<svg");
+  out.append(svg_doc, start == std::string::npos ? 0 : start);
+  out += "</figure>\n";
 }
 
 struct Key {
@@ -244,15 +249,18 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
   }
   s += "</div>\n";
   if (st.cc.NPTS > 0) {
-    s += "<h3>Pattern performance</h3>\n" + figure(performance_svg(id, st), "Pattern performance of case " + n);
+    s += "<h3>Pattern performance</h3>\n";
+    append_figure(s, performance_svg(id, st), "Pattern performance of case " + n);
   }
   if (id.economics) {
-    s += "<h3>After-tax cash flow</h3>\n" + figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n);
-    s += "<h3>NPV profile</h3>\n" + figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n);
+    s += "<h3>After-tax cash flow</h3>\n";
+    append_figure(s, cash_flow_svg(id, st), "After-tax cash flow of case " + n);
+    s += "<h3>NPV profile</h3>\n";
+    append_figure(s, npv_profile_svg(id, st, timing), "NPV profile of case " + n);
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     s += "<h3>Production, cumulative production and injection</h3>\n";
     for (int32_t p = 0; p < kPlotPages; ++p)
-      s += figure(plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n);
+      append_figure(s, plot_page_svg(sel, p, id.number), "Plot page " + std::to_string(p + 1) + " of case " + n);
     s += "<h3>Yearly cash flows</h3>\n" + cash_flow_table(st);
   }
   s += "</section>\n";
