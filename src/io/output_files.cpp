@@ -277,10 +277,8 @@ void OutputFiles::claim(const std::string& path, std::string_view role, bool wat
   refuse_bad_name(path, role);
   // A plot file named at the prompt has not been checked with the others.
   if (watched) refuse_collision(path, role, false);
-  std::string at = absolute_name(path).string();
-  for (const std::string& t : targets_)
-    if (t == at) fail(path, 0, "is already an output of this run", {}, role);
-  targets_.push_back(std::move(at));
+  if (!targets_.insert(absolute_name(path).string()).second)
+    fail(path, 0, "is already an output of this run", {}, role);
 }
 
 // A stream (a character device, a FIFO, a descriptor given), opened as tee

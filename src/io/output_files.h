@@ -43,6 +43,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -155,7 +156,9 @@ class OutputFiles {
   std::vector<Staged> exports_;  // renamed by finish() only
   std::vector<Staged> watched_;  // replacements of the report and the plot file
   std::vector<std::string> created_files_, created_dirs_;
-  std::vector<std::string> targets_;  // every file made so far, as an absolute path
+  // Every file made so far, as an absolute path: looked up once a file (an
+  // --svg run of a long deck makes hundreds of thousands).
+  std::unordered_set<std::string> targets_;
   std::vector<std::pair<std::string, std::string>> manifest_dirs_;  // (absolute, as given)
   nlohmann::ordered_json manifest_facts_ = nlohmann::ordered_json::object();
   std::vector<std::pair<std::string, std::string>> manifests_;
