@@ -1,9 +1,11 @@
 // Whole runs over generated decks, each measured side by side with a copy of
 // its own report (the report file read and written again in large blocks, as
 // cp does), and the peak memory of a short and a very long deck: a run
-// streams its deck and report, so the two stay the same.
+// streams its deck and report, so the two stay the same. Then the same runs
+// with the exports (--csv, --svg, --html, all three), each beside a copy of
+// every file it wrote, and the peak memory of --html.
 //
-//   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--writer-only]
+//   pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--no-exports] [--writer-only]
 //
 // --writer-only prints the writer's own figure and nothing else (a quick look
 // while the writer is worked on, and a short run to profile).
@@ -131,8 +133,10 @@ double thread_cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One whole run in a child process, console output discarded.
-RunFigures run_whole(const std::string& deck, const std::string& report, unsigned jobs) {
+// One whole run in a child process, console output discarded; 'extra'
+// goes before the deck's name (the exports' options).
+RunFigures run_whole(const std::string& deck, const std::string& report, unsigned jobs,
+                     const std::vector<std::string>& extra = {}) {
   fs::remove(report);
   int busy[2];
   if (::pipe(busy) != 0) {
@@ -150,7 +154,10 @@ RunFigures run_whole(const std::string& deck, const std::string& report, unsigne
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    const int status = pyrald::run_program({"--jobs", std::to_string(jobs), deck, report});
+    std::vector<std::string> args = {"--jobs", std::to_string(jobs)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {deck, report});
+    const int status = pyrald::run_program(args);
     const double cpu = thread_cpu_seconds();
     if (::write(busy[1], &cpu, sizeof cpu) != static_cast<ssize_t>(sizeof cpu)) ::_exit(2);
     ::_exit(status);
@@ -226,13 +233,74 @@ void time_deck(const Deck& deck, int cases, int repeat, unsigned jobs) {
   std::fflush(stdout);
 }
 
-long peak_memory(const Deck& deck, int cases, unsigned jobs) {
+long peak_memory(const Deck& deck, int cases, unsigned jobs, const std::vector<std::string>& extra = {}) {
   const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt");
   write_deck(deck, deck_path, cases);
-  const RunFigures r = run_whole(deck_path, report, jobs);
+  const RunFigures r = run_whole(deck_path, report, jobs, extra);
   fs::remove(report);
   fs::remove(deck_path);
   return r.peak_kb;
+}
+
+// ---------------------------------------------------------------- exports
+
+struct ExportSet {
+  const char* name;
+  std::vector<const char*> options;  // each takes a directory
+};
+
+const std::vector<ExportSet>& export_sets() {
+  static const std::vector<ExportSet> all = {
+      {"--csv", {"--csv"}}, {"--svg", {"--svg"}}, {"--html", {"--html"}}, {"all three", {"--csv", "--svg", "--html"}}};
+  return all;
+}
+
+// The options of an export set, each directory in 'out'.
+std::vector<std::string> export_args(const ExportSet& set, const std::string& out) {
+  std::vector<std::string> args;
+  for (const char* o : set.options) {
+    args.push_back(o);
+    args.push_back((fs::path(out) / (std::string(o).substr(2))).string());
+  }
+  return args;
+}
+
+// Every file of the run (the report and the exports) copied as cp copies
+// them: the time, and the bytes.
+double copy_outputs(const std::string& report, const std::string& out, long& bytes) {
+  const std::string copies = temp_path("copies");
+  fs::remove_all(copies);
+  fs::create_directories(copies);
+  bytes = static_cast<long>(fs::file_size(report));
+  double s = copy_file(report, (fs::path(copies) / "report").string());
+  int k = 0;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    bytes += static_cast<long>(e.file_size());
+    s += copy_file(e.path().string(), (fs::path(copies) / std::to_string(k++)).string());
+  }
+  fs::remove_all(copies);
+  return s;
+}
+
+void time_exports(const Deck& deck, const ExportSet& set, int cases, int repeat, unsigned jobs) {
+  const std::string deck_path = temp_path("deck.dat"), report = temp_path("report.txt"), out = temp_path("out");
+  write_deck(deck, deck_path, cases);
+  double run = 1e30, cp = 1e30;
+  long bytes = 0;
+  for (int k = 0; k < repeat; ++k) {  // best of each, taken turn about
+    fs::remove_all(out);
+    const RunFigures r = run_whole(deck_path, report, jobs, export_args(set, out));
+    run = std::min(run, r.seconds);
+    cp = std::min(cp, copy_outputs(report, out, bytes));
+  }
+  fs::remove_all(out);
+  fs::remove(report);
+  fs::remove(deck_path);
+  const double mb = bytes / 1e6;
+  std::printf("%-22s %-9s %4u %8d %9.1f %10.0f %10.4f %10.4f %8.1f\n", deck.name, set.name, jobs, cases, mb,
+              cases / run, run, cp, run / cp);
+  std::fflush(stdout);
 }
 
 // The writer alone: records of the pattern report's widest real layout put
@@ -264,17 +332,19 @@ void print_writer_figure() {
 
 int main(int argc, char** argv) {
   int cases = 2000, repeat = 3, memory_cases = 100000;
-  bool memory = true, writer_only = false;
+  bool memory = true, writer_only = false, exports = true;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     if (a == "--cases" && k + 1 < argc) cases = std::atoi(argv[++k]);
     else if (a == "--repeat" && k + 1 < argc) repeat = std::atoi(argv[++k]);
     else if (a == "--memory-cases" && k + 1 < argc) memory_cases = std::atoi(argv[++k]);
     else if (a == "--no-memory") memory = false;
+    else if (a == "--no-exports") exports = false;
     else if (a == "--writer-only") writer_only = true;
     else {
       std::fprintf(stderr,
-                   "usage: pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--writer-only]\n");
+                   "usage: pyrald_bench [--cases N] [--repeat R] [--memory-cases N] [--no-memory] [--no-exports] "
+                   "[--writer-only]\n");
       return 2;
     }
   }
@@ -312,6 +382,32 @@ int main(int argc, char** argv) {
       if (all_cores == 1) break;
     }
     std::printf("\n");
+  }
+  if (exports) {
+    std::printf("\nwith exports; copy = the report and every export file, each read and written again\n\n");
+    std::printf("%-22s %-9s %4s %8s %9s %10s %10s %10s %8s\n", "deck", "exports", "jobs", "cases", "files MB",
+                "cases/s", "run s", "copy s", "x copy");
+    for (const Deck& d : decks()) {
+      if (!d.runs || &d == &decks()[1]) continue;  // the full schedules draw as the mixed deck does
+      for (const ExportSet& set : export_sets()) {
+        time_exports(d, set, cases, repeat, 1);
+        if (all_cores > 1) time_exports(d, set, cases, repeat, all_cores);
+      }
+    }
+    if (memory) {
+      const Deck& d = decks().front();
+      const std::string out = temp_path("out");
+      const std::vector<std::string> html = export_args(export_sets()[2], out);
+      std::printf("\npeak memory with --html (%s, --jobs %u): ", d.name, all_cores);
+      std::fflush(stdout);
+      for (int n : {1000, memory_cases / 10, memory_cases}) {
+        fs::remove_all(out);
+        std::printf("%d cases %ld kB%s", n, peak_memory(d, n, all_cores, html), n == memory_cases ? "" : ", ");
+        std::fflush(stdout);
+      }
+      fs::remove_all(out);
+      std::printf("\n");
+    }
   }
   return 0;
 }

@@ -48,7 +48,12 @@ TEST(SvgWriter, NumbersHaveAtMostTwoDecimals) {
   };
   const Case cases[] = {{0, "0"},         {-0.0, "0"},       {3, "3"},         {12.5, "12.5"},
                         {1.004, "1"},     {2.5551, "2.56"},   {-7.25, "-7.25"}, {-0.001, "0"},
-                        {1e9, "1000000000"}, {NAN, "0"},     {INFINITY, "0"}};
+                        {1e9, "1000000000"}, {NAN, "0"},     {INFINITY, "0"},
+                        // a tie of hundredths goes away from zero; below 0.005 it is 0 whatever its sign
+                        {0.125, "0.13"},  {-0.125, "-0.13"}, {-0.05, "-0.05"}, {-0.004, "0"}, {0.1, "0.1"},
+                        // the short form ends at 1e13, the general one goes on, every digit written (from 1e62 on, once the bytes left in a buffer of 64)
+                        {9999999999999.99, "9999999999999.99"}, {-1e15, "-1000000000000000"},
+                        {1e70, "10000000000000000725314363815292351261583744096465219555182101554790400"}};
   for (const Case& c : cases) EXPECT_EQ(svg_number(c.v), c.text) << c.v;
 }
 

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -229,26 +230,40 @@ TEST(OutputFailures, AFailedRunReplacesNoExportAndLeavesNoPartOfOne) {
       {"the page named as the report", {"--csv", "new", "--html", ".", "deck.dat", "index.html"}, "", 0, 2,
        "pyrald: index.html: is also the HTML report of that name (report file)\n", {}},
   };
+  // A plain run with exports fails alike on one thread and on several: the
+  // exports are written in deck order after each case's pages either way.
+  auto plain_with_exports = [](const std::vector<std::string>& args) {
+    const auto has = [&](const char* o) { return std::find(args.begin(), args.end(), o) != args.end(); };
+    return (has("--csv") || has("--svg") || has("--html")) && !has("--explain");
+  };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    TempDir dir;
-    fs::copy_file(kDeck, dir / "deck.dat");
-    old_outputs(dir.path());
-    write_file(dir / "r.txt", "old report\r\n");
-    auto want = files_in(dir.path());
-    Surroundings around;
-    if (!row.faults.empty()) around.env.emplace_back("PYRALD_FAULTS", row.faults);
-    const RunResult r = run_pyrald(dir.path(), row.args, "", row.file_size_limit, {}, around);
-    EXPECT_EQ(r.status, row.status);
-    EXPECT_EQ(without_suffix(unwrapped(r.err)), row.err);
-    std::map<std::string, std::string> left;
-    for (auto& [name, text] : files_in(dir.path())) left[without_suffix(name)] = text;
-    for (const std::string& made : row.made) {
-      EXPECT_EQ(left.count(made), 1u) << made;
-      left.erase(made);
-      if (made == "r.txt") want.erase(made);  // a report keeps what was written
+    std::map<std::string, std::string> on_default_threads;  // what the row's own run left, reports included
+    for (const char* jobs : {"", "1", "4"}) {
+      if (*jobs && !plain_with_exports(row.args)) continue;
+      SCOPED_TRACE(std::string(row.name) + (*jobs ? std::string(", --jobs ") + jobs : ""));
+      std::vector<std::string> args = row.args;
+      if (*jobs) args.insert(args.begin(), {"--jobs", jobs});
+      TempDir dir;
+      fs::copy_file(kDeck, dir / "deck.dat");
+      old_outputs(dir.path());
+      write_file(dir / "r.txt", "old report\r\n");
+      auto want = files_in(dir.path());
+      Surroundings around;
+      if (!row.faults.empty()) around.env.emplace_back("PYRALD_FAULTS", row.faults);
+      const RunResult r = run_pyrald(dir.path(), args, "", row.file_size_limit, {}, around);
+      EXPECT_EQ(r.status, row.status);
+      EXPECT_EQ(without_suffix(unwrapped(r.err)), row.err);
+      std::map<std::string, std::string> left;
+      for (auto& [name, text] : files_in(dir.path())) left[without_suffix(name)] = text;
+      if (!*jobs) on_default_threads = left;
+      else EXPECT_EQ(left, on_default_threads);
+      for (const std::string& made : row.made) {
+        EXPECT_EQ(left.count(made), 1u) << made;
+        left.erase(made);
+        if (made == "r.txt") want.erase(made);  // a report keeps what was written
+      }
+      EXPECT_EQ(left, want);  // every old output as it was, no part of a new one
     }
-    EXPECT_EQ(left, want);  // every old output as it was, no part of a new one
   }
 }
 

@@ -19,14 +19,17 @@
 #include <thread>
 #include <vector>
 
+#include "export/csv_writer.h"
 #include "export/html_report.h"
 #include "export/monte_carlo_export.h"
+#include "export/summary_table.h"
 #include "studies/monte_carlo_files.h"
 #include "studies/sample_spill.h"
 #include "io/fatal.h"
 #include "io/output_files.h"
 #include "io/stop_signal.h"
 #include "records/run_state.h"
+#include "run/case_exports.h"
 #include "run/case_loop.h"
 #include "run/deck_warnings.h"
 #include "run/parallel_cases.h"
@@ -46,8 +49,26 @@ using testing::TempDir;
 
 const fs::path kExamples = fs::path(PYRALD_SOURCE_DIR) / "examples";
 
-// A plain run of deck in this process, its report as it would be written;
-// jobs 1 is the case loop on one thread.
+// Exports made of each case where it runs: its summary row and its HTML
+// section (charts included), collected in the order they are written.
+struct TextPiece final : CaseExportPiece {
+  std::string text;
+};
+CaseExports collecting_exports(std::string& into) {
+  CaseExports e;
+  e.make = [](const CaseIdentity& id, const RunState& st) {
+    auto piece = std::make_unique<TextPiece>();
+    CsvRows row;
+    write_summary_row(*CsvFile::record(row), id, st, MeasureSettings{});
+    piece->text = row.bytes + html_case_section(id, st);
+    return std::unique_ptr<CaseExportPiece>(std::move(piece));
+  };
+  e.write = [&into](const CaseExportPiece& p) { into += static_cast<const TextPiece&>(p).text; };
+  return e;
+}
+
+// A plain run of deck in this process, its report as it would be written
+// and then what its exports wrote; jobs 1 is the case loop on one thread.
 // scratch_bytes, when given, learns the bytes written to the scratch file.
 std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr,
                       unsigned long long* scratch_bytes = nullptr) {
@@ -60,13 +81,16 @@ std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs
   st->PLTNAM = kNoPlotFile;
   wire_units(st->cc);
   DeckWarnings warnings;
-  if (jobs > 1) run_cases_in_parallel(*st, warnings, {}, jobs, true, seams);
-  else run_cases(*st, warnings);
+  std::string exported;
+  const CaseExports exports = collecting_exports(exported);
+  if (jobs > 1) run_cases_in_parallel(*st, warnings, {}, jobs, true, seams, exports);
+  else run_cases(*st, warnings, with_exports({}, exports));
   st->write(st->cc.LUOUT, "(1H1)");
   const std::string report = st->units.report->contents();
   if (scratch_bytes) *scratch_bytes = st->units.scratch.out->bytes();
   st->units.scratch.close();
-  return report;
+  EXPECT_GT(exported.size(), 0u);
+  return report + "\n-- exports --\n" + exported;
 }
 
 // Cases that leave the initial pressure out (",," keeps the case before's)

@@ -8,11 +8,17 @@ cases with incomplete input, values that overflow), or takes the decks named.
 Runs build/pyrald on each with --jobs 1 and with --jobs N and compares the
 report, the plot file, the standard output, the error stream and the exit
 status byte for byte (without --jobs N: against a run with the default, one
-thread per core). Exit status 1 when any deck differs. Needs no gfortran.
+thread per core). With --exports both runs also write every export (--csv,
+--svg, --html), compared as tools/comparable_outputs.py compares them (the
+page's footer and the manifests' account of the run aside, every file byte
+for byte). Exit status 1 when any deck differs. Needs no gfortran.
 
-    tools/jobs_crosscheck.py [--build DIR] [--decks N] [--seed S] [--cases C] [--jobs N] [--keep DIR] [DECK ...]
+    tools/jobs_crosscheck.py [--build DIR] [--decks N] [--seed S] [--cases C] [--jobs N] [--exports] [--keep DIR]
+                             [DECK ...]
 """
-import os, random, subprocess, sys, tempfile
+import os, random, shutil, subprocess, sys, tempfile
+
+import comparable_outputs
 
 from crosscheck_common import argument_parser, check_decks, random_decks
 import econ_crosscheck
@@ -52,18 +58,34 @@ def random_deck(seed, cases):
     return ''.join(parts)
 
 
-def run(build, deck, tmp, jobs):
+EXPORTS = (('--csv', 'csv'), ('--svg', 'svg'), ('--html', 'html'))
+
+
+def run(build, deck, tmp, jobs, exports=False):
     """What a run of build/pyrald with --jobs 'jobs' leaves: its report, plot
-    file, standard output, error stream and status."""
+    file, standard output, error stream and status (and with exports, each
+    export file as comparable_outputs compares it)."""
     report, plot = os.path.join(tmp, 'report.txt'), os.path.join(tmp, 'plot.txt')
     for f in (report, plot):
         if os.path.exists(f):
             os.remove(f)
     threads = ['--jobs', str(jobs)] if jobs else []
+    dirs = []
+    if exports:
+        for option, name in EXPORTS:
+            d = os.path.join(tmp, name)
+            shutil.rmtree(d, ignore_errors=True)
+            threads += [option, d]
+            dirs.append(d)
     prog = subprocess.run([os.path.join(build, 'pyrald')] + threads + [deck, report, plot], capture_output=True)
+    # The export directories are named on the command line: the messages
+    # name them alike in both runs.
     out = {'stdout': prog.stdout, 'stderr': prog.stderr, 'status': prog.returncode}
     for name, f in (('report', report), ('plot file', plot)):
         out[name] = open(f, 'rb').read() if os.path.exists(f) else None
+    for d in dirs:
+        for name, data in comparable_outputs.files_under(d).items():
+            out[os.path.join(os.path.basename(d), name)] = comparable_outputs.comparable(name, data)
     return out
 
 
@@ -71,14 +93,15 @@ def main():
     ap = argument_parser(20)
     ap.add_argument('--cases', type=int, default=60, help='cases in each generated deck')
     ap.add_argument('--jobs', type=int, help='threads of the run compared with one (default: one per core)')
+    ap.add_argument('--exports', action='store_true', help='both runs also write --csv, --svg and --html')
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     with tempfile.TemporaryDirectory() as tmp:
         decks = list(a.deck) + random_decks(a, tmp, lambda s: random_deck(s, a.cases), 'jobs_%d.dat')
 
         def check(deck):
-            one, many = run(build, deck, tmp, 1), run(build, deck, tmp, a.jobs)
-            differ = [k for k in one if one[k] != many[k]]
+            one, many = run(build, deck, tmp, 1, a.exports), run(build, deck, tmp, a.jobs, a.exports)
+            differ = sorted(k for k in set(one) | set(many) if one.get(k) != many.get(k))
             many_threads = '--jobs %d' % a.jobs if a.jobs else 'one thread per core'
             return 'with %s, %s differ' % (many_threads, ', '.join(differ)) if differ else None
 

@@ -24,6 +24,7 @@
 #include "run/progress.h"
 #include "run/run_facts.h"
 #include "run/run_failure.h"
+#include "cli/run_exports.h"
 #include "cli/standard_streams.h"
 #include "studies/sweep_command.h"
 #include "studies/merge_command.h"
@@ -203,24 +204,17 @@ int run_plain(const RunOptions& opts, const ProgressClock& clock) {
         files.begin_run();
         progress = make_progress(opts, *st, clock);
         long done = 0;
-        const AfterCase after_case = [&](const CaseIdentity& id, const RunState& s) {
-          if (csv) csv->write_case(id, s);
-          // Every case's charts; the plot pages of every economic case, also
-          // those without plots.
-          if (!opts.svg_dir.empty()) write_case_svgs(files, opts.svg_dir, id, s, opts.measures.timing, opts.units);
-          if (html) html->write_case(id, s);
-          if (xlsx) xlsx->write_case(id, s);
+        const AfterCase after_case = [&](const CaseIdentity&, const RunState& s) {
           ++done;
           if (progress) progress->case_done(done, s.units.deck->position());
         };
-        // The exports take each case's figures from the case loop's own run,
-        // which then computes every case itself: more threads gain only the
-        // formatting, so such a run keeps one thread unless asked. Without
-        // them the loop runs ahead of the computing (see run_cases_in_parallel).
-        const bool exports = csv || html || xlsx || !opts.svg_dir.empty();
-        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : exports ? 1u : cores();
-        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, !exports);
-        else run_cases(*st, warnings, after_case);
+        // Each case's exports are made by the thread that runs it and
+        // written after its report pages, in deck order.
+        const CaseExports exports = plain_run_exports(csv.get(), html.get(), xlsx.get(), files, opts.svg_dir,
+                                                      opts.measures.timing, opts.units);
+        const unsigned jobs = opts.jobs > 0 ? static_cast<unsigned>(opts.jobs) : cores();
+        if (jobs > 1) run_cases_in_parallel(*st, warnings, after_case, jobs, true, nullptr, exports);
+        else run_cases(*st, warnings, with_exports(after_case, exports));
         st->write(st->cc.LUOUT, "(1H1)");
         if (xlsx) xlsx->write_inputs(explained_inputs(st->units.deck->name()));
         close_all(false);

@@ -110,8 +110,8 @@ constexpr OptionEntry kOptions[] = {
     {.id = OptionId::Jobs, .name = "--jobs", .kind = ValueKind::Whole, .placeholder = "N", .min = 1,
      .max = kMaxJobs, .modes = in(Plain) | kStudies, .adds = Adds::Threads, .completion = Completion::Jobs,
      .help = "N runs at a time: with --sweep or --monte-carlo the varied runs or samples, in a plain run the cases "
-             "(computed and formatted on N threads, written in deck order); default: one per core (a plain run "
-             "with --csv, --svg or --html: 1); an upper bound under a memory limit (RLIMIT_AS), which starts no more "
+             "(computed and formatted on N threads with their --csv, --svg and --html exports, written in deck "
+             "order); default: one per core; an upper bound under a memory limit (RLIMIT_AS), which starts no more "
              "threads than it holds. The files and messages are the same for any N.",
      .example = "pyrald --sweep sens --vary PORO=0.2:0.4:5 --jobs 4 deck.dat"},
     {.id = OptionId::Shard, .name = "--shard", .kind = ValueKind::Shard, .placeholder = "I/N", .max = kMaxShards,

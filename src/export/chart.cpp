@@ -42,14 +42,20 @@ void marker(SvgWriter& svg, const SeriesStyle& s, double x, double y, const SvgA
             std::string_view tip = {}) {
   if (s.marker == 0 && tip.empty()) return;
   const double r = 3.2;
-  const auto at = [](double px, double py) { return svg_number(px) + "," + svg_number(py); };
+  const auto at = [](double px, double py) {
+    std::string xy;
+    append_svg_number(xy, px);
+    xy += ',';
+    append_svg_number(xy, py);
+    return xy;
+  };
   std::string tag = "polygon";
   SvgAttributes a;
   switch (s.marker) {
     case 's':
       tag = "rect";
-      a = {{"x", svg_number(x - r)}, {"y", svg_number(y - r)}, {"width", svg_number(2 * r)},
-           {"height", svg_number(2 * r)}};
+      a = {{"x", x - r}, {"y", y - r}, {"width", 2 * r},
+           {"height", 2 * r}};
       break;
     case 't':
       a = {{"points", at(x, y - 1.3 * r) + " " + at(x - 1.2 * r, y + 0.9 * r) + " " + at(x + 1.2 * r, y + 0.9 * r)}};
@@ -63,11 +69,11 @@ void marker(SvgWriter& svg, const SeriesStyle& s, double x, double y, const SvgA
       break;
     case 0:  // no marker: an invisible target that still carries the tooltip
       tag = "circle";
-      a = {{"cx", svg_number(x)}, {"cy", svg_number(y)}, {"r", svg_number(r)}};
+      a = {{"cx", x}, {"cy", y}, {"r", r}};
       break;
     default:
       tag = "circle";
-      a = {{"cx", svg_number(x)}, {"cy", svg_number(y)}, {"r", svg_number(r)}};
+      a = {{"cx", x}, {"cy", y}, {"r", r}};
   }
   if (s.marker == 0) {
     a.push_back({"fill", "transparent"});
@@ -141,7 +147,7 @@ int note_lines(const Chart& c, double width) {
 
 void legend_sample(SvgWriter& svg, const ChartSeries& s, double x, double y) {
   if (s.bars) {
-    svg.empty("rect", {{"x", svg_number(x + 6)}, {"y", svg_number(y - 5)}, {"width", "18"}, {"height", "10"},
+    svg.empty("rect", {{"x", x + 6}, {"y", y - 5}, {"width", "18"}, {"height", "10"},
                        {"fill", s.style.colour}});
     return;
   }
@@ -245,8 +251,8 @@ SeriesStyle distinct_style(std::size_t i) {
 
 void draw_legend_entry(SvgWriter& svg, const ChartSeries& s, double x, double y, std::string_view text) {
   legend_sample(svg, s, x, y);
-  svg.text_element("text", {{"x", svg_number(x + kLegendSample + 2)}, {"y", svg_number(y + 4)},
-                            {"font-size", svg_number(kLegendSize)}},
+  svg.text_element("text", {{"x", x + kLegendSample + 2}, {"y", y + 4},
+                            {"font-size", kLegendSize}},
                    text);
 }
 
@@ -343,16 +349,16 @@ void draw_axes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left
     const double y = L.Y(t);
     if (t != L.ay.lo && t != L.ay.hi) svg_line(svg, L.plot_left, y, L.plot_right, y, "#e3e3e3", 0.8);
     svg_line(svg, L.plot_left - 5, y, L.plot_left, y, "#333333");
-    svg.text_element("text", {{"x", svg_number(L.plot_left - 8)}, {"y", svg_number(y + 4)}},
+    svg.text_element("text", {{"x", L.plot_left - 8}, {"y", y + 4}},
                      grouped_number(t, L.ay.decimals));
   }
   svg.close();
-  svg.open("g", {{"class", "x-axis"}, {"font-size", svg_number(kLabelSize)}, {"text-anchor", "middle"}});
+  svg.open("g", {{"class", "x-axis"}, {"font-size", kLabelSize}, {"text-anchor", "middle"}});
   for (double t : L.ax.ticks()) {
     const double x = L.X(t);
     if (t != L.ax.lo && t != L.ax.hi) svg_line(svg, x, L.plot_top, x, L.plot_bottom, "#e3e3e3", 0.8);
     svg_line(svg, x, L.plot_bottom, x, L.plot_bottom + 5, "#333333");
-    svg.text_element("text", {{"x", svg_number(x)}, {"y", svg_number(L.plot_bottom + 18)}},
+    svg.text_element("text", {{"x", x}, {"y", L.plot_bottom + 18}},
                      grouped_number(t, L.ax.decimals));
   }
   svg.close();
@@ -370,11 +376,11 @@ void draw_axes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double left
 }
 
 void draw_legend(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
-  svg.open("g", {{"class", "legend"}, {"font-size", svg_number(kLegendSize)}});
+  svg.open("g", {{"class", "legend"}, {"font-size", kLegendSize}});
   for (std::size_t i = 0; i < L.places.size(); ++i) {
     legend_sample(svg, c.series[i], L.places[i].x, L.places[i].y);
     svg.text_element("text",
-                     {{"x", svg_number(L.places[i].x + kLegendSample + 2)}, {"y", svg_number(L.places[i].y + 4)}},
+                     {{"x", L.places[i].x + kLegendSample + 2}, {"y", L.places[i].y + 4}},
                      c.series[i].name);
   }
   svg.close();
@@ -400,8 +406,8 @@ void draw_bars(SvgWriter& svg, const Chart& c, const ChartLayout& L, const Chart
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const double x0 = L.X(p.x) - group_w / 2 + w * static_cast<double>(index);
     const double y0 = std::min(L.Y(p.y), L.Y(0)), y1 = std::max(L.Y(p.y), L.Y(0));
-    svg.open("rect", {{"x", svg_number(x0)}, {"y", svg_number(y0)}, {"width", svg_number(w * 0.92)},
-                      {"height", svg_number(std::max(y1 - y0, 0.4))}, {"fill", s.style.colour}});
+    svg.open("rect", {{"x", x0}, {"y", y0}, {"width", w * 0.92},
+                      {"height", std::max(y1 - y0, 0.4)}, {"fill", s.style.colour}});
     svg.text_element("title", {}, point_tip(c, L, s, p));
     svg.close();
   }
@@ -427,7 +433,9 @@ void draw_line(SvgWriter& svg, const Chart& c, const ChartLayout& L, const Chart
     if (p.gap_before || !std::isfinite(p.x) || !std::isfinite(p.y)) end_run();
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (!run.empty()) run += ' ';
-    run += svg_number(L.X(p.x)) + "," + svg_number(L.Y(p.y));
+    append_svg_number(run, L.X(p.x));
+    run += ',';
+    append_svg_number(run, L.Y(p.y));
     ++in_run;
   }
   end_run();
@@ -485,7 +493,7 @@ void draw_marks(SvgWriter& svg, const Chart& c, const ChartLayout& L) {
     const double x = L.X(m.x);
     svg_line(svg, x, L.plot_top, x, L.plot_bottom, m.colour, 1.3, "5,3");
     if (m.y && std::isfinite(*m.y)) {
-      svg.open("circle", {{"cx", svg_number(x)}, {"cy", svg_number(L.Y(*m.y))}, {"r", "5"}, {"fill", "none"},
+      svg.open("circle", {{"cx", x}, {"cy", L.Y(*m.y)}, {"r", "5"}, {"fill", "none"},
                           {"stroke", m.colour}, {"stroke-width", "1.8"}});
       svg.text_element("title", {}, m.label);
       svg.close();
@@ -524,7 +532,7 @@ void draw_notes(SvgWriter& svg, const Chart& c, const ChartLayout& L, double lef
   double ny = L.plot_bottom + kXBand + 10;
   for (const std::string& note : c.notes)
     for (const std::string& l : wrapped(note, width - 12, kNoteWrapSize)) {
-      svg.text_element("text", {{"x", svg_number(left + 6)}, {"y", svg_number(ny)}, {"font-size", svg_number(kNoteSize)},
+      svg.text_element("text", {{"x", left + 6}, {"y", ny}, {"font-size", kNoteSize},
                                 {"fill", "#333333"}},
                        l);
       ny += kNoteRow;
@@ -539,8 +547,8 @@ void draw_chart(SvgWriter& svg, const Chart& c, double left, double top, double 
   group.insert(group.end(), c.attributes.begin(), c.attributes.end());
   svg.open("g", group);
   const double title_size = std::min(kTitleSize, (width - 8) / std::max(1.0, text_width(c.title, 1.0)));
-  svg.text_element("text", {{"x", svg_number(left + width / 2)}, {"y", svg_number(top + 15)},
-                            {"text-anchor", "middle"}, {"font-size", svg_number(title_size)},
+  svg.text_element("text", {{"x", left + width / 2}, {"y", top + 15},
+                            {"text-anchor", "middle"}, {"font-size", title_size},
                             {"font-weight", "bold"}},
                    c.title);
   draw_axes(svg, c, L, left);
@@ -572,10 +580,10 @@ std::string chart_page_svg(std::string_view title, std::string_view subtitle, co
                                 2 * kMargin + text_width(title, 18) + 10);
   SvgWriter svg(width, height, subtitle.empty() ? std::string(title) : std::string(title) + " - " + std::string(subtitle));
   svg.empty("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg.text_element("text", {{"x", svg_number(width / 2)}, {"y", "32"}, {"font-size", "18"}, {"font-weight", "bold"},
+  svg.text_element("text", {{"x", width / 2}, {"y", "32"}, {"font-size", "18"}, {"font-weight", "bold"},
                             {"text-anchor", "middle"}, {"xml:space", "preserve"}},
                    title);
-  svg.text_element("text", {{"x", svg_number(width / 2)}, {"y", "54"}, {"font-size", "13"}, {"text-anchor", "middle"},
+  svg.text_element("text", {{"x", width / 2}, {"y", "54"}, {"font-size", "13"}, {"text-anchor", "middle"},
                             {"fill", "#444444"}},
                    subtitle);
   double y = kHeader;

@@ -40,10 +40,23 @@ CsvExport::CsvExport(OutputFiles& files, const std::string& dir, const MeasureSe
 }
 
 void CsvExport::write_case(const CaseIdentity& id, const RunState& st) {
-  write_pattern_rows(*pattern_, id, st, units_);
-  write_project_rows(*project_, id, st, units_);
-  write_cashflow_rows(*cashflow_, id, st, measures_, units_);
-  write_summary_row(*summary_, id, st, measures_, units_);
+  CsvCaseRows rows;
+  make_rows(id, st, rows);
+  write_rows(rows);
+}
+
+void CsvExport::make_rows(const CaseIdentity& id, const RunState& st, CsvCaseRows& into) const {
+  write_pattern_rows(*CsvFile::record(into.pattern), id, st, units_);
+  write_project_rows(*CsvFile::record(into.project), id, st, units_);
+  write_cashflow_rows(*CsvFile::record(into.cashflow), id, st, measures_, units_);
+  write_summary_row(*CsvFile::record(into.summary), id, st, measures_, units_);
+}
+
+void CsvExport::write_rows(const CsvCaseRows& rows) {
+  pattern_->put_rows(rows.pattern);
+  project_->put_rows(rows.project);
+  cashflow_->put_rows(rows.cashflow);
+  summary_->put_rows(rows.summary);
   for (CsvFile* f : {pattern_.get(), project_.get(), cashflow_.get(), summary_.get()}) f->flush();
 }
 

@@ -13,6 +13,11 @@
 
 namespace pyrald {
 
+// The rows one case adds to the four tables, made ahead of their writing.
+struct CsvCaseRows {
+  CsvRows pattern, project, cashflow, summary;
+};
+
 class CsvExport {
  public:
   // Fatal when one of the export's files is already in dir (and is not to be
@@ -28,6 +33,10 @@ class CsvExport {
 
   // The rows of one finished case, handed to the system before returning.
   void write_case(const CaseIdentity& id, const RunState& st);
+  // The same in two steps: the rows made (on any thread, several at once)
+  // and then written, in deck order, as write_case writes them.
+  void make_rows(const CaseIdentity& id, const RunState& st, CsvCaseRows& into) const;
+  void write_rows(const CsvCaseRows& rows);
   // Fatal on a write error. After a fatal error, quietly drops a second one.
   void close(bool quietly = false);
 

@@ -101,6 +101,21 @@ std::unique_ptr<CsvFile> CsvFile::capture(TableCells& into, std::span<const std:
   return csv;
 }
 
+std::unique_ptr<CsvFile> CsvFile::record(CsvRows& into) {
+  std::unique_ptr<CsvFile> csv(new CsvFile(nullptr, "rows in memory"));
+  csv->recorded_ = &into;
+  return csv;
+}
+
+void CsvFile::put_rows(const CsvRows& rows) {
+  std::size_t from = 0;
+  for (std::size_t end : rows.ends) {
+    put(std::string_view(rows.bytes).substr(from, end - from));
+    from = end;
+    ++rows_;
+  }
+}
+
 std::string CsvFile::contents() {
   flush();
   return memory_ ? memory_->contents() : std::string();
@@ -195,7 +210,12 @@ void CsvFile::end_row() {
     return;
   }
   row_ += "\r\n";
-  put(row_);
+  if (recorded_) {
+    recorded_->bytes += row_;
+    recorded_->ends.push_back(recorded_->bytes.size());
+  } else {
+    put(row_);
+  }
   row_.clear();
   row_started_ = false;
   ++rows_;

@@ -53,6 +53,13 @@ struct TableCells {
   const Cell& at(std::size_t row, std::size_t column) const { return cells[row * header.size() + column]; }
 };
 
+// Rows made ahead, on any thread, for a CsvFile that writes them later
+// (CsvFile::put_rows): their bytes, and where each row ends.
+struct CsvRows {
+  std::string bytes;
+  std::vector<std::size_t> ends;
+};
+
 class CsvFile {
  public:
   // Creates a file that must not exist yet (or is replaced, see OutputFiles)
@@ -65,6 +72,9 @@ class CsvFile {
   static std::unique_ptr<CsvFile> create_in_memory(const std::string& path, std::span<const std::string_view> header);
   // Rows kept as cells in 'into' (cleared first): nothing is formatted.
   static std::unique_ptr<CsvFile> capture(TableCells& into, std::span<const std::string_view> header);
+  // Rows formatted into 'into' (appended; no header): made where a case ran,
+  // for the file that put_rows them.
+  static std::unique_ptr<CsvFile> record(CsvRows& into);
   ~CsvFile();
   CsvFile(const CsvFile&) = delete;
   CsvFile& operator=(const CsvFile&) = delete;
@@ -79,6 +89,8 @@ class CsvFile {
   void exact(double v);
   void empty();
   void end_row();
+  // Rows recorded elsewhere, written one by one as end_row writes them.
+  void put_rows(const CsvRows& rows);
 
   // Hands the rows written so far to the system, so that a run stopped later
   // leaves them complete. Fatal on a write error.
@@ -97,6 +109,7 @@ class CsvFile {
   bool row_started_ = false;
   long rows_ = 0;
   TableCells* cells_ = nullptr;
+  CsvRows* recorded_ = nullptr;
   std::unique_ptr<platform::MemoryStream> memory_;  // the stream of one made in memory
 };
 

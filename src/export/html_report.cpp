@@ -112,6 +112,14 @@ void write_all(std::FILE* page, std::string_view bytes, const std::string& name)
   fail_errno(name, 0, "write failed", err, kRole);
 }
 
+// What a scratch file holds, to the page.
+void copy_scratch(std::FILE* scratch, std::FILE* page, const std::string& name) {
+  std::rewind(scratch);
+  char buf[1 << 16];
+  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
+    write_all(page, std::string_view(buf, got), name);
+}
+
 }  // namespace
 
 std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTiming timing, UnitSystem u) {
@@ -196,11 +204,16 @@ HtmlReport::~HtmlReport() {
   if (page_) std::fclose(page_);
 }
 
-void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) {
-  const std::string section = html_case_section(id, st, timing_, units_);
-  if (std::fwrite(section.data(), 1, section.size(), sections_) != section.size())
+void HtmlReport::write_case(const CaseIdentity& id, const RunState& st) { write_piece(make_piece(id, st)); }
+
+HtmlCasePiece HtmlReport::make_piece(const CaseIdentity& id, const RunState& st) const {
+  return {html_case_section(id, st, timing_, units_), html_case_figures(id, st, timing_, units_)};
+}
+
+void HtmlReport::write_piece(const HtmlCasePiece& piece) {
+  if (std::fwrite(piece.section.data(), 1, piece.section.size(), sections_) != piece.section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
-  cases_.push_back(html_case_figures(id, st, timing_, units_));
+  cases_.push_back(piece.figures);
 }
 
 void HtmlReport::close(bool quietly) {
@@ -232,10 +245,7 @@ void HtmlReport::close(bool quietly) {
   head += html_comparison(cases_, timing_, base, missing, units_);
   std::FILE* page = std::exchange(page_, nullptr);
   write_all(page, head, name);
-  std::rewind(sections_);
-  char buf[1 << 16];
-  for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, sections_)) > 0;)
-    write_all(page, std::string_view(buf, got), name);
+  copy_scratch(sections_, page, name);
   write_all(page, html_deck_section(deck_, deck_shown_ ? &deck_text_ : nullptr) + html_page_end(made_by_), name);
   const bool flushed = std::fflush(page) == 0;
   int err = errno;

@@ -17,8 +17,16 @@
 #include "records/case_identity.h"
 #include "records/run_state.h"
 #include "records/unit_system.h"
+#include "export/html_summary.h"
 
 namespace pyrald {
+
+// What one case adds to the page: its section and the figures of its rows in
+// the summary and the comparison, made ahead of their writing.
+struct HtmlCasePiece {
+  std::string section;
+  HtmlCaseFigures figures;
+};
 
 class HtmlReport {
  public:
@@ -39,6 +47,10 @@ class HtmlReport {
   HtmlReport& operator=(const HtmlReport&) = delete;
 
   void write_case(const CaseIdentity& id, const RunState& st);
+  // The same in two steps: the piece made (on any thread, several at once)
+  // and then written, in deck order.
+  HtmlCasePiece make_piece(const CaseIdentity& id, const RunState& st) const;
+  void write_piece(const HtmlCasePiece& piece);
   // Writes index.html; fatal on a write error. Quietly, after a failure of
   // the run, which removes the page: only closes it.
   void close(bool quietly = false);

@@ -29,17 +29,27 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir) {
 
 void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
                      FlowTiming timing, UnitSystem units) {
+  write_case_svgs(files, make_case_svgs(dir, id, st, timing, units));
+}
+
+CaseSvgs make_case_svgs(const std::string& dir, const CaseIdentity& id, const RunState& st, FlowTiming timing,
+                        UnitSystem units) {
+  CaseSvgs out;
   const bool economics = id.economics && (st.cc.IECON == 1 || st.cc.IECON == 2);
   if (economics) {
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     for (int32_t p = 0; p < kPlotPages; ++p)
-      files.write_file(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
-                       plot_page_svg(sel, p, id.number, units), kRole);
-    files.write_file(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st), kRole);
-    files.write_file(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st, timing), kRole);
+      out.emplace_back(case_svg_path(dir, id.number, kSvgPageNames[static_cast<std::size_t>(p)]),
+                       plot_page_svg(sel, p, id.number, units));
+    out.emplace_back(case_svg_path(dir, id.number, "cashflow"), cash_flow_svg(id, st));
+    out.emplace_back(case_svg_path(dir, id.number, "npv"), npv_profile_svg(id, st, timing));
   }
-  if (st.cc.NPTS > 0)
-    files.write_file(case_svg_path(dir, id.number, "performance"), performance_svg(id, st, units), kRole);
+  if (st.cc.NPTS > 0) out.emplace_back(case_svg_path(dir, id.number, "performance"), performance_svg(id, st, units));
+  return out;
+}
+
+void write_case_svgs(OutputFiles& files, const CaseSvgs& svgs) {
+  for (const auto& [path, doc] : svgs) files.write_file(path, doc, kRole);
 }
 
 }  // namespace pyrald

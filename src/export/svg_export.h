@@ -6,6 +6,8 @@
 // the plot file.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "econ_analysis/standard_measures.h"
 #include "io/output_files.h"
@@ -28,5 +30,12 @@ void prepare_svg_directory(OutputFiles& files, const std::string& dir);
 // and rates are in the unit system's units.
 void write_case_svgs(OutputFiles& files, const std::string& dir, const CaseIdentity& id, const RunState& st,
                      FlowTiming timing = FlowTiming::end, UnitSystem units = UnitSystem::oilfield);
+
+// The same in two steps: the case's documents made (on any thread, several
+// at once), each with its path, and then written in that order.
+using CaseSvgs = std::vector<std::pair<std::string, std::string>>;
+CaseSvgs make_case_svgs(const std::string& dir, const CaseIdentity& id, const RunState& st,
+                        FlowTiming timing = FlowTiming::end, UnitSystem units = UnitSystem::oilfield);
+void write_case_svgs(OutputFiles& files, const CaseSvgs& svgs);
 
 }  // namespace pyrald

@@ -1,5 +1,6 @@
 #include "export/svg_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -38,47 +39,97 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i) {
   return n;
 }
 
+// Bytes written as they are: printable ASCII but the five markup characters.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (unsigned char c : {'&', '<', '>', '"', '\''}) plain[c] = false;
+  return plain;
+}();
+
 }  // namespace
 
-std::string xml_escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void append_xml_escaped(std::string& out, std::string_view text) {
+  std::size_t plain_from = 0;  // the run of plain bytes not yet appended
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (kPlain[c]) {
+      ++i;
+      continue;
+    }
+    out.append(text.data() + plain_from, i - plain_from);
     if (c >= 0x80) {
       const std::size_t n = utf8_sequence(text, i);
       if (n > 0) {
-        out.append(text.substr(i, n));
+        out.append(text.data() + i, n);
         i += n;
       } else {  // a Latin-1 byte: the same code point in UTF-8
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
         ++i;
       }
-      continue;
+    } else {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += ' ';  // a control character
+      }
+      ++i;
     }
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += (c < 0x20 || c == 0x7F) ? ' ' : static_cast<char>(c);
-    }
-    ++i;
+    plain_from = i;
   }
+  out.append(text.data() + plain_from, text.size() - plain_from);
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_xml_escaped(out, text);
   return out;
 }
 
+void append_svg_number(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += '0';
+    return;
+  }
+  const double hundredths = std::round(v * 100.0);
+  if (std::fabs(hundredths) < 1e15) {
+    // Written from the whole number of hundredths: the same digits as the
+    // fixed form of hundredths / 100 below (its error is far below 0.005),
+    // without the cost of a general fixed-point conversion.
+    if (hundredths == 0) {
+      out += '0';  // no "-0"
+      return;
+    }
+    const auto k = static_cast<unsigned long long>(std::fabs(hundredths));
+    if (hundredths < 0) out += '-';
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, k / 100);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+    const unsigned frac = static_cast<unsigned>(k % 100);
+    if (frac != 0) {
+      out += '.';
+      out += static_cast<char>('0' + frac / 10);
+      if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
+    }
+    return;
+  }
+  double r = hundredths / 100.0;
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 2);
+  const char* end = res.ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  out.append(buf, static_cast<std::size_t>(end - buf));
+}
+
 std::string svg_number(double v) {
-  if (!std::isfinite(v)) return "0";
-  double r = std::round(v * 100.0) / 100.0;
-  if (r == 0.0) r = 0.0;  // no "-0"
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 2);
-  std::string s(buf, res.ptr);
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
+  std::string s;
+  append_svg_number(s, v);
   return s;
 }
 
@@ -92,7 +143,7 @@ SvgWriter::SvgWriter(double width, double height, std::string_view title) {
 
 void SvgWriter::indent() { out_.append(2 * open_.size(), ' '); }
 
-void SvgWriter::start_tag(std::string_view tag, const SvgAttributes& attrs, bool self_closing) {
+void SvgWriter::start_tag(std::string_view tag, std::span<const SvgAttribute> attrs, bool self_closing) {
   indent();
   out_ += '<';
   out_ += tag;
@@ -100,13 +151,14 @@ void SvgWriter::start_tag(std::string_view tag, const SvgAttributes& attrs, bool
     out_ += ' ';
     out_ += a.name;
     out_ += "=\"";
-    out_ += xml_escaped(a.value);
+    if (a.is_number) append_svg_number(out_, a.number);
+    else append_xml_escaped(out_, a.value);
     out_ += '"';
   }
   out_ += self_closing ? "/>\n" : ">";
 }
 
-void SvgWriter::open(std::string_view tag, const SvgAttributes& attrs) {
+void SvgWriter::open(std::string_view tag, std::span<const SvgAttribute> attrs) {
   start_tag(tag, attrs, false);
   out_ += '\n';
   open_.emplace_back(tag);
@@ -114,17 +166,18 @@ void SvgWriter::open(std::string_view tag, const SvgAttributes& attrs) {
 
 void SvgWriter::close() {
   if (open_.empty()) throw std::logic_error("SVG element closed twice");
-  const std::string tag = std::move(open_.back());
+  out_.append(2 * (open_.size() - 1), ' ');
+  out_ += "</";
+  out_ += open_.back();
+  out_ += ">\n";
   open_.pop_back();
-  indent();
-  out_ += "</" + tag + ">\n";
 }
 
-void SvgWriter::empty(std::string_view tag, const SvgAttributes& attrs) { start_tag(tag, attrs, true); }
+void SvgWriter::empty(std::string_view tag, std::span<const SvgAttribute> attrs) { start_tag(tag, attrs, true); }
 
-void SvgWriter::text_element(std::string_view tag, const SvgAttributes& attrs, std::string_view text) {
+void SvgWriter::text_element(std::string_view tag, std::span<const SvgAttribute> attrs, std::string_view text) {
   start_tag(tag, attrs, false);
-  out_ += xml_escaped(text);
+  append_xml_escaped(out_, text);
   out_ += "</";
   out_ += tag;
   out_ += ">\n";

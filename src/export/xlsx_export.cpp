@@ -70,15 +70,29 @@ void XlsxExport::write_inputs(const TableCells& inputs) {
   book_->append_rows(inputs_, inputs);
 }
 
-void XlsxExport::write_case(const CaseIdentity& id, const RunState& st) {
+void XlsxExport::write_case(const CaseIdentity& id, const RunState& st) { write_piece(make_piece(id, st)); }
+
+XlsxCasePiece XlsxExport::make_piece(const CaseIdentity& id, const RunState& st) const {
+  XlsxCasePiece piece;
+  piece.number = id.number;
+  piece.economics = id.economics;
   const std::vector<std::string> summary = summary_csv_header(measures_, units_);
-  book_->append_rows(summary_, captured(views(summary), [&](CsvFile& f) { write_summary_row(f, id, st, measures_, units_); }));
-  if (!id.economics) return;
+  piece.summary =
+      captured(views(summary), [&](CsvFile& f) { write_summary_row(f, id, st, measures_, units_); });
+  if (!id.economics) return piece;
   const std::vector<std::string> names = cashflow_csv_header(measures_, units_);
-  const std::vector<std::string_view> header = views(names);
-  const std::size_t sheet = book_->add_sheet(cash_flow_sheet_name(id.number), header);
-  book_->append_rows(sheet, captured(header, [&](CsvFile& f) { write_cashflow_rows(f, id, st, measures_, units_); }));
-  add_cash_flow_charts(*book_, sheet, id.number);
+  piece.cash_flow =
+      captured(views(names), [&](CsvFile& f) { write_cashflow_rows(f, id, st, measures_, units_); });
+  return piece;
+}
+
+void XlsxExport::write_piece(const XlsxCasePiece& piece) {
+  book_->append_rows(summary_, piece.summary);
+  if (!piece.economics) return;
+  const std::vector<std::string> names = cashflow_csv_header(measures_, units_);
+  const std::size_t sheet = book_->add_sheet(cash_flow_sheet_name(piece.number), views(names));
+  book_->append_rows(sheet, piece.cash_flow);
+  add_cash_flow_charts(*book_, sheet, piece.number);
 }
 
 void XlsxExport::close() {

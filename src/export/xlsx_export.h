@@ -30,6 +30,14 @@ inline constexpr std::string_view kWorkbookRole = "workbook";
 // without "Case ").
 std::string cash_flow_sheet_name(long case_number);
 
+// What one case adds to the workbook, made ahead of its writing (on any
+// thread): its Summary row and, for an economic case, its cash flow rows.
+struct XlsxCasePiece {
+  long number = 0;
+  bool economics = false;
+  TableCells summary, cash_flow;
+};
+
 class XlsxExport {
  public:
   // Before anything is created: fatal when this build has no workbook
@@ -48,6 +56,9 @@ class XlsxExport {
   void write_inputs(const TableCells& inputs);
   // The case's Summary row and, for an economic case, its cash flow sheet.
   void write_case(const CaseIdentity& id, const RunState& st);
+  // The same in two steps: made on any thread, several at once; written in deck order.
+  XlsxCasePiece make_piece(const CaseIdentity& id, const RunState& st) const;
+  void write_piece(const XlsxCasePiece& piece);
   // For a study's sheets, after the cases.
   XlsxWorkbook& workbook() { return *book_; }
   // Writes the file (still under its temporary name). Fatal on failure.

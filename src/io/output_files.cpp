@@ -256,6 +256,7 @@ void OutputFiles::check_directory(const std::string& dir, std::string_view dir_r
 }
 
 void OutputFiles::make_directory(const std::string& dir, std::string_view role) {
+  const std::lock_guard lock(making_);
   refuse_bad_name(dir, role);
   std::vector<fs::path> missing;
   for (fs::path p = normal_dir(dir); !p.empty(); p = p.parent_path()) {
@@ -304,10 +305,8 @@ void OutputFiles::claim(const std::string& path, std::string_view role, bool wat
   refuse_bad_name(path, role);
   // A plot file named at the prompt has not been checked with the others.
   if (watched) refuse_collision(path, role, false);
-  std::string at = absolute_name(path).string();
-  for (const std::string& t : targets_)
-    if (t == at) fail(path, 0, "is already an output of this run", {}, role);
-  targets_.push_back(std::move(at));
+  if (!targets_.insert(absolute_name(path).string()).second)
+    fail(path, 0, "is already an output of this run", {}, role);
 }
 
 // A stream (a character device, a FIFO, a descriptor given), opened as tee
@@ -348,10 +347,12 @@ std::FILE* OutputFiles::stream_of(int fd, const std::string& path, std::string_v
 }
 
 std::FILE* OutputFiles::create_stream(const std::string& path, std::string_view role) {
+  const std::lock_guard lock(making_);
   return stream_of(open_export(path, role), path, role);
 }
 
 std::FILE* OutputFiles::create_watched_stream(const std::string& path, std::string_view role) {
+  const std::lock_guard lock(making_);
   claim(path, role, true);
   if (const int fd = open_in_place(path, role); fd >= 0) return stream_of(fd, path, role);
   auto replacement = [&] {
@@ -376,6 +377,7 @@ std::FILE* OutputFiles::create_watched_stream(const std::string& path, std::stri
 }
 
 void OutputFiles::write_file(const std::string& path, std::string_view bytes, std::string_view role) {
+  const std::lock_guard lock(making_);
   const int fd = open_export(path, role);
   int err = 0;
   const bool written = write_all(fd, bytes, faults_.faults.get(), err);

@@ -31,9 +31,12 @@
 //   file"). Should a creation fail all the same before the run has begun,
 //   abandon() removes every file and directory this run created.
 //
-// One OutputFiles serves one run and is used from one thread. It takes the
-// faults planted for tests (io/output_faults.h) from the environment when it
-// is made.
+// One OutputFiles serves one run. While its cases run, the files may be made
+// from two threads (the thread that writes the cases' exports in deck order,
+// and the case loop opening the plot file): their making (make_directory,
+// create_stream, create_watched_stream, write_file) takes a lock; the rest
+// is used from one thread. It takes the faults planted for tests
+// (io/output_faults.h) from the environment when it is made.
 //
 // An export adds itself by checking its targets in the driver's pre-check
 // step (check_file / check_directory), creating its directory with
@@ -41,8 +44,10 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -156,6 +161,7 @@ class OutputFiles {
   void remove_exports();
   void rename_watched();
   void write_manifests();
+  std::mutex making_;  // see above
   FaultPlan faults_;
   bool replace_ = false;
   bool run_begun_ = false;
@@ -163,7 +169,9 @@ class OutputFiles {
   std::vector<Staged> exports_;  // renamed by finish() only
   std::vector<Staged> watched_;  // replacements of the report and the plot file
   std::vector<std::string> created_files_, created_dirs_;
-  std::vector<std::string> targets_;  // every file made so far, as an absolute path
+  // Every file made so far, as an absolute path: looked up once a file (an
+  // --svg run of a long deck makes hundreds of thousands).
+  std::unordered_set<std::string> targets_;
   std::vector<std::pair<std::string, std::string>> manifest_dirs_;  // (absolute, as given)
   nlohmann::ordered_json manifest_facts_ = nlohmann::ordered_json::object();
   std::vector<std::pair<std::string, std::string>> manifests_;

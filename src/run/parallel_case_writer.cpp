@@ -26,12 +26,16 @@ void write_echo(const CaseJob& job, RunState& w) {
 
 
 // A worker's run state, reused from case to case: nothing of it is asked
-// for or kept but the report and plot records.
+// for or kept but the report and plot records and the export piece of a
+// case that ran to its end (one that stops the run has none, as one thread
+// makes none of it).
 // Out of memory, the case is marked so (and its failure is that), so that
 // another thread can run it again: no exception leaves.
-void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const ParallelRunSeams& seams, bool on_worker) {
+void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const ParallelRunSeams& seams,
+                 const CaseExports& exports, bool on_worker) {
   job.failure = nullptr;
   job.out_of_memory = false;
+  job.exports.reset();
   try {
     if (seams.formats) seams.formats(job.number, on_worker);
     restore(job.start, w);
@@ -51,7 +55,8 @@ void format_case(CaseJob& job, RunState& w, RecordingUnits& units, const Paralle
     w.units.scratch.in->set_origin(job.deck_name, job.first_record);
     CaseIdentity id;
     id.number = job.number;
-    run_case(w, id);
+    const std::optional<RunEnd> end = run_case(w, id);
+    if (exports && !job.stops_run && end != RunEnd::EmptyCase) job.exports = exports.make(id, w);
   } catch (const FatalError&) {
     // Expected of a case that stopped the run: the calling thread reports its own error.
     if (!job.stops_run) job.failure = std::current_exception();
@@ -176,7 +181,7 @@ void CaseWriter::work() {
     CaseJob* job = to_run_.front();
     to_run_.pop_front();
     lock.unlock();
-    format_case(*job, *w, units_, seams_, true);
+    format_case(*job, *w, units_, seams_, exports_, true);
     lock.lock();
     if (job->out_of_memory) {
       job->out_of_memory = false;
@@ -207,8 +212,8 @@ bool CaseWriter::stop_workers() {
 }
 
 void CaseWriter::format_on_caller(CaseJob& job) {
-  format_case(job, own_state(), units_, seams_, false);
-  if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_, seams_, false);
+  format_case(job, own_state(), units_, seams_, exports_, false);
+  if (job.out_of_memory && stop_workers()) format_case(job, own_state(), units_, seams_, exports_, false);
 }
 
 RunState& CaseWriter::own_state() {
@@ -298,6 +303,7 @@ bool CaseWriter::write_case(CaseJob& job, RunState& own, bool on_worker) {
   }
   real_report_->replay_records_of(*job.report);
   if (job.plot_pages && job.plot) real_plot_->replay_records_of(*job.plot);
+  if (job.exports && exports_.write) exports_.write(*job.exports);
   return true;
 }
 
@@ -308,7 +314,7 @@ bool CaseWriter::settle(CaseJob& job, RunState& own, bool on_worker) {
     job.rerun = true;
     units_.give_back(std::move(job.report));
     units_.give_back(std::move(job.plot));
-    if (on_worker) format_case(job, own, units_, seams_, true);
+    if (on_worker) format_case(job, own, units_, seams_, exports_, true);
     else format_on_caller(job);
     if (job.out_of_memory && on_worker) return false;
     job.rerun = false;

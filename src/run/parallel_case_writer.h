@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "run/case_exports.h"
 #include "run/case_loop.h"
 #include "run/deck_warnings.h"
 #include "run/parallel_case_start.h"
@@ -48,6 +49,7 @@ struct CaseJob {
   DeckWarnings::CasePlace place;
 
   std::unique_ptr<OutputUnit> report, plot;  // the records the case wrote, its echo first
+  std::unique_ptr<CaseExportPiece> exports;  // what the exports make of it, when it ran to its end
   ParallelCaseStart end;                             // the records the case left
   long non_finite = 0;                       // NaN and Infinity in its report
   std::exception_ptr failure;                // what stopped a run that should not have stopped
@@ -63,12 +65,15 @@ struct CaseJob {
 class CaseWriter {
  public:
   // report and plot are the run's files (the plot file none until a case
-  // opens it); the units kept for later cases come from units.
-  CaseWriter(unsigned jobs, bool carry_ahead, const ParallelRunSeams& seams, RecordingUnits& units,
-             std::unique_ptr<OutputUnit>& report, std::unique_ptr<OutputUnit>& plot, DeckWarnings& warnings)
+  // opens it); the units kept for later cases come from units. Each case's
+  // export piece is made where the case runs and written after its pages.
+  CaseWriter(unsigned jobs, bool carry_ahead, const ParallelRunSeams& seams, const CaseExports& exports,
+             RecordingUnits& units, std::unique_ptr<OutputUnit>& report, std::unique_ptr<OutputUnit>& plot,
+             DeckWarnings& warnings)
       : jobs_(jobs),
         carry_ahead_(carry_ahead),
         seams_(seams),
+        exports_(exports),
         units_(units),
         real_report_(report),
         real_plot_(plot),
@@ -156,6 +161,7 @@ class CaseWriter {
   unsigned jobs_;
   bool carry_ahead_;
   const ParallelRunSeams& seams_;
+  const CaseExports& exports_;
   RecordingUnits& units_;
   std::unique_ptr<OutputUnit>& real_report_;
   std::unique_ptr<OutputUnit>& real_plot_;  // none until a case opens the plot file

@@ -17,12 +17,14 @@ namespace {
 
 class ParallelRun final : public CaseCopyHook {
  public:
-  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams, DeckWarnings& warnings)
+  ParallelRun(RunState& st, unsigned jobs, bool carry_ahead, const ParallelRunSeams* seams,
+              const CaseExports& exports, DeckWarnings& warnings)
       : st_(st),
         carry_ahead_(carry_ahead),
         seams_(seams ? *seams : ParallelRunSeams{}),
+        exports_(exports),
         units_(CaseWriter::in_flight_bound(jobs) + jobs),
-        writer_(jobs, carry_ahead, seams_, units_, real_report_, real_plot_, warnings) {
+        writer_(jobs, carry_ahead, seams_, exports_, units_, real_report_, real_plot_, warnings) {
     real_report_ = std::move(st_.units.report);
     st_.units.report = OutputUnit::discarding("report file");
     report_stand_in_ = st_.units.report.get();
@@ -179,6 +181,7 @@ class ParallelRun final : public CaseCopyHook {
   RunState& st_;
   bool carry_ahead_;
   ParallelRunSeams seams_;
+  CaseExports exports_;
   RecordingUnits units_;
   std::unique_ptr<OutputUnit> real_report_, real_plot_;
   OutputUnit* report_stand_in_ = nullptr;  // owned by st_.units.report
@@ -199,12 +202,20 @@ class ParallelRun final : public CaseCopyHook {
 
 }  // namespace
 
+AfterCase with_exports(const AfterCase& after_case, const CaseExports& exports) {
+  if (!exports) return after_case;
+  return [after_case, exports](const CaseIdentity& id, const RunState& s) {
+    exports.make_and_write(id, s);
+    if (after_case) after_case(id, s);
+  };
+}
+
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
-                           bool carry_ahead, const ParallelRunSeams* seams) {
+                           bool carry_ahead, const ParallelRunSeams* seams, const CaseExports& exports) {
   // Fewer threads where the memory the run can get holds no more.
   jobs = fit_threads_to_memory(jobs);
-  if (jobs < 2) return run_cases(st, warnings, after_case);
-  ParallelRun run(st, jobs, carry_ahead, seams, warnings);
+  if (jobs < 2) return run_cases(st, warnings, with_exports(after_case, exports));
+  ParallelRun run(st, jobs, carry_ahead, seams, exports, warnings);
   run.run(warnings, after_case);
 }
 

@@ -19,14 +19,15 @@
 // statement where it stopped, so the files hold what one thread leaves.
 #pragma once
 
+#include "run/case_exports.h"
 #include "run/case_loop.h"
 #include "run/exit_status.h"
 #include "run/parallel_run_seams.h"
 
 namespace pyrald {
 
-// With carry_ahead (a run whose cases' figures nothing but the report and
-// plot file asks for: no exports), the case loop runs only the part of each
+// With carry_ahead (a run whose cases' figures only the workers need: the
+// report, the plot file and the export pieces), the case loop runs only the part of each
 // case that tells where the next one starts (run_case_carried_part), so that
 // the computing too spreads over the threads: each case's start is then
 // known before the case before it is computed. The results of a case, which
@@ -43,8 +44,18 @@ namespace pyrald {
 // to the calling thread and stops; when the calling thread runs out of
 // memory, the workers stop and it tries once more alone: only then is the
 // run out of memory.
+//
+// The exports' piece of each case is made by the thread that runs it for
+// the files and written, in deck order, right after the case's pages, as
+// one thread writes them (after_case, on the calling thread, sees each case
+// as the case loop ran it: with carry_ahead, its carried part only).
 void run_cases_in_parallel(RunState& st, DeckWarnings& warnings, const AfterCase& after_case, unsigned jobs,
-                           bool carry_ahead = false, const ParallelRunSeams* seams = nullptr);
+                           bool carry_ahead = false, const ParallelRunSeams* seams = nullptr,
+                           const CaseExports& exports = {});
+
+// after_case, with the exports' piece of each case made and written first
+// (the case loop of one thread).
+AfterCase with_exports(const AfterCase& after_case, const CaseExports& exports);
 
 
 }  // namespace pyrald
