@@ -11,6 +11,7 @@
 #include "export/measure_columns.h"
 #include "export/csv_writer.h"
 #include "export/svg_writer.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -102,7 +103,7 @@ bool on_spider(const SweepSeries& s) {
   return s.was_used && s.used != 0 && std::isfinite(s.used) && s.no_effect.empty();
 }
 
-double relative_change_pct(const SweepSeries& s, float value) { return ((long double)value / s.used - 1) * 100; }
+double relative_change_pct(const SweepSeries& s, float value) { return ((ext)value / s.used - 1) * 100; }
 
 std::vector<Chart> spider_charts(const SweepCase& c) {
   std::vector<Chart> charts;
@@ -137,7 +138,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
             gap = true;
             continue;
           }
-          ChartPoint p = chart_point(x, (long double)v - basev);
+          ChartPoint p = chart_point(x, (ext)v - basev);
           p.gap_before = gap;
           gap = false;
           p.tip = s.label + " = " + shown(r.value) + " " + std::string(input_unit(s.label)) + ": " +

@@ -33,6 +33,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "records/extended_precision.h"
+
 #ifdef PYRALD_POWER_TALLY
 #include "records/power_tally.h"
 #endif
@@ -41,16 +43,16 @@ namespace pyrald {
 
 class CheckedPower {
  public:
-  CheckedPower(long double x, long double y) : x_(x), y_(y) {
+  CheckedPower(ext x, ext y) : x_(x), y_(y) {
     ok_ = false;
-    if (!(x > 0.0L) || !(x >= 0x1p-1000L && x <= 0x1p1000L)) return;
+    if (!(x > ext(0.0)) || !(x >= ext(0x1p-1000) && x <= ext(0x1p1000))) return;
     const double yd = static_cast<double>(y);
-    if (static_cast<long double>(yd) != y || !(std::fabs(yd) <= 0x1p20)) return;
+    if (static_cast<ext>(yd) != y || !(std::fabs(yd) <= 0x1p20)) return;
     const double xd = static_cast<double>(x);
     const double r = std::pow(xd, yd);
     if (!(r >= 0x1p-1000 && r <= 0x1p1000)) return;
-    long double e = 0x1p-50L + 0x1p-61L;
-    if (static_cast<long double>(xd) != x) e += std::fabs(static_cast<long double>(yd)) * 0x1p-52L;
+    ext e = ext(0x1p-50) + ext(0x1p-61);
+    if (static_cast<ext>(xd) != x) e += ext_fabs(static_cast<ext>(yd)) * ext(0x1p-52);
     lo_ = r - r * e;
     hi_ = r + r * e;
     ok_ = true;
@@ -73,7 +75,7 @@ class CheckedPower {
     power_tally_fallback();
 #endif
     if (!have_exact_) {
-      exact_ = powl(x_, y_);
+      exact_ = ext_pow(x_, y_);
       have_exact_ = true;
     }
     return formula(exact_);
@@ -83,12 +85,12 @@ class CheckedPower {
   int fallbacks() const { return fallbacks_; }
   // The interval that holds powl(x, y), when the arguments are in range.
   bool has_interval() const { return ok_; }
-  long double interval_low() const { return lo_; }
-  long double interval_high() const { return hi_; }
+  ext interval_low() const { return lo_; }
+  ext interval_high() const { return hi_; }
 
  private:
-  long double x_, y_;
-  long double lo_ = 0, hi_ = 0, exact_ = 0;
+  ext x_, y_;
+  ext lo_ = 0, hi_ = 0, exact_ = 0;
   bool ok_ = false, have_exact_ = false;
   int fallbacks_ = 0;
 };
