@@ -1,0 +1,247 @@
+// The software extended type, for machines whose long double is not the x87
+// 80-bit type (ARM64's is a 113-bit quad, Apple's a double): a 64-bit binary
+// significand, the x87 exponent range (2^-16382 to 2^16383) and round to
+// nearest even, so that + - * / and sqrt give the x87 results bit for bit.
+// Boost.Multiprecision's cpp_bin_float does the arithmetic, which it rounds
+// correctly; the conversions to and from float and double are done here, on
+// the significand's bits, so that each is rounded once. What the type does not
+// do as x87 does: numbers below 2^-16382 are zero, not subnormal (no formula
+// comes within a thousand binary orders of that).
+//
+// The functions (pow, exp, log, log10, atan, sin, cos, erfc) are evaluated in a
+// type of twice the precision; its result, widened by that evaluation's error
+// bound, is an interval that holds the exact value. Where both ends round to
+// the same 64-bit value, that value is the correctly rounded result and is
+// returned ("settled"). Otherwise (about once in 2^30 calls) the nearer value
+// of the wider evaluation is returned and the call is counted as unsettled
+// (records/power_tally.h), so that a run can say how many results rest on
+// that choice.
+#pragma once
+#include <bit>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
+namespace pyrald {
+
+namespace soft_extended_detail {
+namespace mp = boost::multiprecision;
+using Backend = mp::backends::cpp_bin_float<64, mp::backends::digit_base_2, void, std::int16_t, -16382, 16383>;
+using Number = mp::number<Backend, mp::et_off>;
+// The functions' working precision: 128 bits, an exponent wide enough that
+// no intermediate of exp or pow overflows before the result does.
+using WideBackend = mp::backends::cpp_bin_float<128, mp::backends::digit_base_2, void, std::int32_t, -262142, 262143>;
+using Wide = mp::number<WideBackend, mp::et_off>;
+
+// Counts a function call whose 64-bit result could not be settled
+// (soft_extended.cpp: a process-wide atomic tally, like the power tally).
+void count_unsettled();
+
+// The arithmetic types a formula mixes with ext: integers, float and double.
+// A long double has no place in a formula (its format is the platform's).
+template <class T>
+concept Mixable = std::is_arithmetic_v<T> && !std::is_same_v<std::remove_cv_t<T>, long double> &&
+                  !std::is_same_v<std::remove_cv_t<T>, bool>;
+}  // namespace soft_extended_detail
+
+class SoftExtended {
+  using Number = soft_extended_detail::Number;
+  using Backend = soft_extended_detail::Backend;
+
+ public:
+  SoftExtended() = default;
+  SoftExtended(float v) : n_(static_cast<double>(v)) {}  // exact
+  SoftExtended(double v) : n_(v) {}                      // exact: 53 bits fit in 64
+  template <std::integral T>
+  SoftExtended(T v) : n_(v) {}  // exact up to 64 bits
+  explicit SoftExtended(const Number& n) : n_(n) {}
+
+  // A constant written as a long double literal, rounded once to 64 bits
+  // (the compiler rounded the decimal to the platform's long double: x87's
+  // 64 bits or a quad's 113, whose rounding to 64 bits is the decimal's
+  // unless the decimal lies within 2^-113 of a midpoint, which no constant of
+  // the program does: the tests compare them with the x87 literals).
+  static SoftExtended from_literal(long double v);
+  // The value with the given sign, significand (top bit set) and exponent:
+  // (-1)^negative * significand * 2^(exponent - 63). Exact.
+  static SoftExtended from_parts(bool negative, uint64_t significand, int exponent);
+
+  explicit SoftExtended(long double) = delete;  // see from_literal
+
+  // Rounded to nearest even, once, with float's subnormals, overflow to
+  // infinity and NaN.
+  operator float() const { return round_to<float>(); }
+  operator double() const { return round_to<double>(); }
+  // Toward zero, as a C conversion of long double to an integer.
+  template <std::integral T>
+  explicit operator T() const {
+    return n_.convert_to<T>();
+  }
+
+  const Number& number() const { return n_; }
+  bool is_nan() const { return n_.backend().exponent() == Backend::exponent_nan; }
+  bool is_finite() const {
+    const auto e = n_.backend().exponent();
+    return e != Backend::exponent_nan && e != Backend::exponent_infinity;
+  }
+  bool is_zero() const { return n_.backend().exponent() == Backend::exponent_zero; }
+  bool negative() const { return n_.backend().sign(); }
+  // The significand with its top bit set and the exponent: value =
+  // significand * 2^(exponent - 63). For finite nonzero values only.
+  uint64_t significand() const { return static_cast<uint64_t>(n_.backend().bits().limbs()[0]); }
+  int exponent() const { return n_.backend().exponent(); }
+
+  SoftExtended operator-() const { return SoftExtended(Number(-n_)); }
+  SoftExtended operator+() const { return *this; }
+  SoftExtended& operator+=(const SoftExtended& o) {
+    n_ += o.n_;
+    return *this;
+  }
+  SoftExtended& operator-=(const SoftExtended& o) {
+    n_ -= o.n_;
+    return *this;
+  }
+  SoftExtended& operator*=(const SoftExtended& o) {
+    n_ *= o.n_;
+    return *this;
+  }
+  SoftExtended& operator/=(const SoftExtended& o) {
+    n_ /= o.n_;
+    return *this;
+  }
+
+  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ + b.n_)); }
+  friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ - b.n_)); }
+  friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ * b.n_)); }
+  friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ / b.n_)); }
+  friend bool operator==(const SoftExtended& a, const SoftExtended& b) { return a.n_ == b.n_; }
+  friend bool operator!=(const SoftExtended& a, const SoftExtended& b) { return a.n_ != b.n_; }
+  friend bool operator<(const SoftExtended& a, const SoftExtended& b) { return a.n_ < b.n_; }
+  friend bool operator<=(const SoftExtended& a, const SoftExtended& b) { return a.n_ <= b.n_; }
+  friend bool operator>(const SoftExtended& a, const SoftExtended& b) { return a.n_ > b.n_; }
+  friend bool operator>=(const SoftExtended& a, const SoftExtended& b) { return a.n_ >= b.n_; }
+
+ private:
+  template <class F>
+  F round_to() const;
+
+  Number n_;
+};
+
+// Mixed with an integer, float or double: the other operand is widened
+// exactly first, as for long double.
+#define PYRALD_SOFT_EXTENDED_MIXED(op, result)                                                   \
+  template <soft_extended_detail::Mixable T>                                                     \
+  result operator op(const SoftExtended& a, T b) {                                               \
+    return a op SoftExtended(b);                                                                 \
+  }                                                                                              \
+  template <soft_extended_detail::Mixable T>                                                     \
+  result operator op(T a, const SoftExtended& b) {                                               \
+    return SoftExtended(a) op b;                                                                 \
+  }
+PYRALD_SOFT_EXTENDED_MIXED(+, SoftExtended)
+PYRALD_SOFT_EXTENDED_MIXED(-, SoftExtended)
+PYRALD_SOFT_EXTENDED_MIXED(*, SoftExtended)
+PYRALD_SOFT_EXTENDED_MIXED(/, SoftExtended)
+PYRALD_SOFT_EXTENDED_MIXED(==, bool)
+PYRALD_SOFT_EXTENDED_MIXED(!=, bool)
+PYRALD_SOFT_EXTENDED_MIXED(<, bool)
+PYRALD_SOFT_EXTENDED_MIXED(<=, bool)
+PYRALD_SOFT_EXTENDED_MIXED(>, bool)
+PYRALD_SOFT_EXTENDED_MIXED(>=, bool)
+#undef PYRALD_SOFT_EXTENDED_MIXED
+
+template <class F>
+F SoftExtended::round_to() const {
+  constexpr int precision = std::numeric_limits<F>::digits;         // 24 or 53
+  constexpr int min_exponent = std::numeric_limits<F>::min_exponent - 1;  // -126 or -1022
+  const auto e = n_.backend().exponent();
+  const bool minus = negative();
+  if (e == Backend::exponent_nan) return std::numeric_limits<F>::quiet_NaN();
+  if (e == Backend::exponent_infinity) return minus ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  if (e == Backend::exponent_zero) return minus ? -F(0) : F(0);
+  const uint64_t m = significand();
+  // Bits dropped from the 64: more below the smallest normal exponent.
+  int drop = 64 - precision;
+  if (e < min_exponent) drop += min_exponent - e;
+  uint64_t kept;
+  if (drop >= 65) {
+    kept = 0;  // below half the smallest subnormal
+  } else if (drop == 64) {
+    kept = m > (uint64_t{1} << 63) ? 1 : 0;  // a tie goes to the even zero
+  } else {
+    kept = m >> drop;
+    const uint64_t rest = m & ((uint64_t{1} << drop) - 1);
+    const uint64_t half = uint64_t{1} << (drop - 1);
+    if (rest > half || (rest == half && (kept & 1u))) ++kept;
+  }
+  // kept * 2^(e - 63 + drop), exact where representable (kept has at most
+  // precision + 1 bits), infinity past the largest value.
+  const F magnitude = std::ldexp(static_cast<F>(kept), e - 63 + drop);
+  return minus ? -magnitude : magnitude;
+}
+
+inline SoftExtended SoftExtended::from_parts(bool negative, uint64_t significand, int exponent) {
+  Number n(significand);
+  n = ldexp(n, exponent - 63);
+  return SoftExtended(negative ? Number(-n) : n);
+}
+
+inline SoftExtended SoftExtended::from_literal(long double v) {
+  if (v == 0.0L || !std::isfinite(v)) return SoftExtended(static_cast<double>(v));
+  const bool minus = v < 0;
+  int e = 0;
+  const long double scaled = std::ldexp(std::frexp(std::fabs(v), &e), 64);  // in [2^63, 2^64), exact
+  const long double whole = std::trunc(scaled);
+  const long double fraction = scaled - whole;  // exact
+  uint64_t m = static_cast<uint64_t>(whole);
+  if (fraction > 0.5L || (fraction == 0.5L && (m & 1u))) {
+    ++m;
+    if (m == 0) {
+      m = uint64_t{1} << 63;
+      ++e;
+    }
+  }
+  return from_parts(minus, m, e - 1);
+}
+
+namespace soft_extended_detail {
+// The wide evaluation's result rounded to 64 bits, settled when its interval
+// (relative half-width 2^-100, far beyond the wide functions' error) rounds
+// the same way at both ends.
+inline SoftExtended settle(const Wide& r) {
+  const Number nearest(r);
+  if (isfinite(r) && r != 0) {
+    const Wide width = ldexp(abs(r), -100);
+    if (Number(Wide(r - width)) != Number(Wide(r + width))) count_unsettled();
+  }
+  return SoftExtended(nearest);
+}
+}  // namespace soft_extended_detail
+
+SoftExtended ext_pow(const SoftExtended& x, const SoftExtended& y);
+SoftExtended ext_exp(const SoftExtended& x);
+SoftExtended ext_log(const SoftExtended& x);
+SoftExtended ext_log10(const SoftExtended& x);
+SoftExtended ext_atan(const SoftExtended& x);
+SoftExtended ext_sin(const SoftExtended& x);
+SoftExtended ext_cos(const SoftExtended& x);
+SoftExtended ext_erfc(const SoftExtended& x);
+inline SoftExtended ext_sqrt(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(sqrt(x.number()))); }
+inline SoftExtended ext_fabs(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(abs(x.number()))); }
+inline SoftExtended ext_floor(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(floor(x.number()))); }
+inline SoftExtended ext_round(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(round(x.number()))); }
+inline SoftExtended ext_trunc(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(trunc(x.number()))); }
+inline SoftExtended ext_ceil(const SoftExtended& x) { return SoftExtended(soft_extended_detail::Number(ceil(x.number()))); }
+inline SoftExtended ext_ldexp(const SoftExtended& x, int e) { return SoftExtended(soft_extended_detail::Number(ldexp(x.number(), e))); }
+inline bool ext_isfinite(const SoftExtended& x) { return x.is_finite(); }
+inline bool ext_isnan(const SoftExtended& x) { return x.is_nan(); }
+
+// How many function calls could not be settled since the program started.
+uint64_t soft_extended_unsettled();
+
+}  // namespace pyrald
