@@ -2,9 +2,12 @@
 // 80-bit type (ARM64's is a 113-bit quad, Apple's a double): a 64-bit binary
 // significand, the x87 exponent range (2^-16382 to 2^16383) and round to
 // nearest even, so that + - * / and sqrt give the x87 results bit for bit.
-// Boost.Multiprecision's cpp_bin_float does the arithmetic, which it rounds
-// correctly; the conversions to and from float and double are done here, on
-// the significand's bits, so that each is rounded once. What the type does not
+// Boost.Multiprecision's cpp_bin_float holds the value and does *, / and
+// sqrt, which it rounds correctly. Addition and subtraction are done here on
+// the significands (Boost 1.74 drops the sticky bits of an operand more than
+// 64 binary places smaller and rounds toward zero there: 0.3% of seeded sums
+// came out one unit low), and so are the conversions to and from float and
+// double, so that each is rounded once. What the type does not
 // do as x87 does: numbers below 2^-16382 are zero, not subnormal (no formula
 // comes within a thousand binary orders of that).
 //
@@ -97,14 +100,8 @@ class SoftExtended {
 
   SoftExtended operator-() const { return SoftExtended(Number(-n_)); }
   SoftExtended operator+() const { return *this; }
-  SoftExtended& operator+=(const SoftExtended& o) {
-    n_ += o.n_;
-    return *this;
-  }
-  SoftExtended& operator-=(const SoftExtended& o) {
-    n_ -= o.n_;
-    return *this;
-  }
+  SoftExtended& operator+=(const SoftExtended& o) { return *this = add(*this, o, false); }
+  SoftExtended& operator-=(const SoftExtended& o) { return *this = add(*this, o, true); }
   SoftExtended& operator*=(const SoftExtended& o) {
     n_ *= o.n_;
     return *this;
@@ -114,8 +111,8 @@ class SoftExtended {
     return *this;
   }
 
-  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ + b.n_)); }
-  friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ - b.n_)); }
+  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) { return add(a, b, false); }
+  friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return add(a, b, true); }
   friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ * b.n_)); }
   friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) { return SoftExtended(Number(a.n_ / b.n_)); }
   friend bool operator==(const SoftExtended& a, const SoftExtended& b) { return a.n_ == b.n_; }
@@ -128,6 +125,8 @@ class SoftExtended {
  private:
   template <class F>
   F round_to() const;
+  // a + b, or a - b when subtract, rounded once to nearest even.
+  static SoftExtended add(const SoftExtended& a, const SoftExtended& b, bool subtract);
 
   Number n_;
 };
@@ -186,9 +185,63 @@ F SoftExtended::round_to() const {
 }
 
 inline SoftExtended SoftExtended::from_parts(bool negative, uint64_t significand, int exponent) {
-  Number n(significand);
-  n = ldexp(n, exponent - 63);
-  return SoftExtended(negative ? Number(-n) : n);
+  SoftExtended r;
+  if (exponent > Backend::max_exponent) {
+    r.n_ = std::numeric_limits<Number>::infinity();
+  } else if (exponent >= Backend::min_exponent) {
+    r.n_.backend().bits() = significand;
+    r.n_.backend().exponent() = static_cast<std::int16_t>(exponent);
+  }  // else zero: no subnormals
+  r.n_.backend().sign() = negative;
+  return r;
+}
+
+inline SoftExtended SoftExtended::add(const SoftExtended& a, const SoftExtended& b, bool subtract) {
+  if (!a.is_finite() || !b.is_finite() || a.is_zero() || b.is_zero())
+    return SoftExtended(subtract ? Number(a.n_ - b.n_) : Number(a.n_ + b.n_));
+  const bool b_negative = b.negative() != subtract;
+  // |x| >= |y|
+  const bool a_larger =
+      a.exponent() != b.exponent() ? a.exponent() > b.exponent() : a.significand() >= b.significand();
+  const SoftExtended& x = a_larger ? a : b;
+  const SoftExtended& y = a_larger ? b : a;
+  const bool x_negative = a_larger ? a.negative() : b_negative;
+  const bool y_negative = a_larger ? b_negative : a.negative();
+  using u128 = unsigned __int128;
+  // 62 bits below each significand; what falls below them of the smaller
+  // operand is kept as a sticky lowest bit (the sum is then odd, never a
+  // rounding boundary, and on the same side of every boundary as the exact
+  // sum).
+  const u128 X = static_cast<u128>(x.significand()) << 62;
+  const int apart = x.exponent() - y.exponent();
+  u128 Y = static_cast<u128>(y.significand()) << 62;
+  if (apart >= 126) {
+    Y = 1;
+  } else if (apart > 0) {
+    const bool lost = (Y & ((static_cast<u128>(1) << apart) - 1)) != 0;
+    Y = (Y >> apart) | static_cast<u128>(lost);
+  }
+  if (x_negative != y_negative && X == Y) return SoftExtended(0);  // an exact zero is +0
+  const u128 S = x_negative == y_negative ? X + Y : X - Y;
+  const uint64_t high = static_cast<uint64_t>(S >> 64);
+  const int top = high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<uint64_t>(S));
+  int exponent = x.exponent() + (top - 125);
+  uint64_t m;
+  if (top <= 63) {
+    m = static_cast<uint64_t>(S) << (63 - top);  // exact: a cancellation
+  } else {
+    const int drop = top - 63;
+    m = static_cast<uint64_t>(S >> drop);
+    const u128 rest = S & ((static_cast<u128>(1) << drop) - 1);
+    const u128 half = static_cast<u128>(1) << (drop - 1);
+    if (rest > half || (rest == half && (m & 1u))) {
+      if (++m == 0) {
+        m = uint64_t{1} << 63;
+        ++exponent;
+      }
+    }
+  }
+  return from_parts(x_negative, m, exponent);
 }
 
 inline SoftExtended SoftExtended::from_literal(long double v) {
