@@ -29,6 +29,15 @@
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
+#ifndef __SIZEOF_INT128__
+#error "the software extended type adds on unsigned __int128: build with a 64-bit GCC or Clang"
+#endif
+// The constants come as long double literals (from_literal): a format of
+// fewer bits than 64 would have rounded them already.
+static_assert(std::numeric_limits<long double>::digits == 64 || std::numeric_limits<long double>::digits >= 113,
+              "the software extended type takes its constants from long double literals: it needs a long double "
+              "of 64 or at least 113 significand bits");
+
 namespace pyrald {
 
 namespace soft_extended_detail {
