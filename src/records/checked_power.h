@@ -23,8 +23,14 @@
 // - the argument: x rounded to double moves x by at most 2^-53 relative, so
 //   x**y by at most |y| 2^-53 (1 + 2^-20) for |y| <= 2^20; taken as
 //   |y| 2^-52, and 0 when x is a double already;
-// - the widening itself is computed in long double (2^-64 relative each
-//   step), well inside the margins above.
+// - the widening itself is computed in extended precision (2^-64 relative
+//   each step), well inside the margins above.
+// Where the formulas use the software extended type (records/soft_extended.h:
+// no x87), ext_pow stands for powl: its settled result is the correctly
+// rounded power, inside the same interval; glibc's powl may be one unit of
+// its last bit away from it, which can change the float only when that float
+// is undecided at both ends (the fallback) and a float boundary falls
+// between the two (about once in 10^12 calls).
 // The ranges: x positive and finite, y a double, |y| <= 2^20, x and pow's
 // result normal doubles between 2^-1000 and 2^1000 (no underflow, no
 // overflow); anything else goes to powl.
