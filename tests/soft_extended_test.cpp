@@ -10,9 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,8 +203,9 @@ TEST(SoftExtended, DecimalConstantsRoundAsTheX87Literals) {
   struct Constant {
     long double x87;
     __float128 quad;
+    const char* text;
   };
-#define PYRALD_CONSTANT(v) {v##L, v##Q}
+#define PYRALD_CONSTANT(v) {v##L, v##Q, #v}
   const Constant constants[] = {
       PYRALD_CONSTANT(0.1), PYRALD_CONSTANT(0.9), PYRALD_CONSTANT(0.01), PYRALD_CONSTANT(0.02425),
       PYRALD_CONSTANT(3.14159265358979323846264338327950288), PYRALD_CONSTANT(3.141592653589793238462643383279502884),
@@ -230,6 +236,19 @@ TEST(SoftExtended, DecimalConstantsRoundAsTheX87Literals) {
     EXPECT_EQ(hardware(SoftExtended::from_parts(false, rounded, e)), c.x87) << show(c.x87);
     EXPECT_TRUE(same(hardware(software(c.x87)), c.x87));
   }
+  // every constant the program writes so is in the list above
+  std::set<std::string> listed;
+  for (const Constant& c : constants) listed.insert(c.text);
+  const std::regex use(R"(PYRALD_EXT_LITERAL\(([^)]*)\))");
+  int seen = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(PYRALD_SOURCE_DIR) + "/src")) {
+    if (!entry.is_regular_file() || entry.path().filename() == "extended_precision.h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), use), end; m != end; ++m, ++seen)
+      EXPECT_TRUE(listed.count((*m)[1].str())) << entry.path() << ": " << (*m)[1].str() << " is not checked here";
+  }
+  EXPECT_GT(seen, 0);
 #else
   GTEST_SKIP() << "no __float128 here";
 #endif
