@@ -254,6 +254,26 @@ TEST(SoftExtended, DecimalConstantsRoundAsTheX87Literals) {
 #endif
 }
 
+// A formula written with long double, powl or a 1.0L literal compiles on x86
+// as before, and on ARM64 in the platform's quad: the sources name ext and the
+// ext_ functions instead (records/extended_precision.h).
+TEST(SoftExtended, TheSourcesNameNoPlatformLongDouble) {
+  const std::regex platform(
+      R"(\blong double\b|\b(powl|expl|logl|log10l|sqrtl|atanl|sinl|cosl|fabsl|floorl|ceill|roundl|truncl|ldexpl|erfcl)\s*\(|(\d\.\d*|\.\d+|\d[eE][-+]?\d+|0[xX][0-9a-fA-F.]+[pP][-+]?\d+)L\b)");
+  const std::set<std::string> own = {"extended_precision.h", "soft_extended.h", "soft_extended.cpp"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(PYRALD_SOURCE_DIR) + "/src")) {
+    if (!entry.is_regular_file() || own.count(entry.path().filename().string())) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      const std::string code = line.substr(0, line.find("//"));
+      // the writer refuses a long double outright (io/writer.h)
+      if (code.find("= delete") != std::string::npos) continue;
+      EXPECT_FALSE(std::regex_search(code, platform)) << entry.path().string() << ":" << n << ": " << line;
+    }
+  }
+}
+
 // Each function on a seeded sample of the arguments the formulas give it.
 // glibc's x87 functions are not correctly rounded (log10l is one unit off in
 // about half of the calls, erfcl a few), the software ones are where
