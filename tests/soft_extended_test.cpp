@@ -151,9 +151,9 @@ TEST(SoftExtended, ConversionsRoundOnceAsX87Does) {
     switch (k % 8) {
       case 0: v = random_value(g, -140, 140); break;
       case 1: v = near_midpoint(g, 40, -150, 129); break;
-      case 2: v = near_midpoint(g, 40 + static_cast<int>(g() % 26), -150, -126); break;
+      case 2: v = near_midpoint(g, 40 + static_cast<int>(g() % 24), -150, -126); break;
       case 3: v = near_midpoint(g, 11, -1080, 1025); break;
-      case 4: v = near_midpoint(g, 11 + static_cast<int>(g() % 54), -1076, -1022); break;
+      case 4: v = near_midpoint(g, 11 + static_cast<int>(g() % 53), -1076, -1022); break;
       case 5: v = random_value(g, -1100, 1100); break;
       case 6: v = near_midpoint(g, 40, 126, 128); break;
       default: v = random_value(g, -20, 62); break;
