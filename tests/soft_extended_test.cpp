@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "records/soft_extended_quad.h"
+#ifdef PYRALD_HAVE_QUADMATH
+#include <quadmath.h>
+#endif
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -342,6 +347,56 @@ TEST(SoftExtended, FunctionsGiveGlibcsResultsOrItsFloats) {
                 f.name, samples, same64, last_bit, static_cast<unsigned long long>(unsettled));
     EXPECT_EQ(wrong, 0) << f.name;
   }
+}
+
+// The quad way (ARM64's long double functions) gives what the 128-bit
+// evaluation gives wherever it settles; tried here with GCC's __float128 and
+// libquadmath, whose functions are as close as glibc's quad ones.
+TEST(SoftExtended, TheQuadWaySettlesOnTheCorrectlyRoundedResult) {
+#ifdef PYRALD_HAVE_QUADMATH
+  struct Maths {
+    static __float128 ldexp(__float128 x, int e) { return ldexpq(x, e); }
+    static __float128 frexp(__float128 x, int* e) { return frexpq(x, e); }
+    static __float128 trunc(__float128 x) { return truncq(x); }
+  };
+  using soft_extended_detail::settle_quad;
+  using soft_extended_detail::to_quad;
+  auto q = [](const SoftExtended& x) { return to_quad<__float128, Maths>(x); };
+  struct Function {
+    const char* name;
+    std::function<__float128(__float128, __float128)> quad;
+    std::function<SoftExtended(const SoftExtended&, const SoftExtended&)> soft;
+    double lo, hi;
+  };
+  const Function functions[] = {
+      {"pow", [](__float128 x, __float128 y) { return powq(x, y); }, [](auto& x, auto& y) { return ext_pow(x, y); }, 1e-3, 1e3},
+      {"exp", [](__float128 x, __float128) { return expq(x); }, [](auto& x, auto&) { return ext_exp(x); }, -700, 700},
+      {"log", [](__float128 x, __float128) { return logq(x); }, [](auto& x, auto&) { return ext_log(x); }, 1e-9, 1e9},
+      {"log10", [](__float128 x, __float128) { return log10q(x); }, [](auto& x, auto&) { return ext_log10(x); }, 1e-9, 1e9},
+      {"atan", [](__float128 x, __float128) { return atanq(x); }, [](auto& x, auto&) { return ext_atan(x); }, -1e4, 1e4},
+      {"sin", [](__float128 x, __float128) { return sinq(x); }, [](auto& x, auto&) { return ext_sin(x); }, -3.2, 6.3},
+      {"cos", [](__float128 x, __float128) { return cosq(x); }, [](auto& x, auto&) { return ext_cos(x); }, -3.2, 6.3},
+      {"erfc", [](__float128 x, __float128) { return erfcq(x); }, [](auto& x, auto&) { return ext_erfc(x); }, -6, 6},
+  };
+  Rng g(20270107);
+  for (const Function& f : functions) {
+    std::uniform_real_distribution<double> u(f.lo, f.hi), v(-40, 40);
+    long long settled = 0, differences = 0;
+    const int samples = 5000;
+    for (int k = 0; k < samples; ++k) {
+      const SoftExtended x = software((long double)u(g) * (1.0L + std::ldexp((long double)(g() >> 12), -64)));
+      const SoftExtended y = software((long double)v(g));
+      SoftExtended quick;
+      if (!settle_quad<__float128, Maths>(f.quad(q(x), q(y)), quick)) continue;
+      ++settled;
+      differences += !same(hardware(quick), hardware(f.soft(x, y)));
+    }
+    EXPECT_EQ(differences, 0) << f.name;
+    EXPECT_GT(settled, samples * 99 / 100) << f.name;
+  }
+#else
+  GTEST_SKIP() << "no libquadmath here";
+#endif
 }
 
 TEST(SoftExtended, SpecialValuesOfTheFunctionsAreCs) {

@@ -1,8 +1,12 @@
 #include "records/soft_extended.h"
 
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 
 #include <boost/math/special_functions/erf.hpp>
+
+#include "records/soft_extended_quad.h"
 
 namespace pyrald {
 namespace soft_extended_detail {
@@ -17,6 +21,26 @@ SoftExtended not_a_number() { return SoftExtended(std::numeric_limits<double>::q
 SoftExtended infinity(bool negative) {
   return SoftExtended(negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
 }
+#if LDBL_MANT_DIG >= 113
+// The platform's long double is a quad (ARM64): its functions come first.
+struct LongDoubleMaths {
+  static long double ldexp(long double x, int e) { return ldexpl(x, e); }
+  static long double frexp(long double x, int* e) { return frexpl(x, e); }
+  static long double trunc(long double x) { return truncl(x); }
+};
+#define PYRALD_QUAD_FIRST(call, args)                                                     \
+  do {                                                                                     \
+    SoftExtended settled;                                                                  \
+    if (soft_extended_detail::settle_quad<long double, soft_extended_detail::LongDoubleMaths>(call args, settled)) \
+      return settled;                                                                      \
+  } while (false)
+long double q(const SoftExtended& x) { return to_quad<long double, LongDoubleMaths>(x); }
+#else
+#define PYRALD_QUAD_FIRST(call, args) \
+  do {                                \
+  } while (false)
+#endif
+
 bool is_integer(const SoftExtended& y) { return ext_trunc(y) == y; }
 bool is_odd_integer(const SoftExtended& y) { return is_integer(y) && ext_trunc(y / 2) * 2 != y; }
 
@@ -32,6 +56,9 @@ using soft_extended_detail::is_odd_integer;
 using soft_extended_detail::not_a_number;
 using soft_extended_detail::settle;
 using soft_extended_detail::wide;
+#if LDBL_MANT_DIG >= 113
+using soft_extended_detail::q;
+#endif
 
 uint64_t soft_extended_unsettled() { return soft_extended_detail::unsettled_calls.load(std::memory_order_relaxed); }
 
@@ -56,6 +83,7 @@ SoftExtended ext_pow(const SoftExtended& x, const SoftExtended& y) {
     const SoftExtended r = ext_pow(-x, y);
     return is_odd_integer(y) ? -r : r;
   }
+  PYRALD_QUAD_FIRST(powl, (q(x), q(y)));
   return settle(soft_extended_detail::Wide(pow(wide(x), wide(y))));
 }
 
@@ -64,6 +92,7 @@ SoftExtended ext_exp(const SoftExtended& x) {
   if (!x.is_finite()) return x.negative() ? SoftExtended(0) : x;
   if (x > 12000) return infinity(false);
   if (x < -12000) return SoftExtended(0);
+  PYRALD_QUAD_FIRST(expl, (q(x)));
   return settle(soft_extended_detail::Wide(exp(wide(x))));
 }
 
@@ -72,6 +101,7 @@ SoftExtended ext_log(const SoftExtended& x) {
   if (x.is_zero()) return infinity(true);
   if (x.negative()) return not_a_number();
   if (!x.is_finite()) return x;
+  PYRALD_QUAD_FIRST(logl, (q(x)));
   return settle(soft_extended_detail::Wide(log(wide(x))));
 }
 
@@ -80,6 +110,7 @@ SoftExtended ext_log10(const SoftExtended& x) {
   if (x.is_zero()) return infinity(true);
   if (x.negative()) return not_a_number();
   if (!x.is_finite()) return x;
+  PYRALD_QUAD_FIRST(log10l, (q(x)));
   return settle(soft_extended_detail::Wide(log10(wide(x))));
 }
 
@@ -89,22 +120,26 @@ SoftExtended ext_atan(const SoftExtended& x) {
     const soft_extended_detail::Wide half_pi = boost::math::constants::half_pi<soft_extended_detail::Wide>();
     return settle(x.negative() ? soft_extended_detail::Wide(-half_pi) : half_pi);
   }
+  PYRALD_QUAD_FIRST(atanl, (q(x)));
   return settle(soft_extended_detail::Wide(atan(wide(x))));
 }
 
 SoftExtended ext_sin(const SoftExtended& x) {
   if (!x.is_finite()) return not_a_number();
+  PYRALD_QUAD_FIRST(sinl, (q(x)));
   return settle(soft_extended_detail::Wide(sin(wide(x))));
 }
 
 SoftExtended ext_cos(const SoftExtended& x) {
   if (!x.is_finite()) return not_a_number();
+  PYRALD_QUAD_FIRST(cosl, (q(x)));
   return settle(soft_extended_detail::Wide(cos(wide(x))));
 }
 
 SoftExtended ext_erfc(const SoftExtended& x) {
   if (x.is_nan()) return x;
   if (!x.is_finite()) return SoftExtended(x.negative() ? 2 : 0);
+  PYRALD_QUAD_FIRST(erfcl, (q(x)));
   return settle(soft_extended_detail::Wide(boost::math::erfc(wide(x))));
 }
 

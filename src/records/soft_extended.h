@@ -11,13 +11,15 @@
 // do as x87 does: numbers below 2^-16382 are zero, not subnormal (no formula
 // comes within a thousand binary orders of that).
 //
-// The functions (pow, exp, log, log10, atan, sin, cos, erfc) are evaluated in a
-// type of twice the precision; its result, widened by that evaluation's error
-// bound, is an interval that holds the exact value. Where both ends round to
-// the same 64-bit value, that value is the correctly rounded result and is
-// returned ("settled"). Otherwise (about once in 2^30 calls) the nearer value
-// of the wider evaluation is returned and the call is counted as unsettled
-// (records/power_tally.h), so that a run can say how many results rest on
+// The functions (pow, exp, log, log10, atan, sin, cos, erfc) are settled by
+// an interval that holds the exact value: from the platform's quad functions
+// where long double is a quad (ARM64: records/soft_extended_quad.h), else,
+// and where that does not settle, from an evaluation in a Boost type of 128
+// bits. Where both ends of the interval round to the same 64-bit value, that
+// value is the correctly rounded result and is returned ("settled").
+// Otherwise (about once in 2^30 calls) the nearer value of the 128-bit
+// evaluation is returned and the call is counted as unsettled
+// (soft_extended_unsettled), so that a run can say how many results rest on
 // that choice.
 #pragma once
 #include <bit>
