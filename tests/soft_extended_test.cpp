@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "records/soft_extended_quad.h"
 #ifdef PYRALD_HAVE_QUADMATH
 #include <quadmath.h>
 #endif

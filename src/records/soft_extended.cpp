@@ -6,7 +6,6 @@
 
 #include <boost/math/special_functions/erf.hpp>
 
-#include "records/soft_extended_quad.h"
 
 namespace pyrald {
 namespace soft_extended_detail {
