@@ -3,8 +3,8 @@
 # them. Sourced by tools/test.sh and .ci/run; run alone it prints the line to
 # install what is missing:
 #   tools/packages.sh [PART...]     (default: every part but fuzz)
-# Parts: build, tests, cross-checks, browser, python, fuzz, windows, or all
-# (every part but windows: the cross-build is a step of its own).
+# Parts: build, tests, cross-checks, browser, python, fuzz, windows, arm64, or
+# all (every part but windows and arm64: each cross-build is a step of its own).
 
 pyrald_packages_file=$(dirname "${BASH_SOURCE[0]}")/packages.txt
 
@@ -15,7 +15,7 @@ pyrald_packages() {
   local pkg part
   while read -r pkg part _; do
     case $pkg in '' | '#'*) continue ;; esac
-    if { [ "$want" = " all " ] && [ "$part" != windows ]; } || [[ $want == *" $part "* ]]; then echo "$pkg"; fi
+    if { [ "$want" = " all " ] && [ "$part" != windows ] && [ "$part" != arm64 ]; } || [[ $want == *" $part "* ]]; then echo "$pkg"; fi
   done <"$pyrald_packages_file"
 }
 

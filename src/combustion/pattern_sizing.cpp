@@ -5,6 +5,7 @@
 #include "combustion/air_requirement.h"
 #include "combustion/performance_schedule.h"
 #include "records/oilfield_constants.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -17,14 +18,14 @@ void COEF1(ReservoirData& res, PatternScalars& pat) {
   const float Pi = res.PINIT;
 
   // Two producing wells per pattern.
-  pat.NPATS = (long double)W / 2.0f;
-  pat.PATARE = (long double)AT / pat.NPATS;
+  pat.NPATS = (ext)W / 2.0f;
+  pat.PATARE = (ext)AT / pat.NPATS;
   // A pattern holds at least 200 acre-feet of burn zone; smaller ones are
   // widened, which leaves fewer of them in the developed area.
-  float V = (long double)pat.PATARE * h;
+  float V = (ext)pat.PATARE * h;
   if (V < 200.0f) V = 200.0f;
-  pat.PATARE = (long double)V / h;
-  if (V <= 200.0f) pat.NPATS = (long double)AT / pat.PATARE;
+  pat.PATARE = (ext)V / h;
+  if (V <= 200.0f) pat.NPATS = (ext)AT / pat.PATARE;
 
   // Wet combustion is the default only for viscous oil in permeable rock.
   if (res.WAR < 0.0f) {
@@ -41,16 +42,16 @@ void COEF1(ReservoirData& res, PatternScalars& pat) {
   }
 
   // The air that burns the swept part of the burn zone in ten years of 365 days.
-  pat.AIRRAT = (long double)V * kSqFtPerAcre * res.EVMAX * AR / kDaysPerYear / 10.0f;
+  pat.AIRRAT = (ext)V * kSqFtPerAcre * res.EVMAX * AR / kDaysPerYear / 10.0f;
 
   // Steady radial injection. The power of ten is 1e-5 for a dry pattern and
   // 1e-6 for a wet one with WAR = 1; it is a real power even when whole. A
   // negative argument (only with a negative air requirement) gives NaN,
   // which flows on into the schedule and the report.
-  pat.PINJ = sqrtl((long double)pat.AIRRAT * logl(626.0f * sqrtl((long double)pat.PATARE)) /
-                       (powl(10.0f, -((long double)res.WAR + 5.0f)) * 2.2f * k * h) +
-                   (long double)Pi * Pi);
-  if (pat.PINJ < Pi) pat.PINJ = (long double)Pi + 200.0f;
+  pat.PINJ = ext_sqrt((ext)pat.AIRRAT * ext_log(626.0f * ext_sqrt((ext)pat.PATARE)) /
+                       (ext_pow(10.0f, -((ext)res.WAR + 5.0f)) * 2.2f * k * h) +
+                   (ext)Pi * Pi);
+  if (pat.PINJ < Pi) pat.PINJ = (ext)Pi + 200.0f;
 }
 
 void RESV(CaseControl& cc, ReservoirData& res, PatternScalars& pat, Schedule& sched) {

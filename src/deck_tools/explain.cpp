@@ -24,6 +24,7 @@
 #include "run/run_options.h"
 #include "records/keyword_deck.h"
 #include "records/unused_inputs.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -404,7 +405,7 @@ class Explain {
     const std::string used = e.checked ? value_text(e.used, e.integer) : "not reached";
     std::string rule = e.checked ? rule_of(e) : std::string();
     if (e.checked && e.cost_level != 0.0f) {
-      const float at_level = (long double)std::bit_cast<float>(e.used) * e.cost_level;
+      const float at_level = (ext)std::bit_cast<float>(e.used) * e.cost_level;
       rule += (rule.empty() ? "" : "; ") + std::string("the report prints ") +
               value_text(std::bit_cast<uint32_t>(at_level), false) + ", times the cost level " +
               shortest_text(e.cost_level);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "records/checked_power.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -22,7 +23,7 @@ bool changes_sign(const Yearly& ATCF, int N, bool& any_nonzero) {
   float last = any_nonzero ? ATCF[first] : 0.0f;
   for (int j = first + 1; j < N; ++j) {
     if (ATCF[j] == 0.0f) continue;
-    if ((long double)ATCF[j] * last < 0.0L) ++changes;
+    if ((ext)ATCF[j] * last < ext(0.0)) ++changes;
     last = ATCF[j];
   }
   return changes > 0;
@@ -32,33 +33,33 @@ bool changes_sign(const Yearly& ATCF, int N, bool& any_nonzero) {
 // with RORPCT set.
 bool iterate_rate(Writer& w, int32_t unit, int N, int32_t IPRTEC, int32_t IDISCM, const Yearly& ATCF, float FINFL,
                   float DISCNT, float& RORPCT) {
-  float X = (1.0L + FINFL) * (1.0L + DISCNT);
+  float X = (ext(1.0) + FINFL) * (ext(1.0) + DISCNT);
   if (IPRTEC > 1)
     w.write(unit,
             "(1H0//2X,16HDCFROR ITERATION/2X,16(1H-)/6X,3H   ,5X,4H OLD,5X,5HDCFAT,6X,4H NEW/6X,3HITR,5X,4HRATE,"
             "5X,5H $MM ,6X,4HRATE,6X,6HDCFATP/6X,3H---,5X,4H----,5X,5H-----,6X,4H----,6X,6H------)");
   const bool mid_year = IDISCM > 0;
-  auto weight = [mid_year](int j) -> long double { return mid_year ? (long double)j - 0.5f : (long double)j; };
+  auto weight = [mid_year](int j) -> ext { return mid_year ? (ext)j - 0.5f : (ext)j; };
   for (int32_t step = 1; step <= kMaxSteps; ++step) {
     // Horner's scheme from the last year back: F is the sum of the flows
     // discounted at X, G the step divisor.
     float F = ATCF[N - 1];
     float G = weight(N) * ATCF[N - 1];
     for (int j = N - 1; j >= 1; --j) {
-      F = (long double)F / X + ATCF[j - 1];
-      G = (long double)G / X + weight(j) * ATCF[j - 1];
+      F = (ext)F / X + ATCF[j - 1];
+      G = (ext)G / X + weight(j) * ATCF[j - 1];
     }
     // Mid-year: year 1 is discounted by half a year here too.
-    CheckedPower half_year((long double)X, (long double)0.5f);
-    if (mid_year) F = half_year.apply([F](long double P) -> float { return (long double)F / P; });
-    G = -(long double)G / X;
-    if (mid_year) G = half_year.apply([G](long double P) -> float { return (long double)G * P; });
-    if (fabsl(F) < 0.01f) {
-      RORPCT = ((long double)X / (1.0L + FINFL) - 1.0f) * 100.0f;
+    CheckedPower half_year((ext)X, (ext)0.5f);
+    if (mid_year) F = half_year.apply([F](ext P) -> float { return (ext)F / P; });
+    G = -(ext)G / X;
+    if (mid_year) G = half_year.apply([G](ext P) -> float { return (ext)G * P; });
+    if (ext_fabs(F) < 0.01f) {
+      RORPCT = ((ext)X / (ext(1.0) + FINFL) - 1.0f) * 100.0f;
       return true;
     }
     const float XOLD = X;
-    X = (long double)X - (long double)F / G;
+    X = (ext)X - (ext)F / G;
     if (X < 1.0f) X = 1.0f;  // the monetary rate never goes below 0
     if (IPRTEC > 1) w.write(unit, "(3X,I5,F10.4,F10.2,F10.4,2X,F10.3)", step, XOLD, F, X, G);
   }
@@ -72,30 +73,30 @@ float investment_efficiency(int N, float STRTUP, const Yearly& ATCF, float DISCN
                             float INVEFF) {
   Yearly flows;
   std::copy(ATCF, ATCF + kYears, flows);
-  const float C0 = (long double)p.TANCAP[0] + p.INTCAP[0] + STRTUP;
-  flows[0] = (long double)flows[0] + C0;
+  const float C0 = (ext)p.TANCAP[0] + p.INTCAP[0] + STRTUP;
+  flows[0] = (ext)flows[0] + C0;
   for (int j = 2; j <= N; ++j) {
-    const float Cj = (long double)p.TANCAP[j - 1] + p.INTCAP[j - 1];
-    flows[j - 2] = (long double)flows[j - 2] - Cj;
-    flows[j - 1] = (long double)flows[j - 1] + Cj;
+    const float Cj = (ext)p.TANCAP[j - 1] + p.INTCAP[j - 1];
+    flows[j - 2] = (ext)flows[j - 2] - Cj;
+    flows[j - 1] = (ext)flows[j - 1] + Cj;
   }
   float S = 0.0f, POS = 0.0f, INV = C0, MAXINV = C0;
   bool paid = false;
   for (int j = 1; j <= N; ++j) {
     const float flow = flows[j - 1];
-    const float pj = CheckedPower(1.0L + DISCNT, (long double)j - 0.5f).apply([flow](long double P) -> float {
-      return (long double)flow / P;
+    const float pj = CheckedPower(ext(1.0) + DISCNT, (ext)j - 0.5f).apply([flow](ext P) -> float {
+      return (ext)flow / P;
     });
-    S = (long double)S + pj;
+    S = (ext)S + pj;
     if (S >= 0.0f) paid = true;
-    if (pj > 0.0f) POS = (long double)POS + pj;
+    if (pj > 0.0f) POS = (ext)POS + pj;
     if (!paid && pj < 0.0f) {
-      INV = (long double)INV - pj;
+      INV = (ext)INV - pj;
       if (INV > MAXINV) MAXINV = INV;
     }
   }
   if (INV <= 0.0f) INVEFF = 1000.0f;
-  if (MAXINV > 0.0f) INVEFF = (long double)POS / MAXINV;
+  if (MAXINV > 0.0f) INVEFF = (ext)POS / MAXINV;
   return INVEFF;
 }
 

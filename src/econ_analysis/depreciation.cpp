@@ -1,6 +1,7 @@
 #include "econ_analysis/depreciation.h"
 
 #include <algorithm>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -13,9 +14,9 @@ constexpr float kLater[5] = {0.20f, 0.32f, 0.24f, 0.16f, 0.08f};  // 1986 on
 // The last year of a straight-line schedule, i + T - 1 truncated toward zero,
 // not beyond `last`. A value below 1 (or not a number) gives no year.
 int32_t straight_line_end(int32_t i, float T, int32_t last) {
-  const long double e = (long double)i + T - 1.0f;
+  const ext e = (ext)i + T - 1.0f;
   if (e >= last) return last;
-  if (!(e >= 1.0L)) return 0;
+  if (!(e >= ext(1.0))) return 0;
   return static_cast<int32_t>(e);
 }
 
@@ -48,14 +49,14 @@ void depreciate_year(int k, const EconData& ed, EconResults& er) {
     for (int32_t j = i; j <= E; ++j) {
       float& d = c.DEPREC[j - 1];
       if (placed <= 1980.0f || !accelerated) {
-        d = (long double)d + (long double)C / T;
+        d = (ext)d + (ext)C / T;
       } else {
         const float f = acrs_fraction(placed, j - i);
-        if (f != 0.0f) d = (long double)d + (long double)C * f;
+        if (f != 0.0f) d = (ext)d + (ext)C * f;
       }
     }
   }
-  c.INTDEP[k] = (long double)p.INTCAP[k] + c.DEPREC[k];
+  c.INTDEP[k] = (ext)p.INTCAP[k] + c.DEPREC[k];
 }
 
 }  // namespace pyrald

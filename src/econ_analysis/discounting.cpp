@@ -11,11 +11,11 @@ namespace pyrald {
 namespace {
 
 // x(i) into its total and d x x(i) into its present value.
-void add(float& total, float& pv, long double x, float d) {
-  total = (long double)total + x;
-  pv = (long double)pv + (long double)d * x;
+void add(float& total, float& pv, ext x, float d) {
+  total = (ext)total + x;
+  pv = (ext)pv + (ext)d * x;
 }
-void add(float& total, long double x) { total = (long double)total + x; }
+void add(float& total, ext x) { total = (ext)total + x; }
 
 void clear_totals_and_present_values(ResultScalars& r) {
   for (float* f : {&r.TOTOIL, &r.PVTANC, &r.PVINTC, &r.TOTGRO, &r.TOTGAS, &r.PVWTRC, &r.TGRSAL, &r.TNETSL,
@@ -30,8 +30,8 @@ void clear_totals_and_present_values(ResultScalars& r) {
 }  // namespace
 
 float discount_factor(float rate, int32_t i, int32_t IDISCM) {
-  if (IDISCM <= 0) return 1.0L / integer_power(1.0L + rate, i - 1);
-  float f = CheckedPower(1.0L + rate, (long double)i - 1.5f).apply([](long double P) -> float { return 1.0L / P; });
+  if (IDISCM <= 0) return ext(1.0) / integer_power(ext(1.0) + rate, i - 1);
+  float f = CheckedPower(ext(1.0) + rate, (ext)i - 1.5f).apply([](ext P) -> float { return ext(1.0) / P; });
   if (f > 1.0f) f = 1.0f;
   return f;
 }
@@ -45,10 +45,10 @@ float payout_years(const CashFlowTable& c, int32_t NYRS, int32_t NPRJYR) {
   if (L > 0) {
     const float at_L = c.CUMATD[L - 1];
     const float after_L = L + 1 <= n ? c.CUMATD[L] : 0.0f;  // past the economic life
-    if ((long double)after_L - at_L == 0.0L) {
+    if ((ext)after_L - at_L == ext(0.0)) {
       PAYOUT = static_cast<float>(L + 1);  // no change to interpolate on
     } else {
-      PAYOUT = (long double)L - (long double)at_L / ((long double)after_L - at_L);
+      PAYOUT = (ext)L - (ext)at_L / ((ext)after_L - at_L);
     }
   }
   if (PAYOUT >= static_cast<float>(NPRJYR)) PAYOUT = 999.99f;
@@ -63,7 +63,7 @@ void run_discounting_pass(const EconData& ed, EconResults& er) {
 
   // Prices and costs are in current dollars: present values use inflation
   // and discount together, constant dollars inflation alone.
-  r.DISCMN = (1.0L + s.FINFL) * (1.0L + s.DISCNT) - 1.0f;
+  r.DISCMN = (ext(1.0) + s.FINFL) * (ext(1.0) + s.DISCNT) - 1.0f;
   clear_totals_and_present_values(r);
   UncertaintySums u;
   float air = 0.0f;        // MMSCF
@@ -78,12 +78,12 @@ void run_discounting_pass(const EconData& ed, EconResults& er) {
     const float kc = discount_factor(s.FINFL, i, s.IDISCM);
     c.PVFACT[k] = d;
 
-    add(r.TOTOIL, (long double)p.OILPRD[k] / 1000.0f);
+    add(r.TOTOIL, (ext)p.OILPRD[k] / 1000.0f);
     add(r.TOTGRO, c.GROMBL[k]);
     add(r.TNETOL, c.NETOIL[k]);
-    add(r.TOTGAS, (long double)p.GASVOL[k] / 1000.0f);
-    add(air, (long double)p.AIRINJ[k] / 1000.0f);
-    r.PVNOIL = (long double)r.PVNOIL + (long double)d * c.NETOIL[k];
+    add(r.TOTGAS, (ext)p.GASVOL[k] / 1000.0f);
+    add(air, (ext)p.AIRINJ[k] / 1000.0f);
+    r.PVNOIL = (ext)r.PVNOIL + (ext)d * c.NETOIL[k];
 
     add(r.TGRSAL, r.PVGRSS, c.GRSSAL[k], d);
     add(r.TNETSL, r.PVNETS, c.NETSAL[k], d);
@@ -106,18 +106,18 @@ void run_discounting_pass(const EconData& ed, EconResults& er) {
     add(r.TFDTAX, c.FEDTAX[k]);
     add(r.TDBINT, r.PVDINT, p.DBTINT[k], d);
     add(r.TBORRW, p.BORROW[k]);
-    r.PVPRIN = (long double)r.PVPRIN + (long double)d * p.PRNPAY[k];
+    r.PVPRIN = (ext)r.PVPRIN + (ext)d * p.PRNPAY[k];
 
     add_uncertainty_of_year(k, d, p, u);
 
     // These before-tax lines include the debt service.
-    const float B = (long double)c.NETOPI[k] - p.INTCAP[k] - p.TANCAP[k] - c.WRKCAP[k] - p.DBTINT[k] - p.PRNPAY[k];
+    const float B = (ext)c.NETOPI[k] - p.INTCAP[k] - p.TANCAP[k] - c.WRKCAP[k] - p.DBTINT[k] - p.PRNPAY[k];
     add(r.TBTCF, B);
-    c.CUMBTK[k] = (long double)kc * B + (k > 0 ? c.CUMBTK[k - 1] : 0.0f);
-    c.CUMBTD[k] = (long double)d * B + (k > 0 ? c.CUMBTD[k - 1] : 0.0f);
+    c.CUMBTK[k] = (ext)kc * B + (k > 0 ? c.CUMBTK[k - 1] : 0.0f);
+    c.CUMBTD[k] = (ext)d * B + (k > 0 ? c.CUMBTD[k - 1] : 0.0f);
     add(r.TATCF, c.ATCF[k]);
-    c.CUMATK[k] = (long double)kc * c.ATCF[k] + (k > 0 ? c.CUMATK[k - 1] : start);
-    c.CUMATD[k] = (long double)d * c.ATCF[k] + (k > 0 ? c.CUMATD[k - 1] : start);
+    c.CUMATK[k] = (ext)kc * c.ATCF[k] + (k > 0 ? c.CUMATK[k - 1] : start);
+    c.CUMATD[k] = (ext)d * c.ATCF[k] + (k > 0 ? c.CUMATD[k - 1] : start);
   }
 
   combine_uncertainty(u, s, r);
@@ -125,7 +125,7 @@ void run_discounting_pass(const EconData& ed, EconResults& er) {
     r.DCFBT = c.CUMBTD[n - 1];
     r.DCFAT = c.CUMATD[n - 1];
   }
-  r.PRJAOR = r.TOTOIL != 0.0f ? static_cast<float>((long double)air / r.TOTOIL) : 0.0f;
+  r.PRJAOR = r.TOTOIL != 0.0f ? static_cast<float>((ext)air / r.TOTOIL) : 0.0f;
   r.PAYOUT = payout_years(c, s.NYRS, s.NPRJYR);
 }
 

@@ -5,6 +5,7 @@
 #include "econ_analysis/profitability.h"
 #include "econ_analysis/yearly_tables.h"
 #include "io/title.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -41,7 +42,7 @@ void write_summary(Writer& w, int32_t unit, const EconData& ed, const ResultScal
           r.PVOVRH, m.pv_operating_cost, r.PVWRKC, r.PVTANC, r.PVINTC, m.pv_capital_investment, r.PVDINT,
           m.pv_project_expense, r.PVPRIN, m.cost_per_disc_net_bbl, r.DCFBT);
   // The first line prints the input discount rate, without inflation.
-  const float discount_pct = (long double)ed.s.DISCNT * 100.0f;
+  const float discount_pct = (ext)ed.s.DISCNT * 100.0f;
   w.write(unit,
           "(1H0,3X,33HPROJECT PROFITABILITY (AFTER TAX)/4X,21(1H-)/5X,40HAVERAGE MONETARY DISCOUNT RATE "
           ".........,F10.2,8H  PCNT  /5X,40H90 PCNT CONFIDENCE DCF .................,F10.3,8H  MM$   "

@@ -11,20 +11,20 @@ void borrow_for_year(int k, const EconData& ed, EconResults& er) {
   ProjectStreams& p = er.p;
   if (s.IBORRW == 0) return;
   const int32_t i = k + 1;
-  const float r = (long double)s.RATDBT / 100.0f;
-  float B = ((long double)p.TANCAP[k] + p.INTCAP[k]) * s.PCTBOR / 100.0f;
+  const float r = (ext)s.RATDBT / 100.0f;
+  float B = ((ext)p.TANCAP[k] + p.INTCAP[k]) * s.PCTBOR / 100.0f;
   if (!(B > 0.001f)) return;
-  p.BORROW[k] = (long double)p.BORROW[k] + B;
+  p.BORROW[k] = (ext)p.BORROW[k] + B;
 
   // Grace period: each year's interest is borrowed the year after. The
   // tables end at year 50; a first repayment year beyond them leaves no
   // repayment to size, so the walk stops there.
   int32_t j = i;
   for (; j < s.IRPAY1 && j <= kYears; ++j) {
-    const float X = (long double)r * B;
-    if (j + 1 <= kYears) p.BORROW[j] = (long double)p.BORROW[j] + X;
-    B = (long double)B * (1.0L + r);
-    p.UNAMRT[j - 1] = (long double)p.UNAMRT[j - 1] + B;
+    const float X = (ext)r * B;
+    if (j + 1 <= kYears) p.BORROW[j] = (ext)p.BORROW[j] + X;
+    B = (ext)B * (ext(1.0) + r);
+    p.UNAMRT[j - 1] = (ext)p.UNAMRT[j - 1] + B;
   }
 
   const int32_t S = std::max(s.IRPAY1, i);
@@ -33,14 +33,14 @@ void borrow_for_year(int k, const EconData& ed, EconResults& er) {
   // Sized for every payment up to the last repayment year, even when the
   // project ends before it.
   const int32_t n = s.IRPAY2 - S + 1;
-  const float P = (long double)B * r / (1.0L - integer_power(1.0L + r, -n));
+  const float P = (ext)B * r / (ext(1.0) - integer_power(ext(1.0) + r, -n));
   for (j = S; j <= E; ++j) {
-    const float X = (long double)r * B;
-    p.DBTINT[j - 1] = (long double)p.DBTINT[j - 1] + X;
-    p.PRNPAY[j - 1] = (long double)p.PRNPAY[j - 1] + P - X;
+    const float X = (ext)r * B;
+    p.DBTINT[j - 1] = (ext)p.DBTINT[j - 1] + X;
+    p.PRNPAY[j - 1] = (ext)p.PRNPAY[j - 1] + P - X;
     if (p.PRNPAY[j - 1] < 0.0f) p.PRNPAY[j - 1] = 0.0f;
-    B = (long double)B - P + X;
-    p.UNAMRT[j - 1] = (long double)p.UNAMRT[j - 1] + B;
+    B = (ext)B - P + X;
+    p.UNAMRT[j - 1] = (ext)p.UNAMRT[j - 1] + B;
   }
 }
 

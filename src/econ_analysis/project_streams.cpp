@@ -1,6 +1,7 @@
 #include "econ_analysis/project_streams.h"
 
 #include <initializer_list>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -9,21 +10,21 @@ void set_up_project_streams(const EconData& ed, EconResults& er, float PRCMLT, f
   ProjectStreams& p = er.p;
   const int n = year_count(ed.s.NYRS);
   for (int k = 0; k < n; ++k) {
-    p.OILPRD[k] = ((long double)y.POILL[k] + (long double)2.0f * y.POILM[k] + y.POILH[k]) / 4.0f;
+    p.OILPRD[k] = ((ext)y.POILL[k] + (ext)2.0f * y.POILM[k] + y.POILH[k]) / 4.0f;
     p.GASVOL[k] = 0.0f;
     p.WATPRD[k] = y.PWTP[k];
     p.AIRINJ[k] = y.PAIR[k];
-    p.OILPRC[k] = (long double)PRCMLT * y.OILPM[k];
+    p.OILPRC[k] = (ext)PRCMLT * y.OILPM[k];
     // The multiplier applies to the price before the state's deduction.
     if (ed.s.ISTATE == kPriceCutState)
-      p.OILPRC[k] = ((long double)p.OILPRC[k] / PRCMLT + kStatePriceCut) * PRCMLT - kStatePriceCut;
-    p.GASPRC[k] = (long double)PRCMLT * y.GASPM[k];
-    p.FIXOPC[k] = (long double)F3 * y.FOPCM[k];
-    p.VAROPC[k] = (long double)F3 * y.VOPCM[k];
-    p.DRVOPC[k] = (long double)F3 * y.ELECM[k];
-    p.WOVCST[k] = (long double)F3 * y.WKOVR[k];
-    p.TANCAP[k] = (long double)F2 * y.TANJM[k];
-    p.INTCAP[k] = (long double)F2 * y.ITNJM[k];
+      p.OILPRC[k] = ((ext)p.OILPRC[k] / PRCMLT + kStatePriceCut) * PRCMLT - kStatePriceCut;
+    p.GASPRC[k] = (ext)PRCMLT * y.GASPM[k];
+    p.FIXOPC[k] = (ext)F3 * y.FOPCM[k];
+    p.VAROPC[k] = (ext)F3 * y.VOPCM[k];
+    p.DRVOPC[k] = (ext)F3 * y.ELECM[k];
+    p.WOVCST[k] = (ext)F3 * y.WKOVR[k];
+    p.TANCAP[k] = (ext)F2 * y.TANJM[k];
+    p.INTCAP[k] = (ext)F2 * y.ITNJM[k];
     er.c.DEPREC[k] = 0.0f;
     p.DBTINT[k] = 0.0f;
     p.BORROW[k] = 0.0f;
@@ -37,10 +38,10 @@ void set_up_standard_deviations(const EconData& ed, EconResults& er) {
   ProjectStreams& p = er.p;
   const int n = year_count(ed.s.NYRS);
   auto sd_money = [](float high, float low) -> float {
-    return ((long double)high - low) / 2.65f / 1000000.0f;
+    return ((ext)high - low) / 2.65f / 1000000.0f;
   };
   for (int k = 0; k < n; ++k) {
-    p.SDOIL[k] = ((long double)y.POILH[k] - y.POILL[k]) / 2.65f;
+    p.SDOIL[k] = ((ext)y.POILH[k] - y.POILL[k]) / 2.65f;
     p.SDOPRC[k] = sd_money(y.OILPH[k], y.OILPL[k]);
     p.SDGASP[k] = sd_money(y.GASPH[k], y.GASPL[k]);
     p.SDFIXC[k] = sd_money(y.FOPCH[k], y.FOPCL[k]);
@@ -58,7 +59,7 @@ void rescale_to_millions(const EconData& ed, EconResults& er) {
   for (int k = 0; k < n; ++k) {
     for (float* f : {&p.OILPRC[k], &p.GASPRC[k], &p.TANCAP[k], &p.INTCAP[k], &p.FIXOPC[k], &p.VAROPC[k],
                      &p.DRVOPC[k], &p.WOVCST[k]})
-      *f = (long double)*f / 1000000.0f;
+      *f = (ext)*f / 1000000.0f;
   }
 }
 

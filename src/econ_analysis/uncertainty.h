@@ -5,6 +5,7 @@
 
 #include "records/econ_data.h"
 #include "records/econ_results.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -27,7 +28,7 @@ void add_uncertainty_of_year(int k, float d, const ProjectStreams& p, Uncertaint
 void combine_uncertainty(const UncertaintySums& u, const EconScalars& s, ResultScalars& r);
 
 // The confidence values of the profitability report.
-inline float confidence_90(const ResultScalars& r) { return (long double)r.DCFAT - (long double)1.22f * r.DCFSD; }
-inline float confidence_10(const ResultScalars& r) { return (long double)r.DCFAT + (long double)1.43f * r.DCFSD; }
+inline float confidence_90(const ResultScalars& r) { return (ext)r.DCFAT - (ext)1.22f * r.DCFSD; }
+inline float confidence_10(const ResultScalars& r) { return (ext)r.DCFAT + (ext)1.43f * r.DCFSD; }
 
 }  // namespace pyrald

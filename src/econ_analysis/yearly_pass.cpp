@@ -4,13 +4,14 @@
 #include "econ_analysis/loan_schedule.h"
 #include "econ_analysis/revenues_costs.h"
 #include "econ_analysis/taxes.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
 void run_yearly_pass(EconData& ed, EconResults& er, float APIGRV, float F1, float F3) {
   CashFlowTable& c = er.c;
   RevenueCarry carry;
-  carry.WCAPFR = (long double)ed.s.WCAPMO / 12.0f;
+  carry.WCAPFR = (ext)ed.s.WCAPMO / 12.0f;
   // The economic life is the year of the highest cumulative after-tax cash
   // flow; of equal highs the earliest wins, and a project that never rises
   // above 0 gets one year.

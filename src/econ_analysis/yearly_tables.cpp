@@ -8,6 +8,7 @@
 #include <string>
 
 #include "econ_analysis/profitability.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -23,11 +24,11 @@ PrintedStreams in_report_units(const EconData& ed, const EconResults& er, int np
   const ProjectStreams& p = er.p;
   PrintedStreams q;
   for (int k = 0; k < nproj; ++k) {
-    q.OILPRC[k] = (long double)p.OILPRC[k] * 1000000.0f;
-    q.PGAS[k] = (long double)ed.y.PGAS[k] / 1000.0f;
-    q.AIRINJ[k] = (long double)p.AIRINJ[k] / 1000.0f;
-    q.WATPRD[k] = (long double)p.WATPRD[k] / 1000.0f;
-    q.OILPRD[k] = (long double)p.OILPRD[k] / 1000.0f;
+    q.OILPRC[k] = (ext)p.OILPRC[k] * 1000000.0f;
+    q.PGAS[k] = (ext)ed.y.PGAS[k] / 1000.0f;
+    q.AIRINJ[k] = (ext)p.AIRINJ[k] / 1000.0f;
+    q.WATPRD[k] = (ext)p.WATPRD[k] / 1000.0f;
+    q.OILPRD[k] = (ext)p.OILPRD[k] / 1000.0f;
   }
   return q;
 }

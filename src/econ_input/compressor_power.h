@@ -3,17 +3,18 @@
 #pragma once
 
 #include "records/oilfield_constants.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
 // Energy of a year at HP horsepower, kWh.
 inline float compressor_energy_kwh(float HP) {
-  return (long double)HP * kDaysPerYear * kHoursPerDay / kMotorEfficiency * kKwPerHp;
+  return (ext)HP * kDaysPerYear * kHoursPerDay / kMotorEfficiency * kKwPerHp;
 }
 
 // The horsepower that draws KWH in a year.
 inline float compressor_horsepower(float KWH) {
-  return (long double)KWH / kDaysPerYear / kHoursPerDay * kMotorEfficiency / kKwPerHp;
+  return (ext)KWH / kDaysPerYear / kHoursPerDay * kMotorEfficiency / kKwPerHp;
 }
 
 }  // namespace pyrald

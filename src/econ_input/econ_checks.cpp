@@ -7,11 +7,12 @@
 #include "econ_input/well_costs.h"
 #include "records/checked_power.h"
 #include "records/deck_records.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
 // Oil-price factor by gravity (deg API, decreasing).
 constexpr float kGravity[5] = {40.0f, 30.0f, 20.0f, 10.0f, -16.0f};
@@ -95,7 +96,7 @@ void adjust_prices(EconScalars& s, EconYearly& y, float APIGRV) {
 void pre_project_oil(EconScalars& s, float (&SECOIL)[kYears]) {
   s.SECDCL = (LD)s.SECDCL / 100.0f;
   if (s.SECBAS <= 0.0f) s.SECRT0 = 0.0f;  // no pre-project oil
-  const LD base = 1.0L - s.SECDCL;
+  const LD base = ext(1.0) - s.SECDCL;
   // A decline of 100 percent or more leaves nothing (a power of a base of
   // 0 or less has no meaning here).
   const bool declines_to_nothing = !(base > 0);
@@ -145,12 +146,12 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
 
   // Well costs are at 1983 prices: escalated to the start date, intangibles
   // at their own rate when given, tangibles at theirs (else the same base).
-  float E = 1.0L + s.FINFL;
-  if (s.ESCINT > 0.0f) E = 1.0L + s.ESCINT;
+  float E = ext(1.0) + s.FINFL;
+  if (s.ESCINT > 0.0f) E = ext(1.0) + s.ESCINT;
   const float Y = (LD)s.STRTDT - 1983.0f;
-  INTWEL = powl((LD)E, (LD)Y) * INTWEL;
-  if (s.ESCTAN > 0.0f) E = 1.0L + s.ESCTAN;
-  TANWEL = powl((LD)E, (LD)Y) * TANWEL;
+  INTWEL = ext_pow((LD)E, (LD)Y) * INTWEL;
+  if (s.ESCTAN > 0.0f) E = ext(1.0) + s.ESCTAN;
+  TANWEL = ext_pow((LD)E, (LD)Y) * TANWEL;
 
   if (s.WKOPAT <= 0.0f) s.WKOPAT = (LD)0.25f * r.CCONV;
   y.WKOVR[0] = s.WKOPAT;
@@ -160,7 +161,7 @@ void CHEKE(EconData& e, CashFlowTable& c, ResultScalars& r, float DEPTH, float A
   s.NYRS = s.NPRJYR;
 
   if (s.WPTBAS <= 0.0f)
-    s.WPTBAS = (LD)23.07f * powl(1.0L + s.FINFL, (LD)s.STRTDT - 1983.0f);
+    s.WPTBAS = (LD)23.07f * ext_pow(ext(1.0) + s.FINFL, (LD)s.STRTDT - 1983.0f);
 
   y.WPTBY[0] = s.WPTBAS;
   y.CWTRTY[0] = s.CWTRT;

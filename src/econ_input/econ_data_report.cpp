@@ -3,11 +3,12 @@
 #include "econ_input/econ_data_report.h"
 
 #include <string_view>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
 void print_controls(Writer& w, int32_t unit, const EconScalars& s, const char (&STTEXT)[4],
                     float DEPTH) {

@@ -3,12 +3,13 @@
 #include "econ_input/compressor_power.h"
 #include "econ_input/sdint.h"
 #include "records/oilfield_constants.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
 void pattern_year_volumes(const Schedule& sched, int32_t NPTS, float HPCOMP, int32_t NPRJYR,
                           EconYearly& y) {
-  using LD = long double;
+  using LD = ext;
   // The running cumulative values at the end of the previous pattern year.
   float oil0 = 0, gas0 = 0, wtp0 = 0, air0 = 0, wti0 = 0;
   const float* t = sched.TIMYRS;

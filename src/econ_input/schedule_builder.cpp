@@ -12,7 +12,7 @@
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
 void add(float& to, LD v) { to = (LD)to + v; }
 
@@ -25,7 +25,7 @@ void add_pattern_year(EconData& e, int32_t i, int32_t k, float N) {
   const float U = s.OILUNC;
   const float V = (LD)N * y.PTOIL[b];
   // The oil of the low and high cases is less and more by the uncertainty.
-  const LD spread[3] = {1.0L - U, 1.0L, 1.0L + U};
+  const LD spread[3] = {ext(1.0) - U, ext(1.0), ext(1.0) + U};
   for (int j = 0; j < 3; ++j) add((*y.POIL().entry[j])[a], (LD)V * spread[j]);
   add(y.PGAS[a], (LD)N * y.PTGAS[b]);
   add(y.PWTP[a], (LD)N * y.PTWTP[b]);
@@ -49,7 +49,7 @@ void add_pattern_capital(EconYearly& y, int32_t i, int32_t k, float N, const Cos
 int32_t pattern_life(const EconData& e, const CashFlowTable& c, const CostLevelFactors& f) {
   const EconScalars& s = e.s;
   const EconYearly& y = e.y;
-  const float R = (1.0L - s.ROYRAT) * (1.0L - s.SEVRAT);
+  const float R = (ext(1.0) - s.ROYRAT) * (ext(1.0) - s.SEVRAT);
   int32_t LIFE = 0;
   for (int32_t k = 1; k <= year_count(s.NYRS); ++k) {
     const int b = k - 1;
@@ -83,7 +83,7 @@ void move_fixed_cost_to_scalars(EconData& e) {
 // The base level of pre-project oil half a year before the project's first
 // year, into SECRT0; returns its yearly decline.
 float start_base_level(EconScalars& s) {
-  float A = 1.0L - ((LD)s.STRTDT - 1979.0f) * 0.12f;
+  float A = ext(1.0) - ((LD)s.STRTDT - 1979.0f) * 0.12f;
   if (A < 0.0f) A = 0.0f;
   if (A > 1.0f) A = 1.0f;
   s.SECRT0 = (LD)A * s.SECBAS;
@@ -212,20 +212,20 @@ void escalate_project_years(EconData& e, CashFlowTable& c) {
       scale(v[a], 1000.0f);  // MB to BBL, MMCF to MCF
     // Each rate's factor for the year, kept in extended precision (all but
     // the operating cost factor Q, which is rounded to a float).
-    const LD oil_esc = integer_power(1.0L + s.ESCOIL, n);
-    const LD gas_esc = integer_power(1.0L + s.ESCGAS, n);
-    const LD drv_esc = integer_power(1.0L + s.ESCDRV, n);
-    const LD tan_esc = integer_power(1.0L + s.ESCTAN, n);
-    const LD int_esc = integer_power(1.0L + s.ESCINT, n);
-    const float Q = integer_power(1.0L + s.ESCOPC, n);
+    const LD oil_esc = integer_power(ext(1.0) + s.ESCOIL, n);
+    const LD gas_esc = integer_power(ext(1.0) + s.ESCGAS, n);
+    const LD drv_esc = integer_power(ext(1.0) + s.ESCDRV, n);
+    const LD tan_esc = integer_power(ext(1.0) + s.ESCTAN, n);
+    const LD int_esc = integer_power(ext(1.0) + s.ESCINT, n);
+    const float Q = integer_power(ext(1.0) + s.ESCOPC, n);
     // Prices and unit costs: year 1's value escalated (Q exact as a float).
     for (auto [t, esc] : {std::pair{y.OILP(), oil_esc}, {y.GASP(), gas_esc}, {y.VOPC(), (LD)Q}, {y.ELEC(), drv_esc}})
       for (Yearly* v : t.entry) (*v)[a] = (LD)(*v)[0] * esc;
     // Three quarters of the compressor capital is tangible, one quarter intangible.
     for (auto [t, share, esc] : {std::tuple{y.TANJ(), 0.75f, tan_esc}, {y.ITNJ(), 0.25f, int_esc}})
       for (Yearly* v : t.entry) (*v)[a] = ((LD)(*v)[a] + (LD)share * y.CMPCAP[a]) * esc;
-    scale(y.WKOVR[a], integer_power(1.0L + s.ESCWKO, n));
-    y.WPTBY[a] = (LD)y.WPTBY[0] * integer_power(1.0L + s.ESCWPB, n);
+    scale(y.WKOVR[a], integer_power(ext(1.0) + s.ESCWKO, n));
+    y.WPTBY[a] = (LD)y.WPTBY[0] * integer_power(ext(1.0) + s.ESCWPB, n);
     for (Yearly* v : y.FOPC().entry) scale((*v)[a], Q);
     scale(c.OVHCST[a], Q);
     y.CWTRTY[a] = (LD)y.CWTRTY[0] * Q;

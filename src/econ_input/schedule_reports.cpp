@@ -4,11 +4,12 @@
 
 #include "econ_input/compressor_power.h"
 #include "records/oilfield_constants.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
 // Patterns in operation: those started in year i join, those started LIFE
 // years before leave.

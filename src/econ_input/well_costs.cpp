@@ -2,22 +2,23 @@
 
 #include <cmath>
 #include <initializer_list>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
 // Drilling and completion cost of one well, equations 1 to 7.
 float drilling_cost(int eq, float D) {
   const LD d = D;
   switch (eq) {
-    case 1: return d * (32.25f + (LD)0.004526f * D + (LD)2.255e-10f * powl(d, (LD)2.8f));
-    case 2: return d * (33.522f + (LD)0.001175f * D + (LD)1.502e-08f * powl(d, (LD)2.4f));
-    case 3: return d * (34.483f + (LD)0.002472f * D + (LD)2.839e-10f * powl(d, (LD)2.8f));
-    case 4: return d * (77.08f + (LD)0.004688f * D + (LD)1.901e-10f * powl(d, (LD)2.8f));
-    case 5: return d * (95.54f - (LD)0.03855f * D + (LD)0.0063f * powl(d, (LD)1.2f));
-    case 6: return d * (41.583f + (LD)0.0004439f * D + (LD)2.53e-10f * powl(d, (LD)2.8f));
+    case 1: return d * (32.25f + (LD)0.004526f * D + (LD)2.255e-10f * ext_pow(d, (LD)2.8f));
+    case 2: return d * (33.522f + (LD)0.001175f * D + (LD)1.502e-08f * ext_pow(d, (LD)2.4f));
+    case 3: return d * (34.483f + (LD)0.002472f * D + (LD)2.839e-10f * ext_pow(d, (LD)2.8f));
+    case 4: return d * (77.08f + (LD)0.004688f * D + (LD)1.901e-10f * ext_pow(d, (LD)2.8f));
+    case 5: return d * (95.54f - (LD)0.03855f * D + (LD)0.0063f * ext_pow(d, (LD)1.2f));
+    case 6: return d * (41.583f + (LD)0.0004439f * D + (LD)2.53e-10f * ext_pow(d, (LD)2.8f));
     default: return 458492.0f - (LD)56.3271f * D + (LD)0.03043f * (d * d);
   }
 }

@@ -9,6 +9,7 @@
 #include "export/case_columns.h"
 #include "export/measure_columns.h"
 #include "io/blanks.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -101,7 +102,7 @@ std::vector<Chart> cash_flow_charts(const RunState& st) {
   d.points.push_back(chart_point(0, start));
   for (int k = 0; k < n; ++k) {
     u.points.push_back(chart_point(static_cast<double>(k + 1), cf.ATCF[k]));
-    const float pv = (long double)cf.PVFACT[k] * cf.ATCF[k];
+    const float pv = (ext)cf.PVFACT[k] * cf.ATCF[k];
     d.points.push_back(chart_point(static_cast<double>(k + 1), pv));
   }
   yearly.series = {u, d};
@@ -207,7 +208,7 @@ std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing) {
     if (std::isfinite(pct) && pct <= kMost) far = std::max(far, pct);
   };
   for (int r = 0; r <= kMost; ++r) {
-    if (npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)) <= 0.0f) {
+    if (npv_at_rate(st.econ, st.er, static_cast<float>((ext)r / 100)) <= 0.0f) {
       far = r;
       break;
     }
@@ -217,7 +218,7 @@ std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing) {
   if (is_rate_of_return(st.er.r.RORPCT)) reach(st.er.r.RORPCT);
   int top = static_cast<int>(std::ceil(std::min(far * 1.2, 1.0 * kMost) / 10.0)) * 10;
   top = std::clamp(top, kLeast, kMost);
-  const float own = (long double)st.econ.s.DISCNT * 100;
+  const float own = (ext)st.econ.s.DISCNT * 100;
   if (own > top) top = static_cast<int>(std::ceil(own / 10.0f)) * 10;
   std::vector<float> rates;
   for (int r = 0; r <= top; ++r) rates.push_back(static_cast<float>(r));
@@ -244,11 +245,11 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   ChartSeries report{std::string("report's DCF: r net of inflation, year 1 undiscounted, ") +
                          (s.IDISCM > 0 ? "mid-year" : "end of year") + " (the case's DCF with r in place of its rate)",
                      "MM$", dashed("#d55e00", 0), {}, false, "npv"};
-  const float own = (long double)s.DISCNT * 100;
+  const float own = (ext)s.DISCNT * 100;
   const std::vector<float> rates = npv_profile_rates(st, timing);
   for (float r : rates) {
     // The rate as a fraction, as the deck would give it.
-    const float rate = r == own ? s.DISCNT : static_cast<float>((long double)r / 100);
+    const float rate = r == own ? s.DISCNT : static_cast<float>((ext)r / 100);
     const std::string at = grouped_number(r, r == std::floor(r) ? 0 : 2) + " %: ";
     ChartPoint p = chart_point(r, npv_at_rate(st.econ, st.er, rate));
     p.tip = "report's DCF at " + at + grouped_number(p.y, 3) + " MM$";
@@ -267,7 +268,7 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   const Irr irr = internal_rate_of_return(flows, timing);
   mark_irr(c, irr, when);
   mark_rate_of_return(c, st);
-  c.notes.push_back("Report's curve: inflation " + grouped_number((long double)s.FINFL * 100, 2) +
+  c.notes.push_back("Report's curve: inflation " + grouped_number((ext)s.FINFL * 100, 2) +
                     " % per year on top of the rate; startup cost at time 0; " +
                     (s.IDISCM > 0 ? "mid-year discounting (year 1 undiscounted)" : "end-of-year discounting (year 1 undiscounted)") +
                     (year_count(s.NYRS) == 1 ? std::string("; year 1, the economic life.")

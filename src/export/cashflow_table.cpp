@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "export/year_columns.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -17,8 +18,8 @@ struct YearColumn {
 
 // The records keep the analysis's units (volumes in units, the oil price in
 // MM$ per barrel); the table gives the report's, by the report's operations.
-float thousandth(float v) { return static_cast<float>((long double)v / 1000.0f); }
-float in_dollars(float v) { return static_cast<float>((long double)v * 1000000.0f); }
+float thousandth(float v) { return static_cast<float>((ext)v / 1000.0f); }
+float in_dollars(float v) { return static_cast<float>((ext)v * 1000000.0f); }
 
 #define CF(field) [](const RunState& st, int k) { return st.er.c.field[k]; }
 #define PS(field) [](const RunState& st, int k) { return st.er.p.field[k]; }

@@ -13,6 +13,7 @@
 #include "io/fatal.h"
 #include "io/temporary_file.h"
 #include "plot/plot_selection.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -85,7 +86,7 @@ std::string cash_flow_table(const RunState& st, UnitSystem u) {
        "</td><td></td><td class=\"n\">" + num(-startup_cost_mm(st.econ.s), 3) + "</td></tr>\n";
   for (int k = 0; k < years; ++k) {
     const bool within = k < life;
-    const float capital = (long double)p.TANCAP[k] + p.INTCAP[k];
+    const float capital = (ext)p.TANCAP[k] + p.INTCAP[k];
     t += std::string(within ? "<tr>" : "<tr class=\"after\">") + "<td class=\"n\">" + std::to_string(k + 1) +
          "</td><td class=\"n\">" + html_year(c.YEARS[k]) + "</td><td class=\"n\">" + num(value_in(u, Unit::mbbl, c.GROMBL[k]), 2) +
          "</td><td class=\"n\">" + num(c.NETSAL[k], 3) + "</td><td class=\"n\">" + num(c.TOTOPC[k], 3) +
@@ -147,7 +148,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     const ResultScalars& r = st.er.r;
     std::vector<Key> e = {{"economic life", num(r.ECLIFE, 0), "years"},
                           measured("cumulative oil produced", r.TOTOIL, 1, Unit::mbbl, u),
-                          {"discount rate", num((long double)st.econ.s.DISCNT * 100, 2), "percent"},
+                          {"discount rate", num((ext)st.econ.s.DISCNT * 100, 2), "percent"},
                           {"mean discounted cash flow", num(r.DCFAT, 3), "MM$"},
                           {"standard deviation of DCF", num(r.DCFSD, 3), "MM$"},
                           {"payout", payout_text(r), r.PAYOUT == 999.99f ? "" : "years"},
@@ -157,7 +158,7 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     std::vector<Key> npv;
     for (int rate : {0, 5, 10, 15, 20, 25})
       npv.push_back({"at " + std::to_string(rate) + " %",
-                     num(npv_at_rate(st.econ, st.er, static_cast<float>((long double)rate / 100)), 3), "MM$"});
+                     num(npv_at_rate(st.econ, st.er, static_cast<float>((ext)rate / 100)), 3), "MM$"});
     s += key_table("NPV (after-tax DCF)", npv);
   }
   s += "</div>\n";

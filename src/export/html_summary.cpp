@@ -22,18 +22,20 @@ HtmlCell number(double v, int col) { return {html_number(v, kDecimals[col]), tru
 HtmlCell words(std::string s) { return {std::move(s), false}; }
 
 // A figure as printed, read back: differences are taken of what the reader
-// sees, so that a difference and the two figures beside it agree.
-long double printed_value(const std::string& shown) {
+// sees, so that a difference and the two figures beside it agree. A double
+// holds them well enough: the difference of two figures of a few decimals is
+// printed to those decimals, never near a tie.
+double printed_value(const std::string& shown) {
   std::string digits;
   for (char c : shown)
     if (c != ',') digits += c;
-  return std::strtold(digits.c_str(), nullptr);
+  return std::strtod(digits.c_str(), nullptr);
 }
 
 std::string difference(const HtmlCell& a, const HtmlCell& b, int decimals) {
   if (!a.number || !b.number) return {};
-  const long double d = printed_value(a.shown) - printed_value(b.shown);
-  std::string s = html_number(static_cast<double>(d), decimals);
+  const double d = printed_value(a.shown) - printed_value(b.shown);
+  std::string s = html_number(d, decimals);
   // -0.000 is no change.
   if (s.find_first_not_of("-0.,") == std::string::npos) return html_number(0.0, decimals);
   return d > 0 ? "+" + s : s;

@@ -1,6 +1,7 @@
 #include "export/measure_columns.h"
 
 #include <cmath>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -78,7 +79,7 @@ std::string_view report_rate_of_return_code(float ror) {
 std::string_view report_payout_code(float payout, float mean_dcf, float economic_life) {
   if (payout == 999.99f || std::isnan(payout)) return kNotPaidOut;
   // L + 1 comes out exactly: L - c / (0 - c) with L the economic life.
-  if (!(mean_dcf > 0) && payout == static_cast<float>((long double)economic_life + 1)) return kNotPaidOut;
+  if (!(mean_dcf > 0) && payout == static_cast<float>((ext)economic_life + 1)) return kNotPaidOut;
   return "";
 }
 

@@ -9,6 +9,7 @@
 #include "export/chart.h"
 #include "export/svg_shapes.h"
 #include "export/svg_writer.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -75,8 +76,8 @@ struct Report {
   double mean, p90, p10;
 };
 Report report_of(const MonteCarloCase& c) {
-  const long double m = c.base.mean_dcf, sd = c.base_dcf_sd;
-  return {(double)m, (double)(float)(m - (long double)1.22f * sd), (double)(float)(m + (long double)1.43f * sd)};
+  const ext m = c.base.mean_dcf, sd = c.base_dcf_sd;
+  return {(double)m, (double)(float)(m - (ext)1.22f * sd), (double)(float)(m + (ext)1.43f * sd)};
 }
 
 // A labelled line across the plot: the samples' P90, P50, P10 and mean and

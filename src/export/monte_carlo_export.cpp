@@ -8,6 +8,7 @@
 
 #include "export/export_files.h"
 #include "export/measure_columns.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -162,13 +163,13 @@ namespace {
 void write_summary_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutcome& column, std::size_t index,
                        const MonteCarloCaseSummary& summary) {
   const OutcomeSummary& s = summary.outcomes[index];
-  const long double n = (long double)summary.samples;
+  const ext n = (ext)summary.samples;
   f.integer(c.number);
   f.text(c.title);
   f.text(column.name);
   f.empty();
   f.integer(s.valued);
-  f.real((long double)s.valued / n);
+  f.real((ext)s.valued / n);
   if (s.valued > 0) {
     f.real(s.mean);
     if (s.valued > 1) f.real(s.sd), f.real(s.sem);
@@ -178,17 +179,17 @@ void write_summary_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutc
     for (int k = 0; k < 6; ++k) f.empty();
   }
   if (index == kMonteCarloDcf) {
-    f.real((long double)summary.negative_dcf / n);
+    f.real((ext)summary.negative_dcf / n);
     const float mean = c.base.mean_dcf;
     f.real(mean);
-    f.real((long double)mean - (long double)1.22f * c.base_dcf_sd);
-    f.real((long double)mean + (long double)1.43f * c.base_dcf_sd);
+    f.real((ext)mean - (ext)1.22f * c.base_dcf_sd);
+    f.real((ext)mean + (ext)1.43f * c.base_dcf_sd);
     if (summary.has_batches) f.real(summary.dcf_p90_se), f.real(summary.dcf_p10_se);
     else f.empty(), f.empty();
     if (summary.dcf.mean_settled_at > 0) f.integer(summary.dcf.mean_settled_at);
     else f.empty();
   } else if (column.chance_of_negative) {
-    f.real((long double)summary.negatives[index] / n);
+    f.real((ext)summary.negatives[index] / n);
     for (int k = 0; k < 6; ++k) f.empty();
   } else {
     for (int k = 0; k < 7; ++k) f.empty();
@@ -204,7 +205,7 @@ void write_code_row(CsvFile& f, const MonteCarloCase& c, const MonteCarloOutcome
   f.text(column.name);
   f.text(code);
   f.integer(count);
-  f.real((long double)count / (long double)samples);
+  f.real((ext)count / (ext)samples);
   for (int e = 0; e < 13; ++e) f.empty();
   f.end_row();
 }

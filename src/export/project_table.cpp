@@ -2,6 +2,7 @@
 
 #include "econ_input/compressor_power.h"
 #include "export/year_columns.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -11,7 +12,7 @@ struct YearColumn {
   YearValue value;
 };
 
-float thousandth(float v) { return static_cast<float>((long double)v / 1000.0L); }
+float thousandth(float v) { return static_cast<float>((ext)v / ext(1000.0)); }
 
 #define AS_IS(field) [](const RunState& st, int k) { return st.econ.y.field[k]; }
 #define IN_THOUSANDS(field) [](const RunState& st, int k) { return thousandth(st.econ.y.field[k]); }

@@ -8,6 +8,7 @@
 #include "export/case_columns.h"
 #include "export/measure_columns.h"
 #include "io/blanks.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -108,7 +109,7 @@ const EconColumn kEconColumns[] = {
     {{"dcf_before_tax_mmusd"}, R(DCFBT)},
     {{"discount_rate_pct"},
      [](const RunState& st, const ProfitabilityMeasures&) {
-       return static_cast<float>((long double)st.econ.s.DISCNT * 100);
+       return static_cast<float>((ext)st.econ.s.DISCNT * 100);
      }},
     {{"dcf_90_pct_confidence_mmusd"}, FIG(confidence_90)},
     {{"mean_dcf_mmusd"}, R(DCFAT)},
@@ -188,7 +189,7 @@ void write_summary_row(CsvFile& f, const CaseIdentity& id, const RunState& st, c
       continue;
     }
     // As the deck gives a rate: a fraction.
-    f.real(npv_at_rate(st.econ, st.er, static_cast<float>((long double)r / 100)));
+    f.real(npv_at_rate(st.econ, st.er, static_cast<float>((ext)r / 100)));
   }
   if (id.economics) {
     const StandardMeasures m = standard_measures(measure_flows(st.econ, st.er), s);

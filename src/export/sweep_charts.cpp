@@ -10,6 +10,7 @@
 #include "export/measure_columns.h"
 #include "export/csv_writer.h"
 #include "export/svg_writer.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -104,7 +105,7 @@ bool on_spider(const SweepSeries& s) {
   return s.was_used && s.used != 0 && std::isfinite(s.used) && s.no_effect.empty();
 }
 
-double relative_change_pct(const SweepSeries& s, float value) { return ((long double)value / s.used - 1) * 100; }
+double relative_change_pct(const SweepSeries& s, float value) { return ((ext)value / s.used - 1) * 100; }
 
 // The x range every panel shares: each input's runs, a little inside the
 // frame so that no point sits on its left or right edge.
@@ -172,7 +173,7 @@ std::vector<Chart> spider_charts(const SweepCase& c) {
             gap = true;
             continue;
           }
-          ChartPoint p = chart_point(x, (long double)v - basev);
+          ChartPoint p = chart_point(x, (ext)v - basev);
           p.gap_before = gap;
           gap = false;
           p.tip = s.label + " = " + shown(r.value) + " " + std::string(input_unit(s.label)) + ": " +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -55,9 +56,9 @@ struct FourDecimals {
 
 FourDecimals round_to_four_decimals(double magnitude) {
   double whole = std::floor(magnitude);
-  const long double scaled = static_cast<long double>(magnitude - whole) * 10000.0L;
-  long double kept = floorl(scaled);
-  if (scaled - kept >= 0.5L) kept += 1.0L;
+  const ext scaled = static_cast<ext>(magnitude - whole) * ext(10000.0);
+  ext kept = ext_floor(scaled);
+  if (scaled - kept >= ext(0.5)) kept += ext(1.0);
   int32_t frac = static_cast<int32_t>(kept);  // 0 to 10000
   if (frac == 10000) {
     whole += 1.0;

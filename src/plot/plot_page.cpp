@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/plot_scales.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -26,9 +27,9 @@ class PageCanvas {
 
 // An offset from a frame's corner, rounded half away from zero; false when it
 // is not a number that could reach the page.
-bool page_offset(long double v, int64_t& offset) {
-  const long double r = roundl(v);
-  if (!(std::fabs(r) <= 1e6L)) return false;
+bool page_offset(ext v, int64_t& offset) {
+  const ext r = ext_round(v);
+  if (!(ext_fabs(r) <= ext(1e6))) return false;
   offset = static_cast<int64_t>(r);
   return true;
 }
@@ -116,11 +117,11 @@ void draw_vertical_labels(PageCanvas& page, const FrameGeometry& g, float SY) {
 void draw_horizontal_labels(PageCanvas& page, const FrameGeometry& g, float SX, float DX) {
   const int32_t M = horizontal_label_interval(DX, SX, g.W);
   // A scale of 1 or more keeps the last label within the frame's W columns.
-  const int32_t last = static_cast<int32_t>(truncl(static_cast<long double>(g.W) / SX));
+  const int32_t last = static_cast<int32_t>(ext_trunc(static_cast<ext>(g.W) / SX));
   for (int32_t v = 0; v <= last; v += M) {
     char text[kLabelWidth];
     CONVERT(text, v, 0);
-    const int32_t column = g.L + static_cast<int32_t>(truncl(static_cast<long double>(v) * SX));
+    const int32_t column = g.L + static_cast<int32_t>(ext_trunc(static_cast<ext>(v) * SX));
     if (LENGTH8(text) == 1) {
       page.put(g.T + kFrameHeight + 1, column, text[0]);
     } else {
@@ -146,12 +147,12 @@ void draw_points(PageCanvas& page, const Frame& f, const FrameScales& s, const P
   for (int32_t i = 1; i <= data.points(); ++i) {
     // Without a scale even an infinite x stays in column L (0 * inf would not).
     int64_t across = 0;
-    if (s.SX && !page_offset(static_cast<long double>(*s.SX) * data.x(i), across)) continue;
+    if (s.SX && !page_offset(static_cast<ext>(*s.SX) * data.x(i), across)) continue;
     for (int32_t k = 1; k <= data.curves(); ++k) {
       const float y = data.y(k, i);
       if (!VALVAR(f.mask, k) || !(y >= 0.0f)) continue;
       int64_t up = 0;
-      if (!page_offset(static_cast<long double>(s.SY) * y, up)) continue;
+      if (!page_offset(static_cast<ext>(s.SY) * y, up)) continue;
       page.put(g.T + kFrameHeight - up, g.L + across, SYMBOL[k - 1]);
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plot/label_text.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -10,10 +11,10 @@ namespace {
 
 // 10 to an integer power by repeated multiplication: exact in long double up
 // to 10^27, so P rounds once, when it is stored.
-long double ten_to(int32_t n) {
-  long double p = 1.0L;
-  for (int32_t i = 0; i < (n < 0 ? -n : n); ++i) p *= 10.0L;
-  return n < 0 ? 1.0L / p : p;
+ext ten_to(int32_t n) {
+  ext p = ext(1.0);
+  for (int32_t i = 0; i < (n < 0 ? -n : n); ++i) p *= ext(10.0);
+  return n < 0 ? ext(1.0) / p : p;
 }
 
 }  // namespace
@@ -21,23 +22,23 @@ long double ten_to(int32_t n) {
 float vertical_scale(float Y) {
   constexpr float kUnscaled = 0.2f;
   if (Y == 0.0f) return kUnscaled;
-  const float g = static_cast<float>(log10l(static_cast<long double>(kFrameHeight) / Y));
+  const float g = static_cast<float>(ext_log10(static_cast<ext>(kFrameHeight) / Y));
   if (!std::isfinite(g)) return kUnscaled;
   // |g| stays below 50 for any finite Y, so the conversion is in range.
-  int32_t n = static_cast<int32_t>(truncl(static_cast<long double>(g) - 0.5L));
+  int32_t n = static_cast<int32_t>(ext_trunc(static_cast<ext>(g) - ext(0.5)));
   if (g < 0.0f) --n;
   const float P = static_cast<float>(ten_to(n));
   // A candidate beyond float is infinite and fails the test, as Y > 0 here.
   float SY = kUnscaled;
   for (const int32_t factor : {1, 2, 5, 10, 20, 50, 100}) {
-    const float candidate = static_cast<float>(factor * static_cast<long double>(P));
-    if (static_cast<long double>(candidate) * Y <= kFrameHeight) SY = candidate;
+    const float candidate = static_cast<float>(factor * static_cast<ext>(P));
+    if (static_cast<ext>(candidate) * Y <= kFrameHeight) SY = candidate;
   }
   return SY;
 }
 
 int32_t vertical_label_decimals(float SY) {
-  if (1.0L / SY >= 1.0L) return 0;
+  if (ext(1.0) / SY >= ext(1.0)) return 0;
   // SY is always 1, 2 or 5 times a power of ten here, so its decade band
   // decides. The bands follow the label step of two lines, 2/SY: a step of
   // 0.1 (SY 20) already takes 2 decimals, while steps of 0.01, 0.001, 0.0001
@@ -54,11 +55,11 @@ double vertical_label_value(float SY, int32_t m) {
   const int32_t decimals = vertical_label_decimals(SY);
   if (decimals == 0) {
     // Kept in floating point: a tiny SY gives a step beyond any integer type.
-    const long double step = truncl(1.0L / SY + 0.5L);
+    const ext step = ext_trunc(ext(1.0) / SY + ext(0.5));
     return static_cast<double>(m * step);
   }
-  const long double shift = ten_to(decimals);
-  const float value = static_cast<float>(roundl(static_cast<long double>(m) / SY * shift) / shift);
+  const ext shift = ten_to(decimals);
+  const float value = static_cast<float>(ext_round(static_cast<ext>(m) / SY * shift) / shift);
   return value;
 }
 
@@ -68,12 +69,12 @@ std::optional<float> horizontal_scale(float XMAX, int32_t W) {
   // widths fit at 0.01 columns per unit.
   if (!(XMAX > 0.0f) || !(XMAX <= static_cast<float>(W))) return std::nullopt;
   // W / XMAX lies between 1 and about 1e47, so p is in range and P at least 1.
-  const int32_t p = static_cast<int32_t>(truncl(log10l(static_cast<long double>(W) / XMAX)));
+  const int32_t p = static_cast<int32_t>(ext_trunc(ext_log10(static_cast<ext>(W) / XMAX)));
   const float P = static_cast<float>(ten_to(p));
   std::optional<float> SX;
   for (const int32_t factor : {1, 2, 4, 5, 10}) {
-    const float candidate = static_cast<float>(factor * static_cast<long double>(P));
-    if (static_cast<long double>(candidate) * XMAX <= W) SX = candidate;
+    const float candidate = static_cast<float>(factor * static_cast<ext>(P));
+    if (static_cast<ext>(candidate) * XMAX <= W) SX = candidate;
   }
   return SX;
 }
@@ -81,7 +82,7 @@ std::optional<float> horizontal_scale(float XMAX, int32_t W) {
 float largest_x_step(std::span<const float> x) {
   float DX = 1e-6f;
   for (std::size_t i = 0; i + 1 < x.size(); ++i) {
-    const float step = static_cast<float>(static_cast<long double>(x[i + 1]) - x[i]);
+    const float step = static_cast<float>(static_cast<ext>(x[i + 1]) - x[i]);
     if (step > DX) DX = step;
   }
   return DX;
@@ -99,17 +100,17 @@ float sum_of_steps_reaching_one(float DX) {
   // once (a million steps of 1e-6 become a few per binade).
   float before = -1.0f, sum = 0.0f;
   while (sum < 1.0f) {
-    const float next = static_cast<float>(static_cast<long double>(sum) + DX);
+    const float next = static_cast<float>(static_cast<ext>(sum) + DX);
     int e_before = 0, e_sum = 0, e_next = 0;
     std::frexp(before, &e_before);
     std::frexp(sum, &e_sum);
     std::frexp(next, &e_next);
     const float step = next - sum;  // exact: both are multiples of the unit
     if (before > 0.0f && e_before == e_sum && e_sum == e_next && sum - before == step && std::isfinite(next)) {
-      const long double end = std::ldexp(1.0L, e_next);  // the binade is [end / 2, end)
-      const long double more = std::ceil((end - next) / step) - 1.0L;  // steps that stay below end
+      const ext end = ext_ldexp(ext(1.0), e_next);  // the binade is [end / 2, end)
+      const ext more = ext_ceil((end - next) / step) - ext(1.0);  // steps that stay below end
       if (more > 0) {
-        before = static_cast<float>(next + (more - 1.0L) * step);  // exact: multiples of the unit below end
+        before = static_cast<float>(next + (more - ext(1.0)) * step);  // exact: multiples of the unit below end
         sum = static_cast<float>(next + more * step);
         continue;
       }
@@ -123,17 +124,17 @@ float sum_of_steps_reaching_one(float DX) {
 int32_t horizontal_label_interval(float DX, float SX, int32_t W) {
   if (!(DX >= 1e-6f)) DX = 1e-6f;  // the sum below must reach 1
   const float sum = sum_of_steps_reaching_one(DX);
-  long double C = roundl(static_cast<long double>(sum) * SX);
+  ext C = ext_round(static_cast<ext>(sum) * SX);
   // A sum of 1 or more and a scale of 1 or more make C at least 1; the floor
   // only keeps a smaller scale from leaving no M at all.
-  if (!(C >= 1.0L)) C = 1.0L;
+  if (!(C >= ext(1.0))) C = ext(1.0);
 
   char widest[kLabelWidth];
-  CONVERT(widest, static_cast<double>(truncl(static_cast<long double>(SX) * W)), 0);
+  CONVERT(widest, static_cast<double>(ext_trunc(static_cast<ext>(SX) * W)), 0);
   const int32_t LEN = LENGTH8(widest);
 
   // The smallest M from 1 up with C * M - 1 > LEN: at most LEN + 2.
-  return static_cast<int32_t>(floorl((LEN + 1) / C)) + 1;
+  return static_cast<int32_t>(ext_floor((LEN + 1) / C)) + 1;
 }
 
 }  // namespace pyrald

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -33,10 +34,10 @@ void set_symbols(PlotPageSeries& p, const char (&s)[kPlotFrames]) {
 
 float& at(PlotPageSeries& p, int32_t k, int32_t i) { return p.PDATA[(k - 1) + (i - 1) * kPlotRows]; }
 
-float thousandth(float v) { return static_cast<float>(static_cast<long double>(v) / 1000.0L); }
+float thousandth(float v) { return static_cast<float>(static_cast<ext>(v) / ext(1000.0)); }
 
 float ratio(float num, float den) {
-  return static_cast<float>(static_cast<long double>(num) / static_cast<long double>(den));
+  return static_cast<float>(static_cast<ext>(num) / static_cast<ext>(den));
 }
 
 // Year I's running total of a project volume, in thousands: the year's value
@@ -48,7 +49,7 @@ float running_total(const PlotPageSeries& p, int32_t k, int32_t I, float volume)
   if (I > 1) {
     const float previous = p.y(k, I - 1);
     if (previous > 0.0f)
-      total = static_cast<float>(static_cast<long double>(total) + static_cast<long double>(previous));
+      total = static_cast<float>(static_cast<ext>(total) + static_cast<ext>(previous));
   }
   return total;
 }

@@ -23,8 +23,14 @@
 // - the argument: x rounded to double moves x by at most 2^-53 relative, so
 //   x**y by at most |y| 2^-53 (1 + 2^-20) for |y| <= 2^20; taken as
 //   |y| 2^-52, and 0 when x is a double already;
-// - the widening itself is computed in long double (2^-64 relative each
-//   step), well inside the margins above.
+// - the widening itself is computed in extended precision (2^-64 relative
+//   each step), well inside the margins above.
+// Where the formulas use the software extended type (records/soft_extended.h:
+// no x87), ext_pow stands for powl: its settled result is the correctly
+// rounded power, inside the same interval; glibc's powl may be one unit of
+// its last bit away from it, which can change the float only when that float
+// is undecided at both ends (the fallback) and a float boundary falls
+// between the two (about once in 10^12 calls).
 // The ranges: x positive and finite, y a double, |y| <= 2^20, x and pow's
 // result normal doubles between 2^-1000 and 2^1000 (no underflow, no
 // overflow); anything else goes to powl.
@@ -32,6 +38,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "records/extended_precision.h"
 
 #ifdef PYRALD_POWER_TALLY
 #include "records/power_tally.h"
@@ -41,16 +49,16 @@ namespace pyrald {
 
 class CheckedPower {
  public:
-  CheckedPower(long double x, long double y) : x_(x), y_(y) {
+  CheckedPower(ext x, ext y) : x_(x), y_(y) {
     ok_ = false;
-    if (!(x > 0.0L) || !(x >= 0x1p-1000L && x <= 0x1p1000L)) return;
+    if (!(x > ext(0.0)) || !(x >= ext(0x1p-1000) && x <= ext(0x1p1000))) return;
     const double yd = static_cast<double>(y);
-    if (static_cast<long double>(yd) != y || !(std::fabs(yd) <= 0x1p20)) return;
+    if (static_cast<ext>(yd) != y || !(std::fabs(yd) <= 0x1p20)) return;
     const double xd = static_cast<double>(x);
     const double r = std::pow(xd, yd);
     if (!(r >= 0x1p-1000 && r <= 0x1p1000)) return;
-    long double e = 0x1p-50L + 0x1p-61L;
-    if (static_cast<long double>(xd) != x) e += std::fabs(static_cast<long double>(yd)) * 0x1p-52L;
+    ext e = ext(0x1p-50) + ext(0x1p-61);
+    if (static_cast<ext>(xd) != x) e += ext_fabs(static_cast<ext>(yd)) * ext(0x1p-52);
     lo_ = r - r * e;
     hi_ = r + r * e;
     ok_ = true;
@@ -73,7 +81,7 @@ class CheckedPower {
     power_tally_fallback();
 #endif
     if (!have_exact_) {
-      exact_ = powl(x_, y_);
+      exact_ = ext_pow(x_, y_);
       have_exact_ = true;
     }
     return formula(exact_);
@@ -83,12 +91,12 @@ class CheckedPower {
   int fallbacks() const { return fallbacks_; }
   // The interval that holds powl(x, y), when the arguments are in range.
   bool has_interval() const { return ok_; }
-  long double interval_low() const { return lo_; }
-  long double interval_high() const { return hi_; }
+  ext interval_low() const { return lo_; }
+  ext interval_high() const { return hi_; }
 
  private:
-  long double x_, y_;
-  long double lo_ = 0, hi_ = 0, exact_ = 0;
+  ext x_, y_;
+  ext lo_ = 0, hi_ = 0, exact_ = 0;
   bool ok_ = false, have_exact_ = false;
   int fallbacks_ = 0;
 };

@@ -3,6 +3,7 @@
 // the i-th year of one pattern's life).
 #pragma once
 #include <cstdint>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -154,6 +155,6 @@ struct EconData {
 
 // The startup cost in MM$, as the economic analysis works on it (the case
 // data keep the deck's $1000, which a later case that leaves it out takes over).
-inline float startup_cost_mm(const EconScalars& s) { return (long double)s.STRTUP / 1000.0f; }
+inline float startup_cost_mm(const EconScalars& s) { return (ext)s.STRTUP / 1000.0f; }
 
 }  // namespace pyrald

@@ -25,17 +25,17 @@ namespace {
 // reference state. The millidarcy stays (mD is the SI-accepted unit of
 // permeability in the SPE metric convention; 1 mD = 9.869233e-16 m^2), and
 // dollars are never converted: a price per barrel becomes one per m^3.
-constexpr long double kFootM = 0.3048L;
-constexpr long double kAcreM2 = 4046.8564224L;
-constexpr long double kCubicFootM3 = 0.028316846592L;
-constexpr long double kBarrelM3 = 0.158987294928L;
-constexpr long double kPsiKpa = 6.894757293168L;
-constexpr long double kHorsepowerKw = 0.74569987158227022L;
-constexpr long double kThousand = 1000.0L, kMillion = 1000000.0L;
+PYRALD_EXT_CONSTEXPR ext kFootM = PYRALD_EXT_LITERAL(0.3048);
+PYRALD_EXT_CONSTEXPR ext kAcreM2 = PYRALD_EXT_LITERAL(4046.8564224);
+PYRALD_EXT_CONSTEXPR ext kCubicFootM3 = PYRALD_EXT_LITERAL(0.028316846592);
+PYRALD_EXT_CONSTEXPR ext kBarrelM3 = PYRALD_EXT_LITERAL(0.158987294928);
+PYRALD_EXT_CONSTEXPR ext kPsiKpa = PYRALD_EXT_LITERAL(6.894757293168);
+PYRALD_EXT_CONSTEXPR ext kHorsepowerKw = PYRALD_EXT_LITERAL(0.74569987158227022);
+PYRALD_EXT_CONSTEXPR ext kThousand = ext(1000.0), kMillion = ext(1000000.0);
 
 using enum Quantity;
 
-constexpr UnitEntry kUnits[] = {
+PYRALD_EXT_CONSTEXPR UnitEntry kUnits[] = {
     {Unit::none, none, "", "", "", ""},
     {Unit::ft, length, "ft", "ft", "m", "m", kFootM},
     {Unit::acres, area, "acres", "acres", "m2", "m²", kAcreM2},
@@ -46,24 +46,19 @@ constexpr UnitEntry kUnits[] = {
     {Unit::bbl_d, liquid_rate, "bbl_d", "BBL/D", "m3_d", "m³/d", kBarrelM3},
     {Unit::mscf_d, gas_rate, "mscf_d", "MSCF/D", "m3_d", "m³/d", kThousand * kCubicFootM3},
     {Unit::psia, pressure, "psia", "psia", "kpa", "kPa", kPsiKpa},
-    {Unit::deg_f, temperature, "deg_f", "deg F", "deg_c", "°C", 1, 1.8L, -32},
+    {Unit::deg_f, temperature, "deg_f", "deg F", "deg_c", "°C", ext(1.0), PYRALD_EXT_LITERAL(1.8), ext(-32.0)},
     {Unit::mscf_stb, gas_liquid_ratio, "mscf_stb", "MSCF/STB", "m3_m3", "m³/m³", kThousand * kCubicFootM3, kBarrelM3},
     {Unit::mscf_bbl, gas_liquid_ratio, "mscf_bbl", "MSCF/BBL", "m3_m3", "m³/m³", kThousand * kCubicFootM3, kBarrelM3},
     {Unit::stb_mscf, liquid_gas_ratio, "stb_mscf", "STB/MSCF", "m3_m3", "m³/m³", kBarrelM3, kThousand * kCubicFootM3},
     {Unit::mscf_ft3, gas_per_rock_volume, "mscf_ft3", "MSCF/ft³", "m3_m3", "m³/m³", kThousand * kCubicFootM3,
      kCubicFootM3},
     {Unit::hp, power, "hp", "HP", "kw", "kW", kHorsepowerKw},
-    {Unit::usd_bbl, price_per_liquid_volume, "usd_bbl", "$/bbl", "usd_m3", "$/m³", 1, kBarrelM3},
+    {Unit::usd_bbl, price_per_liquid_volume, "usd_bbl", "$/bbl", "usd_m3", "$/m³", ext(1.0), kBarrelM3},
     {Unit::mbbl_yr, liquid_volume, "mbbl_yr", "MBBL/yr", "m3_yr", "m³/yr", kThousand * kBarrelM3},
     {Unit::mmscf_yr, gas_volume, "mmscf_yr", "MMSCF/yr", "m3_yr", "m³/yr", kMillion * kCubicFootM3},
     {Unit::bbl_bbl, liquid_liquid_ratio, "bbl_bbl", "bbl/bbl", "m3_m3", "m³/m³", kBarrelM3, kBarrelM3},
 };
 
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kUnits); ++i)
-    if (kUnits[i].unit != static_cast<Unit>(i)) return false;
-  return true;
-}(), "kUnits is indexed by Unit");
 
 }  // namespace
 
@@ -77,7 +72,10 @@ std::string_view unit_system_name(UnitSystem u) { return u == UnitSystem::si ? "
 
 const UnitEntry& unit_entry(Unit u) {
   const auto i = static_cast<std::size_t>(u);
-  if (i >= std::size(kUnits)) throw std::logic_error("no such unit");
+  // kUnits is indexed by Unit: an entry out of order is found by the first
+  // use of it (the factors are constant only at run time where the extended
+  // type is the software one, so the order cannot be checked at compile time).
+  if (i >= std::size(kUnits) || kUnits[i].unit != u) throw std::logic_error("no such unit, or kUnits out of order");
   return kUnits[i];
 }
 
@@ -101,7 +99,7 @@ std::string column_name(UnitSystem s, const ColumnDecl& c) {
 float value_in(UnitSystem s, Unit u, float oilfield) {
   if (s == UnitSystem::oilfield || u == Unit::none || !std::isfinite(oilfield)) return oilfield;
   const UnitEntry& e = unit_entry(u);
-  const long double si = ((long double)oilfield + e.offset) * e.times / e.per;
+  const ext si = ((ext)oilfield + e.offset) * e.times / e.per;
   // Beyond the range of a float (a huge figure of a generated deck) it is an
   // infinity, never an out-of-range conversion.
   if (si > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/extended_precision.h"
+
 namespace pyrald {
 
 enum class UnitSystem : unsigned char { oilfield, si };
@@ -70,7 +72,7 @@ struct UnitEntry {
   Quantity quantity;
   std::string_view oilfield_name, oilfield_label;
   std::string_view si_name, si_label;
-  long double times = 1, per = 1, offset = 0;
+  ext times = ext(1.0), per = ext(1.0), offset = ext(0.0);
 };
 
 const UnitEntry& unit_entry(Unit u);

@@ -6,6 +6,7 @@
 #include "records/deck_records.h"
 #include "records/oilfield_constants.h"
 #include "reservoir/correlations.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -41,7 +42,7 @@ int32_t truncate_to_int(float r) {
 }  // namespace
 
 int32_t burn_zone_count(float hburn, float hbzmax) {
-  const float R = (long double)hburn / hbzmax;
+  const float R = (ext)hburn / hbzmax;
   int32_t nbz = truncate_to_int(R);
   if (R != std::trunc(R)) nbz += 1;  // a fractional part rounds up
   if (R < 1.0f) nbz = 1;
@@ -52,12 +53,12 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
            CheckLog* log) {
   // The values worked out below start from the required values or their substitutes.
   apply_required_values(w, cc, res, fluid, log);
-  fluid.SGOIL = 141.5f / ((long double)fluid.APIGRV + 131.5f);
+  fluid.SGOIL = 141.5f / ((ext)fluid.APIGRV + 131.5f);
   fluid.SGWAT = 1.0f;
   fluid.SGGAS = 0.8f;
 
-  if (res.TINIT <= 0.0f) res.TINIT = (long double)res.DEPTH * 0.011f + 70.0f;
-  if (res.PINIT <= 0.0f) res.PINIT = (long double)res.DEPTH * 0.2165f + 14.7f;
+  if (res.TINIT <= 0.0f) res.TINIT = (ext)res.DEPTH * 0.011f + 70.0f;
+  if (res.PINIT <= 0.0f) res.PINIT = (ext)res.DEPTH * 0.2165f + 14.7f;
 
   cc.NBZ = 1;
   if (res.HBZMAX >= 0.0f) {
@@ -65,7 +66,7 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
     cc.NBZ = burn_zone_count(res.HBURN, res.HBZMAX);
   }
   HNET = res.HBURN;
-  res.HBURN = (long double)res.HBURN / (long double)cc.NBZ;
+  res.HBURN = (ext)res.HBURN / (ext)cc.NBZ;
 
   fluid.RSOL = 100.0f;
   dead_oil_viscosities(fluid);
@@ -78,11 +79,11 @@ void CHEKR(Writer& w, CaseControl& cc, ReservoirData& res, FluidProperties& flui
   if (res.BWI <= 0.0f) res.BWI = Bw;
 
   res.SGI = 0.0f;
-  if (res.SWI <= 0.0f) res.SWI = 1.0L - res.SOI;
-  if (res.SOI <= 0.0f) res.SOI = 1.0L - res.SWI;
+  if (res.SWI <= 0.0f) res.SWI = ext(1.0) - res.SOI;
+  if (res.SOI <= 0.0f) res.SOI = ext(1.0) - res.SWI;
 
-  res.PVBZ = (long double)res.DEVARE * kSqFtPerAcre * res.HBURN * res.PORO / kCuFtPerBbl / 1000.0f / 1000.0f;
-  res.OOIPTZ = (long double)res.PVBZ * res.SOI / res.BOI;
+  res.PVBZ = (ext)res.DEVARE * kSqFtPerAcre * res.HBURN * res.PORO / kCuFtPerBbl / 1000.0f / 1000.0f;
+  res.OOIPTZ = (ext)res.PVBZ * res.SOI / res.BOI;
 }
 
 }  // namespace pyrald

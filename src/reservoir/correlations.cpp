@@ -1,6 +1,7 @@
 #include "reservoir/correlations.h"
 
 #include <cmath>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -10,13 +11,13 @@ enum : int { kA = 0, kB = 1, kC1 = 2, kC2 = 3, kC3 = 4, kC4 = 5 };
 
 float vcoef_nested(int set, float x) {
   const float* c = VCOEF[set];
-  const long double xl = x;
+  const ext xl = x;
   return ((((c[kC4] / xl + c[kC3]) / xl + c[kC2]) / xl + c[kC1]) / xl) + (c[kA] * xl + c[kB]);
 }
 
 float vcoef_termwise(int set, float x) {
   const float* c = VCOEF[set];
-  const long double xl = x;
+  const ext xl = x;
   // x^2 .. x^4 are integer powers: plain products, no pow.
   return c[kA] * xl + c[kB] + c[kC1] / xl + c[kC2] / (xl * xl) + c[kC3] / (xl * xl * xl) +
          c[kC4] / (xl * xl * xl * xl);
@@ -26,13 +27,13 @@ void dead_oil_viscosities(FluidProperties& fluid) {
   if (fluid.APIGRV >= 10.0f) {
     const float ln100 = vcoef_nested(0, fluid.APIGRV);
     const float ln210 = vcoef_nested(1, fluid.APIGRV);
-    fluid.VIS100 = expl(ln100);
-    fluid.VIS210 = expl(ln210);
+    fluid.VIS100 = ext_exp(ln100);
+    fluid.VIS210 = ext_exp(ln210);
   } else {
     // Below 10 deg API the polynomial sets are out of their range; straight
     // lines in log10 take over and meet them at 10.
-    fluid.VIS100 = powl(10.0f, (long double)8.35928f - (long double)0.37539f * fluid.APIGRV);
-    fluid.VIS210 = powl(10.0f, (long double)3.15424f - (long double)0.11862f * fluid.APIGRV);
+    fluid.VIS100 = ext_pow(10.0f, (ext)8.35928f - (ext)0.37539f * fluid.APIGRV);
+    fluid.VIS210 = ext_pow(10.0f, (ext)3.15424f - (ext)0.11862f * fluid.APIGRV);
   }
 }
 
@@ -42,12 +43,12 @@ void VISC(const FluidProperties& fluid, float& T, float& muo) {
   float B = 1.0f;
   if (fluid.VIS100 > 0.0f) {
     // Log-log interpolation between the 100 and 210 deg F values.
-    const float mud = (long double)fluid.VIS100 *
-                      powl((long double)T / 100.0f,
-                           (long double)1.345f * logl((long double)fluid.VIS210 / fluid.VIS100));
+    const float mud = (ext)fluid.VIS100 *
+                      ext_pow((ext)T / 100.0f,
+                           (ext)1.345f * ext_log((ext)fluid.VIS210 / fluid.VIS100));
     const float Rs = fluid.RSOL;
-    A = 1.0L - (long double)0.0025f * Rs;
-    B = 1.0L - (long double)0.00175f * Rs;
+    A = ext(1.0) - (ext)0.0025f * Rs;
+    B = ext(1.0) - (ext)0.00175f * Rs;
     if (Rs >= 20.0f) {
       if (Rs < 100.0f) {
         A = vcoef_nested(2, Rs);
@@ -57,7 +58,7 @@ void VISC(const FluidProperties& fluid, float& T, float& muo) {
         B = vcoef_termwise(5, Rs);
       }
     }
-    muo = (long double)A * powl((long double)mud, (long double)B);
+    muo = (ext)A * ext_pow((ext)mud, (ext)B);
   }
   if (muo < 0.2f) muo = 0.2f;
 }
@@ -75,12 +76,12 @@ void FVF(const FluidProperties& fluid, float& T, float& P, float& Bo, float& Bw)
   }
   if (T < 60.0f) T = 60.0f;
   const float Rs = fluid.RSOL;
-  Bo = 1.0L + (long double)C1 * Rs +
-       ((long double)C2 + (long double)C3 * Rs) * ((long double)T - 60.0f) *
-           ((long double)fluid.APIGRV / fluid.SGGAS);
-  const long double dT = (long double)T - 60.0f;
-  Bw = 1.0L + (long double)0.00012f * dT + (long double)0.000001f * (dT * dT) -
-       (long double)0.00000333f * P;
+  Bo = ext(1.0) + (ext)C1 * Rs +
+       ((ext)C2 + (ext)C3 * Rs) * ((ext)T - 60.0f) *
+           ((ext)fluid.APIGRV / fluid.SGGAS);
+  const ext dT = (ext)T - 60.0f;
+  Bw = ext(1.0) + (ext)0.00012f * dT + (ext)0.000001f * (dT * dT) -
+       (ext)0.00000333f * P;
 }
 
 }  // namespace pyrald

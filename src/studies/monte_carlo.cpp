@@ -23,6 +23,7 @@
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 #include "records/keyword_deck.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -35,7 +36,7 @@ struct CaseSetup : CaseStart {
   // --correlate: every sample's draw of each correlated input (in the
   // plan's order of them: a triple's uniform number, a --dist input's
   // value), drawn and put in order before any sample runs.
-  std::vector<std::vector<long double>> correlated;
+  std::vector<std::vector<ext>> correlated;
 };
 
 bool is_reservoir_record(DeckRecord r) {
@@ -133,7 +134,7 @@ class SampleJob {
           continue;
         }
         key.stream = t.stream;
-        const long double u =
+        const ext u =
             t.place >= 0 ? setup.correlated[static_cast<std::size_t>(t.place)][static_cast<std::size_t>(sample)]
                          : uniform01(key, 0);
         draw_triple(*t.triple, s.econ.y, n, u);
@@ -407,7 +408,7 @@ void correlate_case(CaseSetup& setup, const MonteCarloPlan& plan) {
   const uint64_t number = static_cast<uint64_t>(setup.info.number);
   const std::vector<std::string> names = monte_carlo_input_names(plan);
   const std::size_t triples = analysis_triples().size();
-  std::vector<std::vector<long double>> columns(k, std::vector<long double>(n));
+  std::vector<std::vector<ext>> columns(k, std::vector<ext>(n));
   std::vector<std::vector<uint64_t>> keys(k, std::vector<uint64_t>(n));
   for (std::size_t i = 0; i < k; ++i) {
     // A triple's uniform number (its values rise with it) or a --dist input's value.
@@ -417,13 +418,13 @@ void correlate_case(CaseSetup& setup, const MonteCarloPlan& plan) {
     const uint64_t order_stream = stream_of("--correlate " + names[input]);
     for (std::size_t s = 0; s < n; ++s) {
       key.sample = s;
-      columns[i][s] = d ? static_cast<long double>(draw(d->dist, key)) : uniform01(key, 0);
+      columns[i][s] = d ? static_cast<ext>(draw(d->dist, key)) : uniform01(key, 0);
       keys[i][s] = splitmix64(splitmix64(splitmix64(splitmix64(plan.seed) ^ number) ^ s) ^ order_stream);
     }
   }
   iman_conover(columns, plan.target, keys);
   for (const CorrelatedPair& p : plan.correlations) {
-    auto column = [&](std::size_t input) -> const std::vector<long double>& {
+    auto column = [&](std::size_t input) -> const std::vector<ext>& {
       return columns[static_cast<std::size_t>(
           std::find(plan.correlated.begin(), plan.correlated.end(), input) - plan.correlated.begin())];
     };

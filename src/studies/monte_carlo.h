@@ -22,6 +22,7 @@
 #include "run/run_options.h"
 #include "export/monte_carlo_results.h"
 #include "studies/sweepable_inputs.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -47,7 +48,7 @@ struct MonteCarloPlan {
   std::vector<DrawnInput> inputs;  // in the order given
   std::vector<CorrelatedPair> correlations;  // in the order given
   std::vector<std::size_t> correlated;       // the inputs of any pair, in the names' order
-  std::vector<long double> target;           // their correlation matrix, correlated.size() squared
+  std::vector<ext> target;           // their correlation matrix, correlated.size() squared
   long long first_sample = 0;      // the samples run: first_sample to end_sample - 1
   long long end_sample = -1;       // -1: to samples
   int jobs = 0;                    // threads; 0: one per core

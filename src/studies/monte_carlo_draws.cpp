@@ -1,18 +1,19 @@
 #include "studies/monte_carlo_draws.h"
 
 #include <cmath>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
-using LD = long double;
+using LD = ext;
 
-constexpr LD kPi = 3.141592653589793238462643383279502884L;
+PYRALD_EXT_CONSTEXPR LD kPi = PYRALD_EXT_LITERAL(3.141592653589793238462643383279502884);
 
 // A standard normal value from uniforms k and k + 1.
 LD standard_normal(const DrawKey& key, uint64_t k) {
   const LD u0 = uniform01(key, k), u1 = uniform01(key, k + 1);
-  return sqrtl(-2.0L * logl(u0)) * cosl(2.0L * kPi * u1);
+  return ext_sqrt(-ext(2.0) * ext_log(u0)) * ext_cos(ext(2.0) * kPi * u1);
 }
 
 // A gamma variate of shape a >= 1 and scale 1 (Marsaglia and Tsang): with
@@ -20,15 +21,15 @@ LD standard_normal(const DrawKey& key, uint64_t k) {
 // v > 0 and ln u < z^2 / 2 + d - d v + d ln v; the value is d v. Each try
 // takes three uniforms from k on.
 LD gamma_variate(LD a, const DrawKey& key, uint64_t k) {
-  const LD d = a - 1.0L / 3.0L;
-  const LD c = 1.0L / sqrtl(9.0L * d);
+  const LD d = a - ext(1.0) / ext(3.0);
+  const LD c = ext(1.0) / ext_sqrt(ext(9.0) * d);
   for (;; k += 3) {
     const LD z = standard_normal(key, k);
-    const LD t = 1.0L + c * z;
-    if (t <= 0.0L) continue;
+    const LD t = ext(1.0) + c * z;
+    if (t <= ext(0.0)) continue;
     const LD v = t * t * t;
     const LD u = uniform01(key, k + 2);
-    if (logl(u) < 0.5L * z * z + d - d * v + d * logl(v)) return d * v;
+    if (ext_log(u) < ext(0.5) * z * z + d - d * v + d * ext_log(v)) return d * v;
   }
 }
 
@@ -37,7 +38,7 @@ struct PertShape {
 };
 PertShape pert_shape(const Distribution& d) {
   const LD range = (LD)d.p3 - d.p1;
-  return {1.0L + 4.0L * ((LD)d.p2 - d.p1) / range, 1.0L + 4.0L * ((LD)d.p3 - d.p2) / range};
+  return {ext(1.0) + ext(4.0) * ((LD)d.p2 - d.p1) / range, ext(1.0) + ext(4.0) * ((LD)d.p3 - d.p2) / range};
 }
 
 }  // namespace
@@ -55,21 +56,21 @@ uint64_t stream_of(std::string_view name) {
   return h;
 }
 
-long double uniform01(const DrawKey& key, uint64_t k) {
+ext uniform01(const DrawKey& key, uint64_t k) {
   uint64_t h = splitmix64(key.seed);
   h = splitmix64(h ^ key.case_number);
   h = splitmix64(h ^ key.sample);
   h = splitmix64(h ^ key.stream);
   h = splitmix64(h ^ k);
-  return ((LD)(h >> 11) + 0.5L) / 9007199254740992.0L;  // 2^53
+  return ((LD)(h >> 11) + ext(0.5)) / ext(9007199254740992.0);  // 2^53
 }
 
-long double triangular_quantile(long double u, long double lo, long double mode, long double hi) {
+ext triangular_quantile(ext u, ext lo, ext mode, ext hi) {
   const LD range = hi - lo;
-  if (!(range > 0.0L)) return mode;
+  if (!(range > ext(0.0))) return mode;
   const LD F = (mode - lo) / range;
-  if (u < F) return lo + sqrtl(u * range * (mode - lo));
-  return hi - sqrtl((1.0L - u) * range * (hi - mode));
+  if (u < F) return lo + ext_sqrt(u * range * (mode - lo));
+  return hi - ext_sqrt((ext(1.0) - u) * range * (hi - mode));
 }
 
 float draw(const Distribution& d, const DrawKey& key) {
@@ -84,9 +85,9 @@ float draw(const Distribution& d, const DrawKey& key) {
       return (LD)d.p1 + (LD)d.p2 * standard_normal(key, 0);
     case K::Lognormal: {
       if (d.p2 == 0.0f) return d.p1;
-      const LD sigma2 = logl(1.0L + ((LD)d.p2 * d.p2) / ((LD)d.p1 * d.p1));
-      const LD mu = logl((LD)d.p1) - sigma2 / 2.0L;
-      return expl(mu + sqrtl(sigma2) * standard_normal(key, 0));
+      const LD sigma2 = ext_log(ext(1.0) + ((LD)d.p2 * d.p2) / ((LD)d.p1 * d.p1));
+      const LD mu = ext_log((LD)d.p1) - sigma2 / ext(2.0);
+      return ext_exp(mu + ext_sqrt(sigma2) * standard_normal(key, 0));
     }
     case K::Pert: {
       if (!(d.p3 > d.p1)) return d.p2;
@@ -99,34 +100,34 @@ float draw(const Distribution& d, const DrawKey& key) {
   return d.p1;
 }
 
-long double distribution_mean(const Distribution& d) {
+ext distribution_mean(const Distribution& d) {
   using K = Distribution::Kind;
   switch (d.kind) {
-    case K::Uniform: return ((LD)d.p1 + d.p2) / 2.0L;
-    case K::Triangular: return ((LD)d.p1 + d.p2 + d.p3) / 3.0L;
+    case K::Uniform: return ((LD)d.p1 + d.p2) / ext(2.0);
+    case K::Triangular: return ((LD)d.p1 + d.p2 + d.p3) / ext(3.0);
     case K::Normal:
     case K::Lognormal: return d.p1;
-    case K::Pert: return ((LD)d.p1 + 4.0L * d.p2 + d.p3) / 6.0L;
+    case K::Pert: return ((LD)d.p1 + ext(4.0) * d.p2 + d.p3) / ext(6.0);
   }
-  return 0.0L;
+  return ext(0.0);
 }
 
-long double distribution_sd(const Distribution& d) {
+ext distribution_sd(const Distribution& d) {
   using K = Distribution::Kind;
   const LD a = d.p1, b = d.p2, c = d.p3;
   switch (d.kind) {
-    case K::Uniform: return fabsl(b - a) / sqrtl(12.0L);
-    case K::Triangular: return sqrtl((a * a + b * b + c * c - a * b - a * c - b * c) / 18.0L);
+    case K::Uniform: return ext_fabs(b - a) / ext_sqrt(ext(12.0));
+    case K::Triangular: return ext_sqrt((a * a + b * b + c * c - a * b - a * c - b * c) / ext(18.0));
     case K::Normal:
     case K::Lognormal: return b;
     case K::Pert: {
-      if (!(c > a)) return 0.0L;
+      if (!(c > a)) return ext(0.0);
       const PertShape s = pert_shape(d);
       const LD n = s.alpha + s.beta;
-      return (c - a) * sqrtl(s.alpha * s.beta / (n * n * (n + 1.0L)));
+      return (c - a) * ext_sqrt(s.alpha * s.beta / (n * n * (n + ext(1.0))));
     }
   }
-  return 0.0L;
+  return ext(0.0);
 }
 
 }  // namespace pyrald

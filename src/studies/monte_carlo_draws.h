@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -32,7 +33,7 @@ struct DrawKey {
 // h = splitmix64(seed); h = splitmix64(h ^ case); h = splitmix64(h ^ sample);
 // h = splitmix64(h ^ stream); h = splitmix64(h ^ k); u = (top 53 bits of h
 // + 0.5) / 2^53: strictly between 0 and 1.
-long double uniform01(const DrawKey& key, uint64_t k);
+ext uniform01(const DrawKey& key, uint64_t k);
 
 struct Distribution {
   enum class Kind { Triangular, Uniform, Normal, Lognormal, Pert };
@@ -45,7 +46,7 @@ struct Distribution {
 // The inverse of the triangular distribution function over lo <= mode <= hi:
 // with F = (mode - lo) / (hi - lo), u < F gives lo + sqrt(u (hi - lo)(mode - lo)),
 // otherwise hi - sqrt((1 - u)(hi - lo)(hi - mode)); hi = lo gives mode exactly.
-long double triangular_quantile(long double u, long double lo, long double mode, long double hi);
+ext triangular_quantile(ext u, ext lo, ext mode, ext hi);
 
 // One value of d for the sample of key:
 // - uniform(a, b): a + (b - a) u;
@@ -62,7 +63,7 @@ float draw(const Distribution& d, const DrawKey& key);
 
 // The formulas' mean and standard deviation of d (what a large sample's mean
 // and deviation approach).
-long double distribution_mean(const Distribution& d);
-long double distribution_sd(const Distribution& d);
+ext distribution_mean(const Distribution& d);
+ext distribution_sd(const Distribution& d);
 
 }  // namespace pyrald

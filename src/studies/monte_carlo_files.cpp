@@ -7,6 +7,7 @@
 #include "export/html_study.h"
 #include "export/monte_carlo_charts.h"
 #include "studies/monte_carlo_stats.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -71,7 +72,7 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
   const std::span<OutcomeStatistics> batches(batches_.data(), batch >= 2 ? kMonteCarloBatches : 0);
   auto batch_of = [&](long long k) { return static_cast<std::size_t>(std::min<long long>(k / batch, kMonteCarloBatches - 1)); };
   long long seen = 0;
-  long double total = 0;
+  ext total = 0;
   figures_->for_each_row([&](const float* row) {
     const float v = row[kMonteCarloDcf];
     if (is_outcome_code(columns[kMonteCarloDcf], v)) return;
@@ -80,8 +81,8 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
     ++seen;
   });
   for (OutcomeStatistics& b : batches) b.start_second();
-  const long double final_mean = valued > 0 ? total / static_cast<long double>(valued) : 0.0L;
-  long double running = 0;
+  const ext final_mean = valued > 0 ? total / static_cast<ext>(valued) : ext(0.0);
+  ext running = 0;
   long long last_outside = 0;
   seen = 0;
   MonteCarloCaseSummary s;
@@ -103,18 +104,18 @@ MonteCarloCaseSummary MonteCarloFiles::summarize(const MonteCarloCase& c) {
     if (!batches.empty()) batches[batch_of(seen)].second(v);
     running += v;
     ++seen;
-    if (fabsl(running / static_cast<long double>(seen) - final_mean) > 0.01L * fabsl(final_mean)) last_outside = seen;
+    if (ext_fabs(running / static_cast<ext>(seen) - final_mean) > PYRALD_EXT_LITERAL(0.01) * ext_fabs(final_mean)) last_outside = seen;
   });
   if (valued > 0) dcf.mean_settled_at = std::min(last_outside + 1, valued);
   if (!batches.empty()) {
     // The deviation of the batches' quantiles over the root of their number.
     auto se = [&](float OutcomeSummary::*q) {
-      long double sum = 0, squares = 0;
+      ext sum = 0, squares = 0;
       for (const OutcomeStatistics& b : batches) sum += b.result().*q;
-      const long double mean = sum / static_cast<long double>(batches.size());
+      const ext mean = sum / static_cast<ext>(batches.size());
       for (const OutcomeStatistics& b : batches) squares += (b.result().*q - mean) * (b.result().*q - mean);
-      return static_cast<float>(sqrtl(squares / static_cast<long double>(batches.size() - 1)) /
-                                sqrtl(static_cast<long double>(batches.size())));
+      return static_cast<float>(ext_sqrt(squares / static_cast<ext>(batches.size() - 1)) /
+                                ext_sqrt(static_cast<ext>(batches.size())));
     };
     s.has_batches = true;
     s.dcf_p90_se = se(&OutcomeSummary::p90);

@@ -8,6 +8,7 @@
 #include "studies/rank_correlation.h"
 #include "studies/sweep_plan.h"
 #include "run/whole_numbers.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -220,13 +221,13 @@ bool set_correlation_target(MonteCarloPlan& plan, const std::vector<std::string>
     return static_cast<std::size_t>(std::find(plan.correlated.begin(), plan.correlated.end(), input) -
                                     plan.correlated.begin());
   };
-  plan.target.assign(n * n, 0.0L);
-  for (std::size_t i = 0; i < n; ++i) plan.target[i * n + i] = 1.0L;
+  plan.target.assign(n * n, ext(0.0));
+  for (std::size_t i = 0; i < n; ++i) plan.target[i * n + i] = ext(1.0);
   // The scores are normal: a rank correlation rho is theirs at 2 sin(pi rho / 6).
   for (const CorrelatedPair& p : plan.correlations)
     plan.target[place(p.a) * n + place(p.b)] = plan.target[place(p.b) * n + place(p.a)] =
-        2.0L * sinl(3.14159265358979323846264338327950288L * p.rho / 6.0L);
-  std::vector<long double> factor = plan.target;
+        ext(2.0) * ext_sin(PYRALD_EXT_LITERAL(3.14159265358979323846264338327950288) * p.rho / ext(6.0));
+  std::vector<ext> factor = plan.target;
   const std::size_t failed = cholesky(factor, n);
   if (failed == n) return true;
   // The last pair given that ties the input where it failed to one before it.

@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
 
 constexpr std::size_t kBuckets = 65536;
-constexpr long double kQuantiles[3] = {0.1L, 0.5L, 0.9L};  // P90, P50, P10
+PYRALD_EXT_CONSTEXPR ext kQuantiles[3] = {PYRALD_EXT_LITERAL(0.1), ext(0.5), PYRALD_EXT_LITERAL(0.9)};  // P90, P50, P10
 
 // The two order statistics between which quantile p lies, and the share of
 // the second.
 struct Position {
   long long low, high;
-  long double share;
+  ext share;
 };
-Position position_of(long long n, long double p) {
-  const long double h = (long double)(n - 1) * p;
-  const long long i = static_cast<long long>(floorl(h));
-  return {i, std::min(i + 1, n - 1), h - (long double)i};
+Position position_of(long long n, ext p) {
+  const ext h = (ext)(n - 1) * p;
+  const long long i = static_cast<long long>(ext_floor(h));
+  return {i, std::min(i + 1, n - 1), h - (ext)i};
 }
 
 }  // namespace
@@ -39,11 +40,11 @@ float from_order_key(uint32_t key) {
   return v;
 }
 
-float quantile_of_sorted(const std::vector<float>& sorted, long double p) {
+float quantile_of_sorted(const std::vector<float>& sorted, ext p) {
   if (sorted.empty()) return 0.0f;
   const Position at = position_of(static_cast<long long>(sorted.size()), p);
   const std::size_t i = static_cast<std::size_t>(at.low), j = static_cast<std::size_t>(at.high);
-  return (long double)sorted[i] + at.share * ((long double)sorted[j] - sorted[i]);
+  return (ext)sorted[i] + at.share * ((ext)sorted[j] - sorted[i]);
 }
 
 OutcomeStatistics::OutcomeStatistics(std::size_t exact_limit) : exact_limit_(exact_limit) {}
@@ -88,7 +89,7 @@ const std::vector<uint32_t>& OutcomeStatistics::sorted_keys() const {
 
 void OutcomeStatistics::start_second() {
   if (n_ == 0) return;
-  mean_ = sum_ / (long double)n_;
+  mean_ = sum_ / (ext)n_;
   if (exact_) {
     sorted_keys();
     return;
@@ -110,7 +111,7 @@ void OutcomeStatistics::start_second() {
 }
 
 void OutcomeStatistics::second(float v) {
-  squares_ += ((long double)v - mean_) * ((long double)v - mean_);
+  squares_ += ((ext)v - mean_) * ((ext)v - mean_);
   if (exact_) return;
   const uint32_t k = order_key(v);
   for (std::size_t i = 0; i < targets_.size(); ++i)
@@ -132,15 +133,15 @@ OutcomeSummary OutcomeStatistics::result() const {
   if (n_ == 0) return s;
   s.mean = mean_;
   if (n_ > 1) {
-    const long double sd = sqrtl(squares_ / (long double)(n_ - 1));
+    const ext sd = ext_sqrt(squares_ / (ext)(n_ - 1));
     s.sd = sd;
-    s.sem = sd / sqrtl((long double)n_);
+    s.sem = sd / ext_sqrt((ext)n_);
   }
   float* out[3] = {&s.p90, &s.p50, &s.p10};
   for (std::size_t q = 0; q < 3; ++q) {
     const Position at = position_of(n_, kQuantiles[q]);
-    const long double lo = from_order_key(exact_ ? sorted_keys()[static_cast<std::size_t>(at.low)] : counted_value(2 * q));
-    const long double hi =
+    const ext lo = from_order_key(exact_ ? sorted_keys()[static_cast<std::size_t>(at.low)] : counted_value(2 * q));
+    const ext hi =
         from_order_key(exact_ ? sorted_keys()[static_cast<std::size_t>(at.high)] : counted_value(2 * q + 1));
     *out[q] = lo + at.share * (hi - lo);
   }
@@ -163,7 +164,7 @@ std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) 
   long long before = 0;
   std::size_t b = 0;
   for (std::size_t i = 0; i < points; ++i) {
-    const long double p = points == 1 ? 0.5L : (long double)i / (long double)(points - 1);
+    const ext p = points == 1 ? ext(0.5) : (ext)i / (ext)(points - 1);
     const long long rank = position_of(n_, p).low;  // ranks do not fall as p rises
     const uint32_t bucket = bucket_at(rank, before, b);
     out.push_back(from_order_key(std::clamp((bucket << 16) | 0x8000u, min_key_, max_key_)));
@@ -171,7 +172,7 @@ std::vector<float> OutcomeStatistics::approximate_quantiles(std::size_t points) 
   return out;
 }
 
-float OutcomeStatistics::approximate_quantile(long double p) const {
+float OutcomeStatistics::approximate_quantile(ext p) const {
   if (n_ == 0) return 0.0f;
   long long before = 0;
   std::size_t b = 0;

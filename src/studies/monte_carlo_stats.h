@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/monte_carlo_results.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -19,7 +20,7 @@ float from_order_key(uint32_t key);
 
 // The quantile of probability p (0 to 1) of ascending values: linear
 // between the order statistics, at position (n - 1) p counted from 0.
-float quantile_of_sorted(const std::vector<float>& sorted, long double p);
+float quantile_of_sorted(const std::vector<float>& sorted, ext p);
 
 // The exact summary in two passes (result() after the second) over the values. First pass: first(v) for
 // every value (count, sum, extremes, and the values' keys); then second(v)
@@ -47,7 +48,7 @@ class OutcomeStatistics {
   OutcomeSummary result() const;
   // After the first pass: the value at probability p, to within the width of
   // its bucket (2^-7 of the value's size): for drawing a curve.
-  float approximate_quantile(long double p) const;
+  float approximate_quantile(ext p) const;
   // The same at probabilities 0, 1/(points-1), ..., 1 in one sweep of the buckets.
   std::vector<float> approximate_quantiles(std::size_t points) const;
   long long count() const { return n_; }
@@ -66,7 +67,7 @@ class OutcomeStatistics {
   uint32_t counted_value(std::size_t target) const;
   std::size_t exact_limit_;
   long long n_ = 0;
-  long double sum_ = 0, squares_ = 0, mean_ = 0;
+  ext sum_ = 0, squares_ = 0, mean_ = 0;
   uint32_t min_key_ = UINT32_MAX, max_key_ = 0;
   bool exact_ = true;
   // Exact: every key, put in order when first needed.

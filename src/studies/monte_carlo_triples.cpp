@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "studies/monte_carlo_draws.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -31,7 +32,7 @@ bool replaces_triple(const AnalysisTriple& t, std::string_view name) {
   return false;
 }
 
-void draw_triple(const AnalysisTriple& t, EconYearly& y, int n, long double u) {
+void draw_triple(const AnalysisTriple& t, EconYearly& y, int n, ext u) {
   float* L = y.*t.low;
   float* M = y.*t.mode;
   float* H = y.*t.high;
@@ -46,7 +47,7 @@ void draw_triple(const AnalysisTriple& t, EconYearly& y, int n, long double u) {
 float triple_figure(const AnalysisTriple& t, const EconYearly& y, int n) {
   const float* M = y.*t.mode;
   if (!t.total) return M[0];
-  long double sum = 0;
+  ext sum = 0;
   for (int k = 0; k < n; ++k) sum += M[k];
   return sum / t.scale;
 }

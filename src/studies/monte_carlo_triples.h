@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/econ_data.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -35,7 +36,7 @@ bool replaces_triple(const AnalysisTriple& t, std::string_view name);
 // triangular quantile over (min(low, high), mode clamped to that range,
 // max(low, high)) of that year, written to all three entries. One quantile
 // for all years: the years move together, as the report's formula has them.
-void draw_triple(const AnalysisTriple& t, EconYearly& y, int n, long double u);
+void draw_triple(const AnalysisTriple& t, EconYearly& y, int n, ext u);
 
 // What samples.csv shows of t's series (first year, or total / scale).
 float triple_figure(const AnalysisTriple& t, const EconYearly& y, int n);

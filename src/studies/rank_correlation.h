@@ -9,17 +9,18 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
 // The standard normal quantile: Acklam's rational approximation refined by
 // one Halley step on erfc, good to the last bits of a double.
-long double normal_quantile(long double p);
+ext normal_quantile(ext p);
 
 // The lower Cholesky factor L of the k x k symmetric matrix a (row-major),
 // a = L L^T, in place (the upper part left zero). Returns k when a is
 // positive definite, otherwise the row (from 0) where it failed.
-std::size_t cholesky(std::vector<long double>& a, std::size_t k);
+std::size_t cholesky(std::vector<ext>& a, std::size_t k);
 
 // Reorders each column (the N values one input drew, sample by sample) so
 // that the columns' rank correlations approach those of normal scores with
@@ -28,11 +29,11 @@ std::size_t cholesky(std::vector<long double>& a, std::size_t k);
 // column i, which orders the van der Waerden scores Phi^-1(r / (N + 1)) of
 // that column before they are mixed by the factors of target and of the
 // scores' own correlation. Fewer than three samples are left as they are.
-void iman_conover(std::vector<std::vector<long double>>& columns, const std::vector<long double>& target,
+void iman_conover(std::vector<std::vector<ext>>& columns, const std::vector<ext>& target,
                   const std::vector<std::vector<uint64_t>>& keys);
 
 // Spearman's rank correlation of x and y (ties take their mean rank); 0 when
 // either has no spread.
-long double spearman(std::span<const long double> x, std::span<const long double> y);
+ext spearman(std::span<const ext> x, std::span<const ext> y);
 
 }  // namespace pyrald

@@ -28,6 +28,7 @@
 #include "io/fatal.h"
 #include "io/stop_signal.h"
 #include "records/unused_inputs.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 namespace {
@@ -68,7 +69,7 @@ const float* used_source(const SweptInput& input, RunState& st) {
 float value_taken(const SweptInput& input, float after_checks) {
   if (input.label != "SECDCL") return after_checks;
   // Back to percent, to the 4 decimals a float fraction holds of it.
-  return static_cast<float>(roundl((long double)after_checks * 1000000.0L) / 10000.0L);
+  return static_cast<float>(ext_round((ext)after_checks * ext(1000000.0)) / ext(10000.0));
 }
 
 // The value a relative sweep (-20%:+20%) goes about and the charts mark as

@@ -7,6 +7,7 @@
 #include "io/fatal.h"
 #include "io/reader.h"
 #include "run/whole_numbers.h"
+#include "records/extended_precision.h"
 
 namespace pyrald {
 
@@ -46,7 +47,7 @@ std::vector<float> spaced_values(float from, float to, int n) {
   std::vector<float> v(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     v[static_cast<std::size_t>(i)] =
-        static_cast<float>((long double)from + ((long double)to - from) * i / (n - 1 > 0 ? n - 1 : 1));
+        static_cast<float>((ext)from + ((ext)to - from) * i / (n - 1 > 0 ? n - 1 : 1));
   v.back() = to;
   return v;
 }
@@ -178,7 +179,7 @@ bool parse_deck_number(const std::string& text, float& out) { return parse_deck_
 
 std::vector<float> values_about(const SweptInput& input, float base) {
   std::vector<float> v;
-  for (float p : input.values) v.push_back(static_cast<float>((long double)base * (1.0L + (long double)p / 100.0L)));
+  for (float p : input.values) v.push_back(static_cast<float>((ext)base * (ext(1.0) + (ext)p / ext(100.0))));
   return v;
 }
 
