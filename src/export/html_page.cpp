@@ -88,11 +88,17 @@ std::string fact_text(const nlohmann::ordered_json& value) {
   if (value.is_string()) return value.get<std::string>();
   std::string text;
   if (value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_string(); })) {
-    for (const auto& v : value) text += (text.empty() ? "" : " ") + v.get<std::string>();
+    for (const auto& v : value) {
+      if (!text.empty()) text += ' ';
+      text += v.get<std::string>();
+    }
     return text;
   }
   if (value.is_object()) {
-    for (const auto& [name, v] : value.items()) text += (text.empty() ? "" : ", ") + name + " " + fact_text(v);
+    for (const auto& [name, v] : value.items()) {
+      if (!text.empty()) text += ", ";
+      text.append(name).append(" ").append(fact_text(v));
+    }
     return text;
   }
   return value.dump();

@@ -230,7 +230,10 @@ void HtmlReport::close(bool quietly) {
   if (base_asked_ > 0 && base == 0) {
     std::string economic;
     for (const HtmlCaseFigures& c : cases_)
-      if (c.economics) economic += (economic.empty() ? "" : ", ") + std::to_string(c.number);
+      if (c.economics) {
+        if (!economic.empty()) economic += ", ";
+        economic += std::to_string(c.number);
+      }
     missing = "--base " + std::to_string(base_asked_) + ": case " + std::to_string(base_asked_) + " is no economic case " +
               "of the deck (" + std::to_string(cases_.size()) + " case" + (cases_.size() == 1 ? "" : "s") + "; " +
               (economic.empty() ? "none with economics" : "economic: " + economic) +

@@ -92,7 +92,10 @@ std::string series_table(const SweepCase& c, const SweepSeries& s, FlowTiming t)
 
 std::string sweep_row(const SweepCase& c, FlowTiming t) {
   std::string inputs;
-  for (const SweepSeries& s : c.inputs) inputs += (inputs.empty() ? "" : ", ") + s.label;
+  for (const SweepSeries& s : c.inputs) {
+    if (!inputs.empty()) inputs += ", ";
+    inputs += s.label;
+  }
   return "<tr><td class=\"n\">" + case_link(c.number) + "</td><td>" + html_text(c.title) + "</td><td>" +
          html_text(inputs) + "</td>" + outcome_cells(c.base, t) + "</tr>\n";
 }
