@@ -147,9 +147,9 @@ constexpr OptionEntry kOptions[] = {
      .example = "pyrald --html page --base 2 deck.dat report.txt"},
     {.id = OptionId::Units, .name = "--units", .kind = ValueKind::Text, .placeholder = "oilfield|si",
      .modes = in(Plain),
-     .help = "the units of the CSV tables, the SVG charts and the HTML page: oilfield (the default, the report's "
-             "units) or si (m, m3, m3/d, kPa, deg C, m2, kW, $/m3; mD and dollars stay), the column names and axis "
-             "titles carrying the unit (oil_rate_m3_d). The report and the plot file keep their units.",
+     .help = "the units of the CSV tables, the SVG charts, the HTML page and the workbook: oilfield (the default, "
+             "the report's units) or si (m, m3, m3/d, kPa, deg C, m2, kW, $/m3; mD and dollars stay), the column names "
+             "and axis titles carrying the unit (oil_rate_m3_d). The report and the plot file keep their units.",
      .example = "pyrald --csv results --units si deck.dat report.txt"},
     {.id = OptionId::ToKeywords, .name = "--to-keywords", .kind = ValueKind::None, .modes = in(ToKeywords),
      .picks_mode = true,
