@@ -229,8 +229,8 @@ void HtmlReport::write_piece(const HtmlCasePiece& piece) {
 
 // The page up to the case sections: its head, the summary and the
 // comparison, written as they are made (a read failure leaves the page to
-// the destructor, a write failure closes it). The figures are read back once to
-// find the base case, keeping only its figures, then once per table.
+// the destructor, a write failure closes it). The figures are read back
+// once to find the base case, keeping only its figures, then once per table.
 void HtmlReport::write_results() {
   const std::string& name = path_;
   std::string out;
@@ -239,6 +239,8 @@ void HtmlReport::write_results() {
     write_all(page_, out, name);
     out.clear();
   };
+  // A full disk shows here, as the write error it is.
+  if (std::fflush(figures_) != 0) fail_errno(kFigures, 0, "write failed", errno, kRole);
   HtmlCaseFigures c, base_figures;
   long cases = 0, economic = 0, base = 0;
   for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);) {
