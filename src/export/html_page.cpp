@@ -59,12 +59,6 @@ table.keys-table { break-inside: avoid; page-break-inside: avoid; }
 }
 )css";
 
-// An SVG document as an element of the page: without its XML declaration.
-std::string inline_svg(const std::string& doc) {
-  const std::size_t start = doc.find("<svg");
-  return start == std::string::npos ? doc : doc.substr(start);
-}
-
 // The deck's lines, each escaped (the escape blanks control characters),
 // joined by line feeds whatever the deck's line ends.
 std::string escaped_lines(std::string_view text) {
@@ -117,15 +111,31 @@ std::string html_year(double v) {
   return buf;
 }
 
-std::string html_figure(const std::string& svg_doc, std::string_view caption) {
-  std::string style;
-  const std::size_t box = svg_doc.find("viewBox=\"0 0 ");
-  if (box != std::string::npos) {
-    const std::size_t from = box + std::string_view("viewBox=\"0 0 ").size(), to = svg_doc.find(' ', from);
-    if (to != std::string::npos) style = " style=\"max-width: " + svg_doc.substr(from, to - from) + "px\"";
+void append_html_figure(std::string& out, std::string_view svg_doc, std::string_view caption) {
+  out += "<figure role=\"img\" aria-label=\"";
+  append_xml_escaped(out, caption);
+  out += '"';
+  constexpr std::string_view kBox = "viewBox=\"0 0 ";
+  const std::size_t box = svg_doc.find(kBox);
+  if (box != std::string_view::npos) {
+    const std::size_t from = box + kBox.size(), to = svg_doc.find(' ', from);
+    if (to != std::string_view::npos) {
+      out += " style=\"max-width: ";
+      out += svg_doc.substr(from, to - from);
+      out += "px\"";
+    }
   }
-  return "<figure role=\"img\" aria-label=\"" + html_text(caption) + "\"" + style + ">\n" + inline_svg(svg_doc) +
-         "</figure>\n";
+  out += ">\n";
+  // Inline, without the document's XML declaration.
+  const std::size_t start = svg_doc.find("<svg");
+  out += start == std::string_view::npos ? svg_doc : svg_doc.substr(start);
+  out += "</figure>\n";
+}
+
+std::string html_figure(const std::string& svg_doc, std::string_view caption) {
+  std::string out;
+  append_html_figure(out, svg_doc, caption);
+  return out;
 }
 
 std::string html_table_start(std::string_view css_class, const std::vector<std::string>& headings) {
@@ -134,9 +144,22 @@ std::string html_table_start(std::string_view css_class, const std::vector<std::
   return t + "</tr></thead><tbody>\n";
 }
 
+void append_html_kept_start(std::string& out, std::string_view heading_tag, std::string_view heading) {
+  out += "<div class=\"kept\"><";
+  out += heading_tag;
+  out += '>';
+  append_xml_escaped(out, heading);
+  out += "</";
+  out += heading_tag;
+  out += ">\n";
+}
+
 std::string html_kept(std::string_view heading_tag, std::string_view heading, const std::string& first) {
-  const std::string tag(heading_tag);
-  return "<div class=\"kept\"><" + tag + ">" + html_text(heading) + "</" + tag + ">\n" + first + "</div>\n";
+  std::string out;
+  append_html_kept_start(out, heading_tag, heading);
+  out += first;
+  out += kHtmlKeptEnd;
+  return out;
 }
 
 std::string html_page_start(std::string_view title, std::string_view h1, std::string_view sub) {

@@ -20,6 +20,8 @@ std::string html_year(double v);
 
 // An SVG document as a <figure> at most as wide as it is drawn.
 std::string html_figure(const std::string& svg_doc, std::string_view caption);
+// The same, appended to out.
+void append_html_figure(std::string& out, std::string_view svg_doc, std::string_view caption);
 
 // A table's opening, its header row in a <thead> (a printed page that holds
 // the table's rows repeats it), and <tbody>; close it with html_table_end().
@@ -29,6 +31,10 @@ inline constexpr std::string_view kHtmlTableEnd = "</tbody></table>\n";
 // A heading kept on the page of what follows it: a box that a printed page
 // does not break, holding the heading and 'first' (the block after it).
 std::string html_kept(std::string_view heading_tag, std::string_view heading, const std::string& first);
+// The same written in place: the box's opening with its heading, appended
+// to out, then the block, then kHtmlKeptEnd.
+void append_html_kept_start(std::string& out, std::string_view heading_tag, std::string_view heading);
+inline constexpr std::string_view kHtmlKeptEnd = "</div>\n";
 
 // The page up to the end of its <header>: the style, the title and h1.
 std::string html_page_start(std::string_view title, std::string_view h1, std::string_view sub);

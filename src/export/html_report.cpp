@@ -8,6 +8,7 @@
 #include "export/case_charts.h"
 #include "export/case_columns.h"
 #include "export/chart.h"
+#include "export/html_figures_file.h"
 #include "export/measure_columns.h"
 #include "export/svg_plots.h"
 #include "io/fatal.h"
@@ -21,10 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kRole = "HTML report";
+constexpr std::string_view kFigures = "scratch file of the HTML page's figures";
 
 std::string esc(std::string_view s) { return html_text(s); }
 std::string num(double v, int decimals) { return html_number(v, decimals); }
-std::string figure(const std::string& svg_doc, std::string_view caption) { return html_figure(svg_doc, caption); }
 
 struct Key {
   std::string name, value, unit;
@@ -106,15 +107,15 @@ std::string cash_flow_table(const RunState& st, UnitSystem u) {
 }
 
 // On a failure the page is closed: the run removes what was written of it.
-void write_all(std::FILE* page, std::string_view bytes, const std::string& name) {
+void write_all(std::FILE*& page, std::string_view bytes, const std::string& name) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), page) == bytes.size()) return;
   const int err = errno;
-  std::fclose(page);
+  std::fclose(std::exchange(page, nullptr));
   fail_errno(name, 0, "write failed", err, kRole);
 }
 
 // What a scratch file holds, to the page.
-void copy_scratch(std::FILE* scratch, std::FILE* page, const std::string& name) {
+void copy_scratch(std::FILE* scratch, std::FILE*& page, const std::string& name) {
   std::rewind(scratch);
   char buf[1 << 16];
   for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
@@ -162,20 +163,25 @@ std::string html_case_section(const CaseIdentity& id, const RunState& st, FlowTi
     s += key_table("NPV (after-tax DCF)", npv);
   }
   s += "</div>\n";
-  // Two charts a row where the page is wide enough, each under its heading.
-  std::string charts;
-  if (st.cc.NPTS > 0)
-    charts += html_kept("h3", "Pattern performance", figure(performance_svg(id, st, u), "Pattern performance of case " + n));
+  // Two charts a row where the page is wide enough, each under its heading;
+  // each chart goes straight into the section.
+  auto chart = [&s](std::string_view heading, const std::string& svg_doc, const std::string& caption) {
+    append_html_kept_start(s, "h3", heading);
+    append_html_figure(s, svg_doc, caption);
+    s += kHtmlKeptEnd;
+  };
+  if (st.cc.NPTS > 0 || id.economics) s += "<div class=\"figures\">\n";
+  if (st.cc.NPTS > 0) chart("Pattern performance", performance_svg(id, st, u), "Pattern performance of case " + n);
   if (id.economics) {
-    charts += html_kept("h3", "After-tax cash flow", figure(cash_flow_svg(id, st), "After-tax cash flow of case " + n));
-    charts += html_kept("h3", "NPV profile", figure(npv_profile_svg(id, st, timing), "NPV profile of case " + n));
+    chart("After-tax cash flow", cash_flow_svg(id, st), "After-tax cash flow of case " + n);
+    chart("NPV profile", npv_profile_svg(id, st, timing), "NPV profile of case " + n);
     const PlotSelection sel = select_plot_pages(st.econ, kYears);
     constexpr const char* kPlotHeadings[kPlotPages] = {"Production", "Cumulative production", "Injection"};
     for (int32_t p = 0; p < kPlotPages; ++p)
-      charts += html_kept("h3", kPlotHeadings[p],
-                          figure(plot_page_svg(sel, p, id.number, u), "Plot page " + std::to_string(p + 1) + " of case " + n));
+      chart(kPlotHeadings[p], plot_page_svg(sel, p, id.number, u),
+            "Plot page " + std::to_string(p + 1) + " of case " + n);
   }
-  if (!charts.empty()) s += "<div class=\"figures\">\n" + charts + "</div>\n";
+  if (st.cc.NPTS > 0 || id.economics) s += "</div>\n";
   if (id.economics) s += html_kept("h3", "Yearly cash flows", cash_flow_table(st, u));
   s += "</section>\n";
   return s;
@@ -196,12 +202,14 @@ HtmlReport::HtmlReport(OutputFiles& files, const std::string& dir, const std::st
       units_(units) {
   files.make_directory(dir, "HTML directory");
   sections_ = create_temporary_file("scratch file of the HTML page").file;
+  figures_ = create_temporary_file(kFigures).file;
   page_ = files.create_stream(path_, kRole);
   deck_shown_ = read_deck_for_page(deck, deck_text_);
 }
 
 HtmlReport::~HtmlReport() {
   if (sections_) std::fclose(sections_);
+  if (figures_) std::fclose(figures_);
   if (page_) std::fclose(page_);
 }
 
@@ -214,7 +222,81 @@ HtmlCasePiece HtmlReport::make_piece(const CaseIdentity& id, const RunState& st)
 void HtmlReport::write_piece(const HtmlCasePiece& piece) {
   if (std::fwrite(piece.section.data(), 1, piece.section.size(), sections_) != piece.section.size())
     fail_errno("scratch file", 0, "write failed", errno, kRole);
-  cases_.push_back(piece.figures);
+  record_.clear();
+  append_html_figures_record(record_, piece.figures);
+  if (std::fwrite(record_.data(), 1, record_.size(), figures_) != record_.size())
+    fail_errno(kFigures, 0, "write failed", errno, kRole);
+}
+
+// The page up to the case sections: its head, the summary and the
+// comparison, written as they are made (a read failure leaves the page to
+// the destructor, a write failure closes it). The figures are read back
+// once to find the base case, keeping only its figures, then once per table.
+void HtmlReport::write_results() {
+  const std::string& name = path_;
+  std::string out;
+  auto flush = [&](bool always = false) {
+    if (out.size() < (1u << 16) && !always) return;
+    write_all(page_, out, name);
+    out.clear();
+  };
+  // A full disk shows here, as the write error it is.
+  if (std::fflush(figures_) != 0) fail_errno(kFigures, 0, "write failed", errno, kRole);
+  HtmlCaseFigures c, base_figures;
+  long cases = 0, economic = 0, base = 0;
+  for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);) {
+    ++cases;
+    if (!c.economics) continue;
+    ++economic;
+    if (base == 0 && (base_asked_ == 0 || c.number == base_asked_)) {
+      base = c.number;
+      base_figures = c;
+    }
+  }
+  std::string missing;
+  if (base_asked_ > 0 && base == 0) {
+    std::string listed;
+    for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);)
+      if (c.economics) {
+        if (!listed.empty()) listed += ", ";
+        listed += std::to_string(c.number);
+      }
+    missing = "--base " + std::to_string(base_asked_) + ": case " + std::to_string(base_asked_) + " is no economic case " +
+              "of the deck (" + std::to_string(cases) + " case" + (cases == 1 ? "" : "s") + "; " +
+              (listed.empty() ? "none with economics" : "economic: " + listed) +
+              "): the HTML page has no comparison";
+    base_warning_ = missing;
+  }
+  out = html_page_start("PYRALD results: " + fs::path(deck_).filename().string(), "In-situ combustion results",
+                        "Deck " + deck_ + ", " + std::to_string(cases) + " case" + (cases == 1 ? "" : "s") + " run.");
+  out += "<section class=\"results\" id=\"results\">\n";
+  append_html_kept_start(out, "h2", "Results");
+  out += html_summary_start(timing_, units_);
+  for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);) {
+    append_html_summary_row(out, c, base);
+    flush();
+  }
+  out += html_summary_end(timing_, base);
+  out += kHtmlKeptEnd;
+  out += "</section>\n";
+  // Case numbers are unique: every economic case but the base is compared.
+  const bool others = base > 0 && economic > 1;
+  out += html_comparison_start(base > 0 ? &base_figures : nullptr, others, missing, timing_, units_);
+  if (others) {
+    for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);) {
+      if (!html_compared(c, base)) continue;
+      append_html_difference_row(out, c, base_figures);
+      flush();
+    }
+    out += html_differences_end();
+    for (HtmlFiguresReader r(figures_, std::string(kFigures)); r.next(c);) {
+      if (!html_compared(c, base)) continue;
+      append_html_side_by_side(out, base_figures, c);
+      flush();
+    }
+    out += kHtmlComparisonEnd;
+  }
+  flush(true);
 }
 
 void HtmlReport::close(bool quietly) {
@@ -224,31 +306,9 @@ void HtmlReport::close(bool quietly) {
     if (page_) std::fclose(std::exchange(page_, nullptr));
     return;
   }
-  const std::string& name = path_;
-  const long base = html_base_case(cases_, base_asked_);
-  std::string missing;
-  if (base_asked_ > 0 && base == 0) {
-    std::string economic;
-    for (const HtmlCaseFigures& c : cases_)
-      if (c.economics) {
-        if (!economic.empty()) economic += ", ";
-        economic += std::to_string(c.number);
-      }
-    missing = "--base " + std::to_string(base_asked_) + ": case " + std::to_string(base_asked_) + " is no economic case " +
-              "of the deck (" + std::to_string(cases_.size()) + " case" + (cases_.size() == 1 ? "" : "s") + "; " +
-              (economic.empty() ? "none with economics" : "economic: " + economic) +
-              "): the HTML page has no comparison";
-    base_warning_ = missing;
-  }
-  std::string head = html_page_start("PYRALD results: " + fs::path(deck_).filename().string(),
-                                     "In-situ combustion results",
-                                     "Deck " + deck_ + ", " + std::to_string(cases_.size()) + " case" +
-                                         (cases_.size() == 1 ? "" : "s") + " run.");
-  head += "<section class=\"results\" id=\"results\">\n" +
-          html_kept("h2", "Results", html_summary_table(cases_, timing_, base, units_)) + "</section>\n";
-  head += html_comparison(cases_, timing_, base, missing, units_);
+  write_results();
   std::FILE* page = std::exchange(page_, nullptr);
-  write_all(page, head, name);
+  const std::string& name = path_;
   copy_scratch(sections_, page, name);
   write_all(page, html_deck_section(deck_, deck_shown_ ? &deck_text_ : nullptr) + html_page_end(made_by_), name);
   const bool flushed = std::fflush(page) == 0;

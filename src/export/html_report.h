@@ -2,13 +2,15 @@
 // first: a table of every case, the comparison of every economic case with a
 // base case, then per case its key figures, its charts as inline SVG and its
 // yearly cash flows, and the deck last, folded. No script, no network; on
-// paper every case starts a page and no heading is left at a page's foot. Case sections are kept in a scratch file as the run
-// goes, so memory stays flat, and the page is written when the run ends; it
-// gets its name only when the whole run succeeded (see OutputFiles).
+// paper every case starts a page and no heading is left at a page's foot.
+// Case sections and the figures of the summary and comparison are kept in
+// scratch files as the run goes, so memory stays flat in the deck's length;
+// the page is written when the run ends, the figures read back once per
+// table, and gets its name only when the whole run succeeded (see
+// OutputFiles).
 #pragma once
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "export/html_page.h"
 #include "export/html_summary.h"
@@ -17,7 +19,6 @@
 #include "records/case_identity.h"
 #include "records/run_state.h"
 #include "records/unit_system.h"
-#include "export/html_summary.h"
 
 namespace pyrald {
 
@@ -62,8 +63,9 @@ class HtmlReport {
   std::string dir_, deck_, deck_text_;
   std::string made_by_;  // the footer's account of the run (see made_by_list)
   bool deck_shown_ = false;
-  std::vector<HtmlCaseFigures> cases_;     // the summary's figures, in deck order
   std::FILE* sections_ = nullptr;          // the case sections so far
+  std::FILE* figures_ = nullptr;           // their figures, in deck order (html_figures_file.h)
+  std::string record_;                     // a case's figures as written there, its buffer kept
   std::FILE* page_ = nullptr;              // the page, under its temporary name
   std::string path_;
   bool closed_ = false;
@@ -71,6 +73,8 @@ class HtmlReport {
   long base_asked_ = 0;
   std::string base_warning_;
   UnitSystem units_;
+
+  void write_results();
 };
 
 // The page's parts, for tests: the section of one case.

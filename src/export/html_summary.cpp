@@ -16,6 +16,7 @@ enum Col {
   kRecovery, kNpv10, kIrr, kPayout, kPayoutDiscounted, kIndex, kLife, kOil, kMeanDcf, kRor, kReportPayout,
   kProfitToInvestment, kEfficiency, kColumns
 };
+static_assert(kColumns == kHtmlSummaryColumns);
 constexpr int kDecimals[kColumns] = {4, 3, 2, 2, 2, 3, 0, 1, 3, 2, 2, 3, 2};
 
 HtmlCell number(double v, int col) { return {html_number(v, kDecimals[col]), true}; }
@@ -206,25 +207,29 @@ long html_base_case(const std::vector<HtmlCaseFigures>& cases, long asked) {
   return 0;
 }
 
-std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base, UnitSystem u) {
-  const std::vector<HtmlColumn> cols = html_summary_columns(timing, u);
+std::string html_summary_start(FlowTiming timing, UnitSystem u) {
   std::string t = "<table class=\"summary\"><thead><tr><th data-column=\"case\">case</th>"
                   "<th data-column=\"title\">title</th><th data-column=\"input_complete\">input complete</th>";
-  for (const HtmlColumn& c : cols)
+  for (const HtmlColumn& c : html_summary_columns(timing, u))
     t += "<th data-column=\"" + html_text(c.csv_name) + "\" title=\"summary.csv: " + html_text(c.csv_name) + "\">" +
          html_text(c.heading) + "</th>";
-  t += "</tr></thead><tbody>\n";
-  for (const HtmlCaseFigures& c : cases) {
-    t += std::string(c.number == base ? "<tr class=\"base\">" : "<tr>") + "<td class=\"n\">" + case_link(c.number) +
-         "</td><td class=\"title\">" + html_text(c.title) + "</td><td>" + (c.complete ? "yes" : "no") + "</td>" + cell_td(c.cells[0]);
-    if (c.economics) {
-      for (std::size_t k = 1; k < c.cells.size(); ++k) t += cell_td(c.cells[k]);
-    } else {
-      t += "<td class=\"code\" colspan=\"" + std::to_string(cols.size() - 1) + "\">no economics</td>";
-    }
-    t += "</tr>\n";
+  return t + "</tr></thead><tbody>\n";
+}
+
+void append_html_summary_row(std::string& t, const HtmlCaseFigures& c, long base) {
+  t += std::string(c.number == base ? "<tr class=\"base\">" : "<tr>") + "<td class=\"n\">" + case_link(c.number) +
+       "</td><td class=\"title\">" + html_text(c.title) + "</td><td>" + (c.complete ? "yes" : "no") + "</td>" +
+       cell_td(c.cells[0]);
+  if (c.economics) {
+    for (std::size_t k = 1; k < c.cells.size(); ++k) t += cell_td(c.cells[k]);
+  } else {
+    t += "<td class=\"code\" colspan=\"" + std::to_string(kColumns - 1) + "\">no economics</td>";
   }
-  t += kHtmlTableEnd;
+  t += "</tr>\n";
+}
+
+std::string html_summary_end(FlowTiming timing, long base) {
+  std::string t(kHtmlTableEnd);
   t += "<p class=\"sub\">The standard measures count the startup cost at time 0 and each year's flow at its " +
        std::string(timing == FlowTiming::end ? "end" : "middle") +
        "; the report's figures follow the report's rules (its rate of return leaves the startup cost out). "
@@ -233,41 +238,67 @@ std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTi
   return t + "</p>\n";
 }
 
-std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
-                            const std::string& missing, UnitSystem u) {
+std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base, UnitSystem u) {
+  std::string t = html_summary_start(timing, u);
+  for (const HtmlCaseFigures& c : cases) append_html_summary_row(t, c, base);
+  return t + html_summary_end(timing, base);
+}
+
+std::string html_comparison_start(const HtmlCaseFigures* b, bool others, const std::string& missing, FlowTiming timing,
+                                  UnitSystem u) {
   std::string s = "<section class=\"comparison\" id=\"comparison\">\n";
-  const HtmlCaseFigures* b = find_case(cases, base);
   if (!b) {
     const std::string why = missing.empty() ? "The deck has no economic case: there is no comparison." : missing;
     return s + "<h2>Comparison with a base case</h2>\n<p class=\"sub\">" + html_text(why) + "</p>\n</section>\n";
   }
-  std::vector<const HtmlCaseFigures*> others;
-  for (const HtmlCaseFigures& c : cases)
-    if (c.economics && c.number != base) others.push_back(&c);
-  s += "<h2>Comparison with the base case, case " + std::to_string(base) + ": " + html_text(b->title) + "</h2>\n";
-  if (others.empty())
+  s += "<h2>Comparison with the base case, case " + std::to_string(b->number) + ": " + html_text(b->title) + "</h2>\n";
+  if (!others)
     return s + "<p class=\"sub\">No other case of the deck has economics: there is nothing to compare.</p>\n"
                "</section>\n";
-  const std::vector<HtmlColumn> cols = html_summary_columns(timing, u);
-  std::string t = "<table class=\"differences\"><thead><tr><th data-column=\"case\">case</th>"
-                  "<th data-column=\"title\">title</th>";
-  for (std::size_t k = 0; k < cols.size(); ++k)
-    t += "<th data-column=\"" + html_text(cols[k].csv_name) + "\">" + html_text(cols[k].heading) + "</th>";
-  t += "</tr></thead><tbody>\n";
-  for (const HtmlCaseFigures* c : others) {
-    t += "<tr><td class=\"n\">" + case_link(c->number) + "</td><td class=\"title\">" + html_text(c->title) + "</td>";
-    for (std::size_t k = 0; k < cols.size(); ++k)
-      t += "<td class=\"n\">" + difference(c->cells[k], b->cells[k], kDecimals[k]) + "</td>";
-    t += "</tr>\n";
-  }
-  t += kHtmlTableEnd;
-  s += html_kept("h3", "Differences: case minus base", t);
-  s += "<p class=\"sub\">Each difference is the case's figure less the base's, as the summary prints them; a "
-       "blank where either is an outcome (not paid out, no rate) rather than a figure.</p>\n";
-  for (const HtmlCaseFigures* c : others)
-    s += html_kept("h3", "After-tax cash flows: case " + std::to_string(c->number) + " beside the base",
-                   side_by_side(*b, *c));
-  return s + "</section>\n";
+  append_html_kept_start(s, "h3", "Differences: case minus base");
+  s += "<table class=\"differences\"><thead><tr><th data-column=\"case\">case</th>"
+       "<th data-column=\"title\">title</th>";
+  for (const HtmlColumn& c : html_summary_columns(timing, u))
+    s += "<th data-column=\"" + html_text(c.csv_name) + "\">" + html_text(c.heading) + "</th>";
+  return s + "</tr></thead><tbody>\n";
+}
+
+bool html_compared(const HtmlCaseFigures& c, long base) { return c.economics && c.number != base; }
+
+void append_html_difference_row(std::string& t, const HtmlCaseFigures& c, const HtmlCaseFigures& b) {
+  t += "<tr><td class=\"n\">" + case_link(c.number) + "</td><td class=\"title\">" + html_text(c.title) + "</td>";
+  for (std::size_t k = 0; k < kColumns; ++k)
+    t += "<td class=\"n\">" + difference(c.cells[k], b.cells[k], kDecimals[k]) + "</td>";
+  t += "</tr>\n";
+}
+
+std::string html_differences_end() {
+  std::string s(kHtmlTableEnd);
+  s += kHtmlKeptEnd;
+  return s + "<p class=\"sub\">Each difference is the case's figure less the base's, as the summary prints them; a "
+             "blank where either is an outcome (not paid out, no rate) rather than a figure.</p>\n";
+}
+
+void append_html_side_by_side(std::string& s, const HtmlCaseFigures& b, const HtmlCaseFigures& c) {
+  append_html_kept_start(s, "h3", "After-tax cash flows: case " + std::to_string(c.number) + " beside the base");
+  s += side_by_side(b, c);
+  s += kHtmlKeptEnd;
+}
+
+std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
+                            const std::string& missing, UnitSystem u) {
+  const HtmlCaseFigures* b = find_case(cases, base);
+  const bool others =
+      std::any_of(cases.begin(), cases.end(), [base](const HtmlCaseFigures& c) { return html_compared(c, base); });
+  std::string s = html_comparison_start(b, others, missing, timing, u);
+  if (!b || !others) return s;
+  for (const HtmlCaseFigures& c : cases)
+    if (html_compared(c, base)) append_html_difference_row(s, c, *b);
+  s += html_differences_end();
+  for (const HtmlCaseFigures& c : cases)
+    if (html_compared(c, base)) append_html_side_by_side(s, *b, c);
+  s += kHtmlComparisonEnd;
+  return s;
 }
 
 }  // namespace pyrald

@@ -5,6 +5,7 @@
 // after-tax cash flows side by side, year by year.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "econ_analysis/standard_measures.h"
@@ -28,12 +29,15 @@ struct HtmlCell {
   bool number = false;
 };
 
-// What the page keeps of a case until its end, when the base case is known.
+inline constexpr std::size_t kHtmlSummaryColumns = 13;
+
+// What the page keeps of a case (in a scratch file, see html_figures_file.h)
+// until its end, when the base case is known.
 struct HtmlCaseFigures {
   long number = 0;
   std::string title;
   bool complete = true, economics = false;
-  std::vector<HtmlCell> cells;  // one per html_summary_columns()
+  std::vector<HtmlCell> cells;  // kHtmlSummaryColumns: one per html_summary_columns()
   int economic_life = 0;
   // By project year, year 0 the startup cost: calendar year (none in year
   // 0), after-tax cash flow and its running sum, MM$.
@@ -55,6 +59,25 @@ std::string html_summary_table(const std::vector<HtmlCaseFigures>& cases, FlowTi
 // The comparison section; 'missing' (not empty) says why there is no base.
 std::string html_comparison(const std::vector<HtmlCaseFigures>& cases, FlowTiming timing, long base,
                             const std::string& missing, UnitSystem u = UnitSystem::oilfield);
+
+// The same two in the pieces a page writes as it goes through its cases
+// once per piece, holding only the base case's figures:
+//   html_summary_start, a row per case, html_summary_end;
+//   html_comparison_start (the whole section when there is no base, or
+//   'others' is false: no case is compared), then, with a base and others,
+//   a difference row per compared case, html_differences_end, the cash
+//   flows side by side per compared case, and kHtmlComparisonEnd.
+std::string html_summary_start(FlowTiming timing, UnitSystem u = UnitSystem::oilfield);
+void append_html_summary_row(std::string& out, const HtmlCaseFigures& c, long base);
+std::string html_summary_end(FlowTiming timing, long base);
+std::string html_comparison_start(const HtmlCaseFigures* base, bool others, const std::string& missing,
+                                  FlowTiming timing, UnitSystem u = UnitSystem::oilfield);
+// Whether case c is compared with the base case 'base': economic and not the base.
+bool html_compared(const HtmlCaseFigures& c, long base);
+void append_html_difference_row(std::string& out, const HtmlCaseFigures& c, const HtmlCaseFigures& base);
+std::string html_differences_end();
+void append_html_side_by_side(std::string& out, const HtmlCaseFigures& base, const HtmlCaseFigures& c);
+inline constexpr std::string_view kHtmlComparisonEnd = "</section>\n";
 
 // The words for the measures' outcomes, as the page shows them.
 std::string html_irr_text(const Irr& irr);
