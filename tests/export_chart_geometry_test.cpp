@@ -406,6 +406,42 @@ TEST(ChartGeometry, ARateOfReturnUpTo200PercentIsMarkedOnTheAxis) {
   }
 }
 
+// A case's own discount rate stretches the axis up to 200 percent; beyond
+// (a generated deck's rate of a million percent asked for a point at every
+// percent: a polyline of tens of megabytes) or not a number, it is named in a
+// note and the axis stays as the curves need it.
+TEST(ChartGeometry, ADiscountRateBeyond200PercentIsNamedNotDrawn) {
+  const struct {
+    float discount;
+    double right_end;
+  } cases[] = {{1.5f, 150}, {2.0f, 200}, {2.5f, 20}, {1e4f, 20}, {std::numeric_limits<float>::infinity(), 20},
+               {std::numeric_limits<float>::quiet_NaN(), 20}};
+  for (const auto& k : cases) {
+    const std::string where = "discount " + std::to_string(k.discount);
+    SCOPED_TRACE(where);
+    auto st = std::make_unique<RunState>();
+    st->econ.s.NYRS = st->econ.s.NPRJYR = 2;
+    st->econ.s.DISCNT = k.discount;
+    st->er.c.ATCF[0] = -1.0f;
+    st->er.c.ATCF[1] = 1.05f;
+    st->er.r.DCFAT = npv_at_rate(st->econ, st->er, k.discount);
+    st->er.r.RORPCT = 4.0f;
+    CaseIdentity id;
+    id.number = 1;
+    id.economics = true;
+    EXPECT_LE(npv_profile_rates(*st, FlowTiming::end).size(), 202u);
+    const std::string svg = npv_profile_svg(id, *st);
+    const XmlDoc d(svg);
+    const std::vector<ChartView> v = testing::chart_views(d);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NEAR(right_end(v[0]), k.right_end, 0.01);
+    const bool drawn = k.discount * 100 <= 200;
+    EXPECT_EQ(mark_named(marks_of(d, v[0]), "discount rate") != nullptr, drawn);
+    EXPECT_EQ(svg.find("lies beyond the right end (mean DCF") != std::string::npos, !drawn);
+    if (drawn) check_npv_profile(id, *st, where);
+  }
+}
+
 // The axis fitted to where the curves cross 0: two years, -1 then x, no
 // startup cost or inflation, so that the standard curve (end of year) and the
 // report's (year 1 undiscounted) both cross 0 at x - 1.

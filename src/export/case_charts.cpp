@@ -194,6 +194,10 @@ void mark_rate_of_return(Chart& c, const RunState& st) {
   }
 }
 
+// Whether the case's own discount rate, in percent, is drawn on the NPV
+// profile: a number of at most 200 percent (the most the axis reaches).
+bool own_rate_on_axis(float own_pct) { return std::isfinite(own_pct) && own_pct <= 200.0f; }
+
 }  // namespace
 
 std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing) {
@@ -218,12 +222,17 @@ std::vector<float> npv_profile_rates(const RunState& st, FlowTiming timing) {
   if (is_rate_of_return(st.er.r.RORPCT)) reach(st.er.r.RORPCT);
   int top = static_cast<int>(std::ceil(std::min(far * 1.2, 1.0 * kMost) / 10.0)) * 10;
   top = std::clamp(top, kLeast, kMost);
+  // The case's own rate stretches the axis up to 200 percent only: beyond
+  // (or not a number) it would ask for a point at every percent up to it, a
+  // rate of a million percent for a hundred million points; it is named in
+  // a note instead (see own_rate_on_axis).
   const float own = (ext)st.econ.s.DISCNT * 100;
-  if (own > top) top = static_cast<int>(std::ceil(own / 10.0f)) * 10;
+  const bool own_shown = own_rate_on_axis(own);
+  if (own_shown && own > top) top = static_cast<int>(std::ceil(own / 10.0f)) * 10;
   std::vector<float> rates;
   for (int r = 0; r <= top; ++r) rates.push_back(static_cast<float>(r));
   // The case's own rate in its place, when it is not a whole percent.
-  if (std::find(rates.begin(), rates.end(), own) == rates.end()) {
+  if (own_shown && std::find(rates.begin(), rates.end(), own) == rates.end()) {
     rates.push_back(own);
     std::sort(rates.begin(), rates.end());
   }
@@ -262,9 +271,13 @@ Chart npv_profile_chart(const RunState& st, FlowTiming timing) {
   c.series = {standard, report};
   c.x_lo = 0;
   c.x_hi = rates.empty() ? 50.0 : rates.back();
-  c.marks.push_back({own, "discount rate " + grouped_number(own, 2) + " %: mean DCF " +
-                              grouped_number(st.er.r.DCFAT, 3) + " MM$",
-                     "#d55e00", st.er.r.DCFAT});
+  if (own_rate_on_axis(own))
+    c.marks.push_back({own, "discount rate " + grouped_number(own, 2) + " %: mean DCF " +
+                                grouped_number(st.er.r.DCFAT, 3) + " MM$",
+                       "#d55e00", st.er.r.DCFAT});
+  else
+    c.notes.push_back("The case's discount rate, " + grouped_number(own, 2) + " %, lies beyond the right end (mean DCF " +
+                      grouped_number(st.er.r.DCFAT, 3) + " MM$).");
   const Irr irr = internal_rate_of_return(flows, timing);
   mark_irr(c, irr, when);
   mark_rate_of_return(c, st);
