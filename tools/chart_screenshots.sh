@@ -11,14 +11,7 @@ pyrald=$(realpath "$1")
 out=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$(command -v "$b"); break; fi
-done
-if [ -z "$browser" ]; then
-  echo "SKIPPED: no chromium found (install the chromium package)"
-  exit 77
-fi
+source "$(dirname "$0")/find_browser.sh"
 flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
        --disable-component-update --disable-sync --hide-scrollbars)
 [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)

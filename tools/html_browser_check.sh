@@ -8,14 +8,7 @@ set -euo pipefail
 pyrald=$(realpath "$1")
 deck=$(realpath "$2")
 
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$(command -v "$b"); break; fi
-done
-if [ -z "$browser" ]; then
-  echo "SKIPPED: no chromium found (install the chromium package to run this test)"
-  exit 77
-fi
+source "$(dirname "$0")/find_browser.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

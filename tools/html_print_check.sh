@@ -11,14 +11,7 @@ set -euo pipefail
 pyrald=$(realpath "$1")
 examples=$(realpath "$2")
 
-browser=""
-for b in chromium chromium-browser google-chrome; do
-  if command -v "$b" >/dev/null 2>&1; then browser=$(command -v "$b"); break; fi
-done
-if [ -z "$browser" ]; then
-  echo "SKIPPED: no chromium found (install the chromium package to run this test)"
-  exit 77
-fi
+source "$(dirname "$0")/find_browser.sh"
 if ! command -v pdftotext >/dev/null 2>&1; then
   echo "SKIPPED: no pdftotext found (install the poppler-utils package to run this test)"
   exit 77
