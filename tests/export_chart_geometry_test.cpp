@@ -82,6 +82,18 @@ void expect_sound_chart(const XmlDoc& d, const ChartView& v, const std::string& 
   }
   for (const testing::Tick& t : v.y_ticks) EXPECT_TRUE(v.frame.holds(v.frame.left, t.pixel)) << t.value;
   for (const testing::Tick& t : v.x_ticks) EXPECT_TRUE(v.frame.holds(t.pixel, v.frame.top)) << t.value;
+  // No grid line over the frame: the end ticks draw none (an end moved out
+  // by a step once missed its tick by the step's last bit, and drew one).
+  for (const char* axis : {"y-axis", "x-axis"})
+    for (int g : d.with_class(v.group, axis))
+      for (int l : d.children(g, "line")) {
+        const testing::XmlNode& n = d[l];
+        if (n.attr("stroke") != "#e3e3e3") continue;
+        const double a = n.num(axis[0] == 'y' ? "y1" : "x1");
+        const double lo = axis[0] == 'y' ? v.frame.top : v.frame.left;
+        const double hi = axis[0] == 'y' ? v.frame.bottom : v.frame.right;
+        EXPECT_TRUE(std::fabs(a - lo) > 0.5 && std::fabs(a - hi) > 0.5) << axis << " grid line on the frame at " << a;
+      }
   // Markers and bars inside the frame.
   for (int s : d.with_class(v.group, "series"))
     for (int c : d[s].children) {

@@ -103,9 +103,10 @@ class Check:
         if r_out != c_out:
             problems.append('standard output: ' + first_difference(r_out, c_out))
         got, want = files_under(cand), files_under(ref)
-        # The page names the deck as it was given.
+        # The page names the deck as it was given (at its top and over the
+        # folded deck at its end).
         if 'html/index.html' in got:
-            got['html/index.html'] = got['html/index.html'].replace(cand_deck.encode(), deck.encode(), 1)
+            got['html/index.html'] = got['html/index.html'].replace(cand_deck.encode(), deck.encode())
         # run.json and the page's footer as the tests compare them: the
         # digests both systems' SHA-256 gave of every file they list.
         problems += comparable_outputs.differences(want, got)

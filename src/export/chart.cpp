@@ -316,8 +316,13 @@ void scale_chart(const Chart& c, ChartLayout& L) {
   for (int max_steps = 9; max_steps >= 1; --max_steps) {
     L.ay = round_chart_axis(ylo, yhi, max_steps, true);
     const double near = 0.02 * (L.ay.hi - L.ay.lo);
-    if (!lo_baseline && data_lo - L.ay.lo < near) L.ay.lo -= L.ay.step;
-    if (!hi_baseline && L.ay.hi - data_hi < near) L.ay.hi += L.ay.step;
+    // The new end as a whole number of steps, k * step, the very product
+    // ticks() forms: then the end tick is the end to the bit (its grid line
+    // left out), whatever the last bit of the step (lo - step would not be,
+    // and a pow(10, n) that rounds its last bit otherwise, as Windows' does,
+    // drew a grid line over the frame there).
+    if (!lo_baseline && data_lo - L.ay.lo < near) L.ay.lo = (std::round(L.ay.lo / L.ay.step) - 1) * L.ay.step;
+    if (!hi_baseline && L.ay.hi - data_hi < near) L.ay.hi = (std::round(L.ay.hi / L.ay.step) + 1) * L.ay.step;
     if (L.ay.ticks().size() <= 10) break;
   }
 }
