@@ -222,8 +222,7 @@ TEST(ParallelSeams, ThreadsAndArenasFitTheAddressSpace) {
     ThreadPlan plan;
   };
   const Row rows[] = {
-      {15, 0, 30 * MiB, {15, 15}},            // no limit: as asked, an arena a thread
-      {40, 0, 30 * MiB, {40, kMostArenas}},   // ... up to the bound
+      {15, 0, 30 * MiB, {15, kMostArenas}},   // no limit: as asked, arenas bounded
       {2, 0, 30 * MiB, {2, 2}},               // never more arenas than threads
       {15, 256 * MiB, 16 * MiB, {10, 1}},     // 120 MiB for threads of 12 MiB each
       {15, 700000 * 1024ull, 16 * MiB, {15, 2}},

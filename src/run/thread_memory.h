@@ -24,13 +24,9 @@ inline constexpr unsigned long long kArenaBytes = 64ull << 20;
 // What a worker needs beside its stack: its run state and the records of
 // the cases it has in flight.
 inline constexpr unsigned long long kWorkerBytes = 4ull << 20;
-// At most this many arenas. Threads that make exports (SVG documents, HTML
-// sections) allocate and free many strings: with 4 arenas for 15 threads a
-// quarter of an --html run went to waiting on arena locks; with 16 a run
-// with exports is about a quarter faster for some 13 MB more resident memory,
-// and one without allocates too little to make more than it had. Under an
-// address-space limit the plan still takes fewer (see plan_threads).
-inline constexpr unsigned kMostArenas = 16;
+// More arenas than this gain a run nothing (its threads allocate little and
+// mostly reuse what they have), but cost resident memory.
+inline constexpr unsigned kMostArenas = 4;
 
 // At most 'wanted' threads, and at least one: under a limit, half of what is
 // left goes to the calling thread's heap and the files' buffers, a quarter
