@@ -256,6 +256,10 @@ bool CaseWriter::write_done(std::unique_lock<std::mutex>& lock, RunState& own, b
     }
     lock.lock();
     writing_ = false;
+    // Told before the lock is let go below: another thread that found the
+    // next case done would otherwise write it after this one's failure (a
+    // failed run then left more of the report than one thread leaves).
+    if (failure) write_error_ = failure;
     if (!written) {
       job.write_on_caller = true;
       progress_.notify_all();
@@ -273,7 +277,6 @@ bool CaseWriter::write_done(std::unique_lock<std::mutex>& lock, RunState& own, b
     done->records.clear();
     lock.lock();
     if (spare_jobs_.size() < in_flight_bound() + jobs_ + kCasesPerBatch) spare_jobs_.push_back(std::move(done));
-    write_error_ = failure;
     progress_.notify_all();
   }
   return true;
