@@ -24,6 +24,7 @@
 #include "records/run_state.h"
 #include "run/case_loop.h"
 #include "run/deck_warnings.h"
+#include "support/deck_cases.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 
@@ -51,14 +52,7 @@ struct Page {
 // A run of deck in this process with the page and a copy of every case's
 // figures in memory.
 Page run_page(const TempDir& dir, const std::string& deck, long base, FlowTiming timing) {
-  auto st = std::make_unique<RunState>();
-  st->units.console_out = OutputUnit::discarding("console output");
-  st->units.console_in = InputUnit::from_string("console input", "");
-  st->units.scratch = ScratchFile::create(dir.path().string());
-  st->units.deck = InputUnit::from_string("deck.dat", deck);
-  st->units.report = OutputUnit::in_memory("report.txt", true);
-  st->PLTNAM = kNoPlotFile;
-  wire_units(st->cc);
+  auto st = testing::in_memory_run(dir.path(), deck);
   OutputFiles files;
   const std::string html_dir = (dir / "html").string();
   Page p;

@@ -37,6 +37,7 @@
 #include "studies/monte_carlo.h"
 #include "studies/sweep.h"
 #include "studies/sweep_plan.h"
+#include "support/deck_cases.h"
 #include "support/run_binary.h"
 #include "support/text_records.h"
 
@@ -72,14 +73,7 @@ CaseExports collecting_exports(std::string& into) {
 // scratch_bytes, when given, learns the bytes written to the scratch file.
 std::string report_of(const TempDir& dir, const std::string& deck, unsigned jobs, const ParallelRunSeams* seams = nullptr,
                       unsigned long long* scratch_bytes = nullptr) {
-  auto st = std::make_unique<RunState>();
-  st->units.console_out = OutputUnit::discarding("console output");
-  st->units.console_in = InputUnit::from_string("console input", "");
-  st->units.scratch = ScratchFile::create(dir.path().string());
-  st->units.deck = InputUnit::from_string("deck.dat", deck);
-  st->units.report = OutputUnit::in_memory("report.txt", true);
-  st->PLTNAM = kNoPlotFile;
-  wire_units(st->cc);
+  auto st = testing::in_memory_run(dir.path(), deck);
   DeckWarnings warnings;
   std::string exported;
   const CaseExports exports = collecting_exports(exported);

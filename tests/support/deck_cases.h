@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "run/case_loop.h"
@@ -27,6 +28,20 @@ inline void run_deck_cases(const std::filesystem::path& deck,
   st->units.scratch = ScratchFile::create();
   DeckWarnings warnings;
   run_cases(*st, warnings, each);
+}
+
+// A run state that reads deck from memory, keeps its report in memory
+// ("report.txt"), writes no plot file and makes its scratch file in dir.
+inline std::unique_ptr<RunState> in_memory_run(const std::filesystem::path& dir, const std::string& deck) {
+  auto st = std::make_unique<RunState>();
+  st->units.console_out = OutputUnit::discarding("console output");
+  st->units.console_in = InputUnit::from_string("console input", "");
+  st->units.scratch = ScratchFile::create(dir.string());
+  st->units.deck = InputUnit::from_string("deck.dat", deck);
+  st->units.report = OutputUnit::in_memory("report.txt", true);
+  st->PLTNAM = kNoPlotFile;
+  wire_units(st->cc);
+  return st;
 }
 
 // The decks of examples/, in name order.
